@@ -1,0 +1,98 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/HeadlessRunner.h"
+#include "app/PrefsCommand.h"
+#include "platform/PrefStore.h"
+
+namespace outposts {
+
+namespace {
+
+struct PlayOptions {
+  bool headless = false;
+  std::string script;
+  uint64_t seed = 1;
+  std::string scene;
+  std::string prefs;
+  std::string window = "1280x720";
+  bool fullscreen = false;
+  bool log = false;
+  double seconds = 0.0;
+};
+
+void addPlayOptions(CLI::App& app, PlayOptions& play) {
+  app.add_flag("--headless", play.headless, "Run without a window, at 1/60 s a frame, as fast as possible");
+  app.add_option("--script", play.script, "Script of taps, clicks and keys to play (headless)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--seed", play.seed, "Seed of the random source");
+  app.add_option("--scene", play.scene, "Scene to start in (default: the first one)");
+  app.add_option("--prefs", play.prefs, "Preference store file (default: under the user's data directory)");
+  app.add_option("--window", play.window, "Window size WxH")->check([](const std::string& v) {
+    int w = 0, h = 0;
+    char x = 0;
+    return (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0)
+               ? std::string()
+               : std::string("the window size is WIDTHxHEIGHT, for example 1280x720");
+  });
+  app.add_flag("--fullscreen", play.fullscreen, "Full screen");
+  app.add_flag("--log", play.log, "Write the engine log to standard error");
+  app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
+      ->check(CLI::PositiveNumber);
+}
+
+int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
+  HeadlessOptions options;
+  options.scriptPath = play.script;
+  options.seed = play.seed;
+  options.scene = play.scene;
+  options.prefsPath = play.prefs;
+  options.log = play.log;
+  if (play.seconds > 0.0) options.seconds = play.seconds;
+  if (!play.headless) err << "outposts: this build has no window yet; playing headless\n";
+  return runHeadless(options, out, err);
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Outposts: a real-time strategy game of bases, routes and marching columns.", "outposts"};
+  app.set_version_flag("--version", std::string("outposts ") + OUTPOSTS_VERSION);
+  app.require_subcommand(0, 1);
+
+  PlayOptions topPlay, play;
+  addPlayOptions(app, topPlay);
+  CLI::App* playCommand = app.add_subcommand("play", "Play the game (the default)");
+  addPlayOptions(*playCommand, play);
+
+  CLI::App* prefsCommand = app.add_subcommand("prefs", "Read or clear the saved progress");
+  std::string prefsPath;
+  prefsCommand->add_option("--prefs", prefsPath, "Preference store file");
+  prefsCommand->require_subcommand(1);
+  std::string key;
+  CLI::App* get = prefsCommand->add_subcommand("get", "Print one stored value");
+  get->add_option("KEY", key, "The key")->required();
+  get->add_option("--prefs", prefsPath, "Preference store file");
+  CLI::App* list = prefsCommand->add_subcommand("list", "Print every key: KEY<tab>TYPE<tab>VALUE");
+  list->add_option("--prefs", prefsPath, "Preference store file");
+  CLI::App* reset = prefsCommand->add_subcommand("reset", "Clear the saved progress");
+  reset->add_option("--prefs", prefsPath, "Preference store file");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err);
+  }
+
+  if (*prefsCommand) {
+    std::string action = *get ? "get" : *list ? "list" : "reset";
+    std::string path = prefsPath.empty() ? defaultPrefStorePath() : prefsPath;
+    return runPrefsCommand(action, key, path, out, err);
+  }
+  return runPlay(*playCommand ? play : topPlay, out, err);
+}
+
+}  // namespace outposts

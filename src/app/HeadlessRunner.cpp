@@ -1,0 +1,101 @@
+#include "app/HeadlessRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/Game.h"
+#include "platform/Physics.h"
+#include "platform/PrefStore.h"
+#include "platform/Script.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+ScriptPlayer::Hooks hooksFor(Game& game) {
+  ScriptPlayer::Hooks hooks;
+  hooks.screenPointOf = [&game](const std::string& name) -> std::optional<glm::vec2> {
+    Object* object = game.find(name);
+    if (!object) return std::nullopt;
+    auto* collider = object->getInChildren<Collider>();
+    if (!collider) return std::nullopt;
+    return game.physics().worldToScreenPoint(collider->worldCenter());
+  };
+  hooks.activeSceneName = [&game] { return game.activeSceneName(); };
+  return hooks;
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& err) {
+  if (path == ":memory:") return makeMemoryPrefStore();
+  std::string file = path.empty() ? defaultPrefStorePath() : path;
+  PrefStoreOpenResult opened = openSqlitePrefStore(file);
+  if (!opened.message.empty()) err << opened.message << '\n';
+  return std::move(opened.store);
+}
+
+int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+  std::string text = options.scriptText;
+  if (!options.scriptPath.empty() && !readFile(options.scriptPath, text)) {
+    err << "cannot read the script " << options.scriptPath << '\n';
+    return 2;
+  }
+  ScriptParseResult parsed = parseScript(text);
+  const std::string scriptName = options.scriptPath.empty() ? "script" : options.scriptPath;
+  if (!parsed.ok) {
+    err << scriptName << ": " << parsed.error << '\n';
+    return 2;
+  }
+
+  GameConfig config;
+  config.seed = options.seed;
+  config.prefs = openPrefsFor(options.prefsPath, err);
+  if (!config.prefs) return 1;
+  Game game(std::move(config));
+  if (options.log) game.log().setEcho(&err);
+  registerScenes(game.scenes());
+  if (!options.scene.empty() && game.scenes().indexOf(options.scene) < 0) {
+    err << "no scene named \"" << options.scene << "\"\n";
+    return 2;
+  }
+  game.setSceneListener([&out](const std::string& name) { out << "scene: " << name << std::endl; });
+  if (options.scene.empty())
+    game.loadScene(0);
+  else
+    game.loadScene(options.scene);
+
+  const bool scripted = !parsed.commands.empty() || !options.scriptPath.empty();
+  const double limit = options.seconds.value_or(scripted ? 1e12 : kHeadlessDefaultSeconds);
+  ScriptPlayer player(std::move(parsed.commands), hooksFor(game));
+  // The first frame shows the scene before the player does anything, as on a screen.
+  game.tick(kHeadlessFrameTime);
+  double played = kHeadlessFrameTime;
+  while (!game.quitRequested() && played < limit - 1e-9) {
+    game.input().beginFrame();
+    if (scripted) {
+      ScriptPlayer::Status status = player.step(game.input(), static_cast<float>(kHeadlessFrameTime));
+      if (status == ScriptPlayer::Status::Failed) {
+        err << scriptName << ": " << player.error() << '\n';
+        return 1;
+      }
+      if (status != ScriptPlayer::Status::Running) break;
+    }
+    game.tick(kHeadlessFrameTime);
+    played += kHeadlessFrameTime;
+  }
+  return 0;
+}
+
+}  // namespace outposts

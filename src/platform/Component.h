@@ -1,0 +1,68 @@
+// Component: the base of every behaviour that an object carries.
+//
+// Owned by its Object; lives until the object is removed. The engine calls the steps a
+// component overrides, all on the main thread (see Game.h for the frame's stage order):
+//   awake()        once, at creation (for a scene being built: after all its objects exist)
+//   start()        once, before the component's first update, after every object created
+//                  with it has run awake()
+//   fixedUpdate()  every fixed step of 0.02 s of game time
+//   update()       every frame
+//   lateUpdate()   every frame, after update and the timed steps
+//   onGUI()        every frame, in the immediate-mode GUI pass
+//   onTriggerEnter(other)  when this object's trigger (or rigid body) starts touching `other`
+// A switched-off component (setEnabled(false)) misses the per-frame steps; its timed steps
+// go on. Only overridden steps cost anything: the engine lists a component for a step only
+// when its class overrides it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/StepScheduler.h"
+
+namespace outposts {
+
+class Collider;
+class Game;
+class Object;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onGUI() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+
+  Object& object() const { return *object_; }
+  Game& game() const { return *game_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabled, started, not removed, and its object active with all its parents.
+  bool isLive() const;
+
+  // Runs `step` at once up to its first wait; it then belongs to this component's object.
+  StepHandle startStep(Step step);
+  void stopStep(StepHandle handle);
+  void stopAllSteps();
+
+ private:
+  friend class Object;
+  friend class Game;
+
+  Object* object_ = nullptr;
+  Game* game_ = nullptr;
+  uint32_t hooks_ = 0;  // which steps the class overrides (Game::Hook bits)
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace outposts

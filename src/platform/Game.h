@@ -1,0 +1,221 @@
+// Game: everything of one process — the objects of the active scene (and those kept across
+// scenes), the scene catalogue, the clock, input, random source, log, preference store,
+// services, physics and the process-wide values of the game's components.
+//
+// There are no globals: tests make a fresh Game. One frame, tick(), runs these stages in
+// this order, all on the calling thread:
+//   1. scene load   apply a pending scene load (old objects removed, new ones built)
+//   2. awake/start  awake() then start() for the components that have not had them
+//   3. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
+//   4. interface    clicks on retained interface buttons run their handlers
+//   5. update       update() of all
+//   6. timed steps  steps whose waits ended this frame, in the order they began waiting
+//   7. late update  lateUpdate() of all
+//   8. GUI          onGUI() of all, into this frame's immediate-mode GUI list
+//   9. drawing      the drawer set by the device, if any
+//  10. removals     objects whose removal was asked (or whose delay has run out) go
+// Components run in the order in which they were created.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/PrefStore.h"
+#include "platform/Random.h"
+#include "platform/SceneCatalogue.h"
+#include "platform/Services.h"
+#include "platform/StepScheduler.h"
+
+namespace outposts {
+
+class Physics;
+class Gui;
+class UISystem;
+struct RenderSettings;
+
+// A template: a named builder that fills a fresh object tree. Game::instantiate() makes the
+// root (named after the template, at the given position and rotation) and hands it over.
+struct Prefab {
+  std::string name;
+  std::function<void(Object& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// The screen as the game sees it: its size in pixels and the sleep timeout.
+struct Screen {
+  int width = 1280;
+  int height = 720;
+  int sleepTimeout = -2;  // -1 never sleep, -2 the system's setting
+  float dpiScale = 1.0f;  // pixels per point
+};
+
+struct GameConfig {
+  uint64_t seed = 1;
+  std::unique_ptr<PrefStore> prefs;  // null: a store in memory
+  std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
+  std::unique_ptr<AddressOpener> addressOpener;
+  std::unique_ptr<AudioPlayback> audio;
+};
+
+class Game {
+ public:
+  explicit Game(GameConfig config = {});
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game();
+
+  // --- The frame ---
+  void tick(double realFrameTime);  // one frame of the stages above
+  using Drawer = std::function<void(Game&)>;
+  void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+
+  // --- Scenes ---
+  SceneCatalogue& scenes() { return catalogue_; }
+  // Asks for a scene change at the start of the next frame. Unknown names and scenes whose
+  // check fails are refused with a log line; the active scene stays.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  const std::string& activeSceneName() const { return activeScene_; }
+  int activeSceneIndex() const { return activeIndex_; }
+  bool sceneLoadPending() const { return pendingIndex_ >= 0; }
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Called at every scene change with the new scene's name (headless play prints it).
+  void setSceneListener(std::function<void(const std::string&)> listener) {
+    sceneListener_ = std::move(listener);
+  }
+
+  // --- Objects ---
+  Object& createObject(std::string name, Object* parent = nullptr);
+  Object& instantiate(const Prefab& prefab, glm::vec3 position,
+                      glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Object* parent = nullptr);
+  // Removes the object and its children at the end of this frame, or `delay` seconds of
+  // game time from now. Until then it is still found and still runs.
+  void remove(Object& object, float delay = 0.0f);
+  // The object (a root) and its children survive scene loads.
+  void keepAcrossScenes(Object& object);
+  Object* resolve(ObjectId id) const;
+
+  // The first active object of that name, in creation order; null when none.
+  Object* find(std::string_view name) const;
+  // Objects with the tag, active ones only, in creation order. The first form fills the
+  // caller's buffer (cleared first) so that a per-frame scan allocates nothing.
+  void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  Object* findWithTag(std::string_view tag) const;
+  size_t objectCount() const { return objects_.size(); }
+  // Every object, in creation order (the drawer walks them).
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // --- Subsystems ---
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  void log(std::string line) { log_.write(std::move(line)); }
+  PrefStore& prefs() { return *prefs_; }
+  Adverts& adverts() { return *adverts_; }
+  AddressOpener& addressOpener() { return *addressOpener_; }
+  AudioPlayback& audio() { return *audio_; }
+  Screen& screen() { return screen_; }
+  Physics& physics() { return *physics_; }
+  Gui& gui() { return *gui_; }
+  UISystem& ui() { return *ui_; }
+  RenderSettings& renderSettings() { return *renderSettings_; }
+  StepScheduler& steps() { return steps_; }
+  // The listener: master volume 0..1 and pause of every sound.
+  float listenerVolume() const { return listenerVolume_; }
+  bool listenerPaused() const { return listenerPaused_; }
+  void setListener(float volume, bool paused);
+
+  // Process-wide values of a component class: made on first use, kept across scenes.
+  template <class T>
+  T& shared() {
+    auto it = shared_.find(std::type_index(typeid(T)));
+    if (it == shared_.end())
+      it = shared_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+    return *static_cast<T*>(it->second.get());
+  }
+
+ private:
+  friend class Object;
+  friend class Component;
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+  };
+  struct DelayedRemoval {
+    ObjectId id;
+    double at;
+  };
+  class OrderedIndex;
+
+  void applySceneLoad();
+  void runAwakeAndStart();
+  void wakePending();  // awake() for the waiting components of active objects
+  void runFixedSteps();
+  void runHook(uint32_t hook);
+  void runRemovals();
+  void registerComponent(Component& component, uint32_t hooks);
+  void awakeComponent(Component& component);
+  void markRemoved(Object& object);
+  void indexName(Object& object, const std::string& oldName);
+  void indexTag(Object& object, const std::string& oldTag);
+  void compactLists();
+
+  SceneCatalogue catalogue_;
+  std::string activeScene_;
+  int activeIndex_ = -1;
+  int pendingIndex_ = -1;
+  bool quitRequested_ = false;
+  std::function<void(const std::string&)> sceneListener_;
+  Drawer drawer_;
+
+  Clock clock_;
+  Input input_;
+  Random random_;
+  Log log_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Adverts> adverts_;
+  std::unique_ptr<AddressOpener> addressOpener_;
+  std::unique_ptr<AudioPlayback> audio_;
+  Screen screen_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Gui> gui_;
+  std::unique_ptr<UISystem> ui_;
+  std::unique_ptr<RenderSettings> renderSettings_;
+  StepScheduler steps_;
+  float listenerVolume_ = 1.0f;
+  bool listenerPaused_ = false;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+
+  std::vector<std::unique_ptr<Object>> objects_;  // creation order
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  uint64_t nextSerial_ = 0;
+  std::unique_ptr<OrderedIndex> names_;
+  std::unique_ptr<OrderedIndex> tags_;
+
+  // Components per step, in creation order; compacted when something was removed.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_;
+  std::vector<Component*> pendingAwake_, pendingStart_;
+  int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
+  std::vector<Object*> removing_;
+  std::vector<DelayedRemoval> delayed_;
+  bool removalsPending_ = false;
+};
+
+}  // namespace outposts

@@ -1,0 +1,123 @@
+// Render: what the game wants drawn, as plain data — colours, materials, mesh renderers,
+// world-space text, lights, and the quality settings.
+//
+// Renderer, TextMesh and Light are components, owned by their objects and valid for as
+// long as the object lives. RenderSettings is owned by Game (Game::renderSettings()) and
+// lives as long as it. Game code writes all of them in any stage of the frame; the device
+// reads them in the drawing stage (nothing in the engine itself reads them, so headless
+// only tests do). None of them holds anything of the device: meshes and textures are
+// named, and the device looks the names up in its own asset store.
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/Component.h"
+
+namespace outposts {
+
+// A colour with straight (not premultiplied) alpha, each channel 0..1. A struct with named
+// channels rather than a glm::vec4 so that game code reads `color.a`, not `color.w`, and so
+// that a default-made colour is opaque white, the neutral tint.
+struct Color {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+
+  // Colours written as 0..255 per channel, as art tools and colour pickers give them.
+  static Color fromBytes(int red, int green, int blue, int alpha = 255);
+  Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
+  glm::vec4 toVec4() const { return {r, g, b, a}; }
+  bool operator==(const Color&) const = default;
+};
+
+// Channel by channel from a (t = 0) to b (t = 1); t is clamped to 0..1 so that fades driven
+// by an overshooting timer end on the target colour rather than past it.
+Color lerp(const Color& a, const Color& b, float t);
+
+// Where a block of text sits relative to its position (world text) or in its rect
+// (interface and GUI text).
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+// How the lines of a multi-line text line up with each other.
+enum class TextAlignment { Left, Center, Right };
+
+// How a surface looks: a tint times a texture. The texture is named ("" is none: the tint
+// alone); offset and scale place it in the mesh's texture coordinates, uv * scale + offset,
+// which is how scrolling water or a health bar's fill are animated.
+struct Material {
+  std::string name;
+  Color color;
+  std::string mainTexture;
+  glm::vec2 textureOffset{0.0f};
+  glm::vec2 textureScale{1.0f};
+};
+
+// Draws a mesh at its object's transform. The mesh is a name: the built-in "quad" (1 x 1 in
+// the object's x-y plane), "disc" and "ring" (radius 0.5 in the x-z plane), or a model the
+// device loads by that name. The drawer skips it unless it is visible, the component is
+// enabled and the object active; lower sortingOrder draws first among see-through ones.
+class Renderer : public Component {
+ public:
+  bool visible = true;
+  std::string mesh = "quad";
+  Material material;
+  int sortingOrder = 0;
+};
+
+// Text drawn in the world, facing the way its object faces (damage numbers, unit labels).
+// fontSize 0 is the font's own size; characterSize scales a character's height in world
+// units, so a fontSize 0 character is characterSize * 0.1 units tall.
+class TextMesh : public Component {
+ public:
+  using Anchor = TextAnchor;
+  using Alignment = TextAlignment;
+
+  std::string text;
+  float characterSize = 1.0f;
+  int fontSize = 0;
+  Color color;
+  Anchor anchor = Anchor::UpperLeft;
+  Alignment alignment = Alignment::Left;
+};
+
+// A light at its object. Directional lights shine along the object's forward from
+// infinitely far; point lights reach `range` units around the object; spot lights shine
+// along the forward in a cone of `spotAngle` degrees (full angle) up to `range`.
+class Light : public Component {
+ public:
+  enum class Type { Directional, Point, Spot };
+
+  Type type = Type::Directional;
+  Color color;
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float spotAngle = 30.0f;
+};
+
+// The picture's quality and the scene-wide lighting. The settings menu writes the quality
+// fields from the player's saved choices; the device applies them as its hardware allows
+// when it next draws, and ignores what it cannot do. Fields are ints, as they are stored in
+// the preferences.
+struct RenderSettings {
+  Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};  // added to every lit surface
+  int qualityLevel = 3;        // 0 (fastest) .. 5 (best), the preset the fields below came from
+  int antiAliasing = 0;        // multisamples per pixel: 0 (off), 2, 4 or 8
+  int vSyncCount = 1;          // 0: draw as fast as possible; n: wait for every n-th refresh
+  int textureLimit = 0;        // mip levels dropped: 0 full size, 1 half, 2 a quarter, ...
+  int shadowCascades = 2;      // 0 (no shadows), 1, 2 or 4 shadow maps along the view
+  float shadowDistance = 50.0f;  // world units from the camera beyond which no shadows
+  int blendWeights = 2;        // bones that may move one vertex of a skinned model: 1, 2 or 4
+  int anisotropic = 1;         // anisotropic filtering: 0 off, 1 where textures ask, 2 always
+  int shadowProjection = 1;    // 0: close fit (sharper), 1: stable fit (no shimmer on turns)
+  Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};  // behind everything when no camera clears
+};
+
+}  // namespace outposts
