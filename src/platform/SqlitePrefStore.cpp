@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 namespace outposts {
@@ -112,6 +113,20 @@ struct Statement {
   ~Statement() { sqlite3_finalize(handle); }
 };
 
+// quick_check lists every problem, one a line, under a "*** in database main ***" heading;
+// the message that names the file must stay one line, so it takes the first problem only.
+std::string firstProblem(const std::string& verdict) {
+  std::istringstream lines(verdict);
+  std::string first;
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.starts_with("***")) continue;
+    if (count++ == 0) first = line;
+  }
+  if (count == 0) return verdict;
+  return count == 1 ? first : first + " and " + std::to_string(count - 1) + " more problems";
+}
+
 enum class Verdict { Usable, Damaged, Unavailable };
 
 // Looks an existing file over through a read-only connection before anything writes to it,
@@ -138,7 +153,7 @@ Verdict inspect(const std::string& path, std::string& reason) {
     if (code == SQLITE_OK) code = sqlite3_step(check.handle);
     if (code != SQLITE_ROW) return fail(code, true);
     if (const std::string verdict = columnText(check.handle, 0); verdict != "ok") {
-      reason = "integrity check failed: " + verdict;
+      reason = "integrity check failed: " + firstProblem(verdict);
       return Verdict::Damaged;
     }
   }

@@ -94,6 +94,8 @@ TEST(GeometryRaycast, HitsAndMisses) {
       {"sphere diagonal", ray({5, 5, 5}, {-1, -1, -1}), kUnitSphere, 100,
        RayHit{5 * std::sqrt(3.0f) - 1, {d, d, d}, {d, d, d}}},
       {"sphere grazed", ray({1, 0, -10}, {0, 0, 1}), kUnitSphere, 100, RayHit{10, {1, 0, 0}, {1, 0, 0}}},
+      {"sphere without size, hit dead on", ray({0, 0, -10}, {0, 0, 1}), Sphere{{0, 0, 0}, 0}, 100,
+       RayHit{10, {0, 0, 0}, {0, 0, -1}}},  // no surface to speak of: faces the ray
       {"sphere passed by", ray({0, 1.01f, -10}, {0, 0, 1}), kUnitSphere, 100, std::nullopt},
       {"sphere behind the origin", ray({0, 0, -10}, {0, 0, -1}), kUnitSphere, 100, std::nullopt},
       {"sphere around the origin", ray({0, 0.5f, 0}, {0, 0, 1}), kUnitSphere, 100, std::nullopt},
@@ -139,6 +141,10 @@ TEST(GeometryRaycast, HitsAndMisses) {
        RayHit{4.6f, {-0.4f, 1.3f, 0}, {-0.8f, 0.6f, 0}}},
       {"capsule parallel to the axis, within the radius", ray({0.3f, 5, 0}, {0, -1, 0}), kUpright, 100,
        RayHit{3.6f, {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
+      {"capsule from above, within the radius and slanting in", ray({0.4f, 3.4f, 0}, {-0.1f, -2, 0}),
+       kUpright, 100, RayHit{std::sqrt(4.01f), {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
+      {"capsule beyond a cap, slanting in but heading away", ray({0.4f, 1.6f, 0}, {-0.1f, 1, 0}),
+       kUpright, 100, std::nullopt},
       {"capsule parallel to the axis, outside the radius", ray({0.6f, 5, 0}, {0, -1, 0}), kUpright, 100,
        std::nullopt},
       {"capsule body around the origin", ray({0.2f, 0, 0}, {1, 0, 0}), kUpright, 100, std::nullopt},
@@ -388,6 +394,25 @@ TEST(GeometryOverlap, CapsuleBoxMatchesSampledDistance) {
     if (sampled > slack) {
       EXPECT_FALSE(overlaps(Capsule{a, b, sampled - slack}, box));
     }
+  }
+}
+
+// Long thin boxes end to end, one turned by a millionth of a radian: their edge-pair axes
+// are rounding noise, which must not pass for a separation.
+TEST(GeometryOverlap, NearlyParallelBoxesStayTogether) {
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  auto randomAxis = [&] { return glm::vec3(unit(rng), unit(rng), unit(rng) + 1.01f); };
+  for (int i = 0; i < 300; ++i) {
+    const glm::quat q = about(180.0f * unit(rng), randomAxis());
+    const glm::quat nudged = q * glm::angleAxis(1e-6f * unit(rng), glm::normalize(randomAxis()));
+    const int axis = i % 3;
+    glm::vec3 half(0.01f), offset(0.0f);
+    half[axis] = 5.0f;
+    offset[axis] = 9.99f;
+    const glm::vec3 center(10.0f * unit(rng), 10.0f * unit(rng), 10.0f * unit(rng));
+    SCOPED_TRACE("trial " + std::to_string(i));
+    ASSERT_TRUE(overlaps(Box{center, q, half}, Box{center + q * offset, nudged, half}));
   }
 }
 

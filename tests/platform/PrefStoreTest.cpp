@@ -465,6 +465,7 @@ TEST(SqlitePrefStore, DamagedFileIsMovedAsideAndAFreshStoreStarted) {
     EXPECT_NE(opened.message.find("; moved it to " + movedTo + " and started a fresh store"),
               std::string::npos)
         << opened.message;
+    EXPECT_EQ(opened.message.find('\n'), std::string::npos) << opened.message;
     EXPECT_TRUE(holdsBytes(movedTo, damagedBytes));
     if (hadLog) {
       EXPECT_TRUE(holdsBytes(movedTo + "-wal", logBytes));
