@@ -42,14 +42,13 @@ Ray screenPointToRay(const CameraView& camera, glm::vec2 screenPoint) {
     return {camera.position + rotation * local, rotation * glm::vec3(0.0f, 0.0f, 1.0f)};
   }
   const glm::vec3 local(unit * perspectiveSlopes(camera), 1.0f);  // one unit deep
-  return {camera.position + rotation * (local * camera.nearClip),
-          glm::normalize(rotation * local)};
+  return {camera.position + rotation * (local * camera.nearClip), glm::normalize(rotation * local)};
 }
 
 glm::vec3 worldToScreenPoint(const CameraView& camera, glm::vec3 world) {
   const glm::vec3 local = glm::inverse(unitRotation(camera)) * (world - camera.position);
-  const glm::vec2 extent = camera.orthographic ? orthographicHalfSize(camera)
-                                               : perspectiveSlopes(camera) * local.z;
+  const glm::vec2 extent =
+      camera.orthographic ? orthographicHalfSize(camera) : perspectiveSlopes(camera) * local.z;
   return {unitToScreen(camera, glm::vec2(local) / extent), local.z};
 }
 

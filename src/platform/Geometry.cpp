@@ -1,7 +1,6 @@
 #include "platform/Geometry.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -249,8 +248,8 @@ bool overlaps(const Box& boxA, const Box& boxB) {
 bool overlaps(const Capsule& c, const Box& box) {
   if (clearlyApart(boundingSphere(c), boundingSphere(box))) return false;
   const glm::mat3 axes = boxAxes(box);
-  const float d2 = segmentBoxDistanceSquared(toBoxLocal(axes, box, c.a),
-                                             toBoxLocal(axes, box, c.b), box.halfExtents);
+  const float d2 = segmentBoxDistanceSquared(toBoxLocal(axes, box, c.a), toBoxLocal(axes, box, c.b),
+                                             box.halfExtents);
   return d2 <= c.radius * c.radius;
 }
 
@@ -266,7 +265,8 @@ Sphere boundingSphere(const Sphere& sphere) { return sphere; }
 Sphere boundingSphere(const Box& box) { return {box.center, glm::length(box.halfExtents)}; }
 
 Sphere boundingSphere(const Capsule& capsule) {
-  return {(capsule.a + capsule.b) * 0.5f, glm::distance(capsule.a, capsule.b) * 0.5f + capsule.radius};
+  return {(capsule.a + capsule.b) * 0.5f,
+          glm::distance(capsule.a, capsule.b) * 0.5f + capsule.radius};
 }
 
 }  // namespace outposts

@@ -18,7 +18,7 @@ namespace outposts {
 
 struct Ray {
   glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length: hit distances are measured in it
 };
 
 struct RayHit {
@@ -55,8 +55,11 @@ bool overlaps(const Sphere& s, const Sphere& t);
 bool overlaps(const Sphere& s, const Box& box);
 bool overlaps(const Sphere& s, const Capsule& c);
 bool overlaps(const Capsule& c, const Capsule& d);
-bool overlaps(const Box& box, const Box& other);  // separating axes, all 15 of them
-// Exact: the distance from the capsule's segment to the box against the radius.
+// Separating axes, all 15 of them. Leans to overlap by about a millionth of the sizes, so
+// rounding noise in near-parallel edges never passes for a gap.
+bool overlaps(const Box& box, const Box& other);
+// Exact (to rounding): the distance from the capsule's segment to the box, found among the
+// segment's ends and the box's 12 edges, against the radius.
 bool overlaps(const Capsule& c, const Box& box);
 
 // The mixed pairs in the other order, so callers need not care which shape comes first.

@@ -132,7 +132,7 @@ enum class Verdict { Usable, Damaged, Unavailable };
 // Looks an existing file over through a read-only connection before anything writes to it,
 // so that a file found damaged is moved aside exactly as it was: a read-write connection
 // would already have rewritten its header for WAL mode and, on closing, deleted its log.
-Verdict inspect(const std::string& path, std::string& reason) {
+Verdict examine(const std::string& path, std::string& reason) {
   sqlite3* db = nullptr;
   int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   struct Closer {
@@ -197,7 +197,7 @@ SqlitePrefStore::~SqlitePrefStore() {
 SqlitePrefStore::OpenOutcome SqlitePrefStore::open(std::string& reason) {
   std::error_code ignored;
   if (std::filesystem::file_size(path_, ignored) > 0 && !ignored) {
-    switch (inspect(path_, reason)) {
+    switch (examine(path_, reason)) {
       case Verdict::Usable: break;
       case Verdict::Damaged: return OpenOutcome::Damaged;
       case Verdict::Unavailable: return OpenOutcome::Unavailable;

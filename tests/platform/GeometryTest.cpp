@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
-#include <glm/gtx/string_cast.hpp>
 #include <gtest/gtest.h>
 
 namespace outposts {
@@ -26,11 +28,16 @@ glm::quat about(float degrees, glm::vec3 axis) {
 
 Ray ray(glm::vec3 origin, glm::vec3 direction) { return {origin, glm::normalize(direction)}; }
 
+std::string show(glm::vec3 v) {
+  std::ostringstream out;
+  out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+  return out.str();
+}
+
 ::testing::AssertionResult vecNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
   if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), glm::vec3(tolerance))))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << glm::to_string(actual) << " is not " << glm::to_string(expected);
+  return ::testing::AssertionFailure() << show(actual) << " is not " << show(expected);
 }
 
 std::optional<RayHit> cast(const Ray& r, const Shape& shape, float maxDistance) {
@@ -40,7 +47,9 @@ std::optional<RayHit> cast(const Ray& r, const Shape& shape, float maxDistance) 
 // Both argument orders must agree, so every case checks the pair both ways.
 std::array<bool, 2> overlapBothWays(const Shape& x, const Shape& y) {
   return std::visit(
-      [](const auto& p, const auto& q) { return std::array<bool, 2>{overlaps(p, q), overlaps(q, p)}; },
+      [](const auto& p, const auto& q) {
+        return std::array<bool, 2>{overlaps(p, q), overlaps(q, p)};
+      },
       x, y);
 }
 
@@ -88,12 +97,14 @@ TEST(GeometryRaycast, HitsAndMisses) {
   const Capsule dot{{0, 0, 0}, {0, 0, 0}, 1.0f};
   const float d = 1.0f / std::sqrt(3.0f);
   const std::vector<RaycastCase> cases = {
-      {"sphere head-on", ray({0, 0, -10}, {0, 0, 1}), kUnitSphere, 100, RayHit{9, {0, 0, -1}, {0, 0, -1}}},
+      {"sphere head-on", ray({0, 0, -10}, {0, 0, 1}), kUnitSphere, 100,
+       RayHit{9, {0, 0, -1}, {0, 0, -1}}},
       {"sphere off-centre", ray({3, 0, -10}, {0, 0, 1}), Sphere{{0, 0, 0}, 5}, 100,
        RayHit{6, {3, 0, -4}, {0.6f, 0, -0.8f}}},
       {"sphere diagonal", ray({5, 5, 5}, {-1, -1, -1}), kUnitSphere, 100,
        RayHit{5 * std::sqrt(3.0f) - 1, {d, d, d}, {d, d, d}}},
-      {"sphere grazed", ray({1, 0, -10}, {0, 0, 1}), kUnitSphere, 100, RayHit{10, {1, 0, 0}, {1, 0, 0}}},
+      {"sphere grazed", ray({1, 0, -10}, {0, 0, 1}), kUnitSphere, 100,
+       RayHit{10, {1, 0, 0}, {1, 0, 0}}},
       {"sphere without size, hit dead on", ray({0, 0, -10}, {0, 0, 1}), Sphere{{0, 0, 0}, 0}, 100,
        RayHit{10, {0, 0, 0}, {0, 0, -1}}},  // no surface to speak of: faces the ray
       {"sphere passed by", ray({0, 1.01f, -10}, {0, 0, 1}), kUnitSphere, 100, std::nullopt},
@@ -103,7 +114,8 @@ TEST(GeometryRaycast, HitsAndMisses) {
       {"sphere right at maxDistance", ray({0, 0, -10}, {0, 0, 1}), kUnitSphere, 9,
        RayHit{9, {0, 0, -1}, {0, 0, -1}}},
 
-      {"box side face", ray({-5, 0, 0}, {1, 0, 0}), kTallBox, 100, RayHit{4, {-1, 0, 0}, {-1, 0, 0}}},
+      {"box side face", ray({-5, 0, 0}, {1, 0, 0}), kTallBox, 100,
+       RayHit{4, {-1, 0, 0}, {-1, 0, 0}}},
       {"box top face", ray({0.5f, 10, 0.5f}, {0, -1, 0}), kTallBox, 100,
        RayHit{8, {0.5f, 2, 0.5f}, {0, 1, 0}}},
       {"box back face", ray({0.5f, 0.5f, 10}, {0, 0, -1}), kTallBox, 100,
@@ -130,7 +142,8 @@ TEST(GeometryRaycast, HitsAndMisses) {
       {"box without height, from below", ray({0.5f, -5, 0.5f}, {0, 1, 0}), flat, 100,
        RayHit{5, {0.5f, 0, 0.5f}, {0, -1, 0}}},
 
-      {"capsule side", ray({-5, 0, 0}, {1, 0, 0}), kUpright, 100, RayHit{4.5f, {-0.5f, 0, 0}, {-1, 0, 0}}},
+      {"capsule side", ray({-5, 0, 0}, {1, 0, 0}), kUpright, 100,
+       RayHit{4.5f, {-0.5f, 0, 0}, {-1, 0, 0}}},
       {"capsule side, oblique", ray({-2.5f, 2.5f, 0}, {1, -1, 0}), kUpright, 100,
        RayHit{2 * kRoot2, {-0.5f, 0.5f, 0}, {-1, 0, 0}}},
       {"capsule top cap along the axis", ray({0, 5, 0}, {0, -1, 0}), kUpright, 100,
@@ -139,20 +152,22 @@ TEST(GeometryRaycast, HitsAndMisses) {
        RayHit{3.5f, {0, -1.5f, 0}, {0, -1, 0}}},
       {"capsule cap from the side", ray({-5, 1.3f, 0}, {1, 0, 0}), kUpright, 100,
        RayHit{4.6f, {-0.4f, 1.3f, 0}, {-0.8f, 0.6f, 0}}},
-      {"capsule parallel to the axis, within the radius", ray({0.3f, 5, 0}, {0, -1, 0}), kUpright, 100,
-       RayHit{3.6f, {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
-      {"capsule from above, within the radius and slanting in", ray({0.4f, 3.4f, 0}, {-0.1f, -2, 0}),
-       kUpright, 100, RayHit{std::sqrt(4.01f), {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
+      {"capsule parallel to the axis, within the radius", ray({0.3f, 5, 0}, {0, -1, 0}), kUpright,
+       100, RayHit{3.6f, {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
+      {"capsule from above, within the radius and slanting in",
+       ray({0.4f, 3.4f, 0}, {-0.1f, -2, 0}), kUpright, 100,
+       RayHit{std::sqrt(4.01f), {0.3f, 1.4f, 0}, {0.6f, 0.8f, 0}}},
       {"capsule beyond a cap, slanting in but heading away", ray({0.4f, 1.6f, 0}, {-0.1f, 1, 0}),
        kUpright, 100, std::nullopt},
-      {"capsule parallel to the axis, outside the radius", ray({0.6f, 5, 0}, {0, -1, 0}), kUpright, 100,
-       std::nullopt},
+      {"capsule parallel to the axis, outside the radius", ray({0.6f, 5, 0}, {0, -1, 0}), kUpright,
+       100, std::nullopt},
       {"capsule body around the origin", ray({0.2f, 0, 0}, {1, 0, 0}), kUpright, 100, std::nullopt},
       {"capsule cap around the origin", ray({0, 1.3f, 0}, {0, 1, 0}), kUpright, 100, std::nullopt},
       {"capsule past maxDistance", ray({-5, 0, 0}, {1, 0, 0}), kUpright, 4.4f, std::nullopt},
       {"capsule slanted", ray(glm::vec3(1, 1, 0) + 5.0f * slantOut, -slantOut), slanted, 100,
        RayHit{4.5f, glm::vec3(1, 1, 0) + 0.5f * slantOut, slantOut}},
-      {"capsule without length", ray({0, 0, -10}, {0, 0, 1}), dot, 100, RayHit{9, {0, 0, -1}, {0, 0, -1}}},
+      {"capsule without length", ray({0, 0, -10}, {0, 0, 1}), dot, 100,
+       RayHit{9, {0, 0, -1}, {0, 0, -1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,15 +182,15 @@ TEST(GeometryRaycast, HitsAndMisses) {
 
 TEST(GeometryRaycast, OriginInsideHitsNothingInAnyDirection) {
   const std::vector<std::pair<Shape, glm::vec3>> insides = {
-      {kUnitSphere, {0, 0, 0}},     {kUnitSphere, {0.9f, 0, 0}},  {kTallBox, {0, 0, 0}},
-      {kTallBox, {0.9f, 1.9f, -2.9f}}, {kYawedCube, {1.2f, 0, 0}}, {kUpright, {0, 0, 0}},
+      {kUnitSphere, {0, 0, 0}},        {kUnitSphere, {0.9f, 0, 0}}, {kTallBox, {0, 0, 0}},
+      {kTallBox, {0.9f, 1.9f, -2.9f}}, {kYawedCube, {1.2f, 0, 0}},  {kUpright, {0, 0, 0}},
       {kUpright, {0.4f, -1.2f, 0}},
   };
   const std::vector<glm::vec3> directions = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0},
                                              {0, 0, 1}, {0, 0, -1}, {1, 1, 1}, {-1, 2, -3}};
   for (const auto& [shape, origin] : insides) {
     for (const auto direction : directions) {
-      SCOPED_TRACE(glm::to_string(origin) + " towards " + glm::to_string(direction));
+      SCOPED_TRACE(show(origin) + " towards " + show(direction));
       EXPECT_FALSE(cast(ray(origin, direction), shape, 100).has_value());
     }
   }
@@ -199,7 +214,8 @@ TEST(GeometryRaycast, HitsAreTheFirstSurfacePointAndMissesStayOutside) {
   for (const auto& shape : shapes) {
     const Sphere bounds = std::visit([](const auto& s) { return boundingSphere(s); }, shape);
     for (int i = 0; i < 400; ++i) {
-      const glm::vec3 origin = bounds.center + glm::normalize(randomVector()) * (bounds.radius + 5.0f);
+      const glm::vec3 origin =
+          bounds.center + glm::normalize(randomVector()) * (bounds.radius + 5.0f);
       const glm::vec3 target = bounds.center + randomVector() * bounds.radius;
       const Ray r = ray(origin, target - origin);
       const auto hit = cast(r, shape, maxDistance);
@@ -214,7 +230,7 @@ TEST(GeometryRaycast, HitsAreTheFirstSurfacePointAndMissesStayOutside) {
       ASSERT_TRUE(vecNear(hit->point, r.origin + hit->distance * r.direction, kTolerance));
       ASSERT_NEAR(signedDistance(shape, hit->point), 0.0f, kTolerance);
       ASSERT_NEAR(glm::length(hit->normal), 1.0f, kTolerance);
-      ASSERT_LE(glm::dot(hit->normal, r.direction), 0.0f);  // faces the ray
+      ASSERT_LE(glm::dot(hit->normal, r.direction), 0.0f);                         // faces the ray
       ASSERT_GT(signedDistance(shape, hit->point + 0.01f * hit->normal), 0.005f);  // outward
     }
   }
@@ -276,7 +292,9 @@ struct OverlapCase {
 };
 
 Sphere sphereAt(glm::vec3 c, float r) { return {c, r}; }
-Box cubeAt(glm::vec3 c, glm::quat q = {1, 0, 0, 0}, glm::vec3 half = {1, 1, 1}) { return {c, q, half}; }
+Box cubeAt(glm::vec3 c, glm::quat q = {1, 0, 0, 0}, glm::vec3 half = {1, 1, 1}) {
+  return {c, q, half};
+}
 Capsule capsule(glm::vec3 a, glm::vec3 b, float r) { return {a, b, r}; }
 
 TEST(GeometryOverlap, EveryPairOfShapes) {
@@ -307,10 +325,12 @@ TEST(GeometryOverlap, EveryPairOfShapes) {
       {"sphere just off a capsule cap", sphereAt({0, 3, 0}, 1.49f), kUpright, false},
       {"sphere touching a cap on a slant", sphereAt({0.6f, 1.8f, 0}, 0.5f), kUpright, true},
       {"sphere short of a cap on a slant", sphereAt({0.6f, 1.8f, 0}, 0.49f), kUpright, false},
-      {"sphere and a capsule without length", sphereAt({3, 0, 0}, 1), capsule({0, 0, 0}, {0, 0, 0}, 2), true},
+      {"sphere and a capsule without length", sphereAt({3, 0, 0}, 1),
+       capsule({0, 0, 0}, {0, 0, 0}, 2), true},
 
       {"capsules side by side, touching", kUpright, capsule({1, -1, 0}, {1, 1, 0}, 0.5f), true},
-      {"capsules side by side, apart", kUpright, capsule({1.01f, -1, 0}, {1.01f, 1, 0}, 0.5f), false},
+      {"capsules side by side, apart", kUpright, capsule({1.01f, -1, 0}, {1.01f, 1, 0}, 0.5f),
+       false},
       {"capsules crossing, touching", capsule({-2, 0, 0}, {2, 0, 0}, 0.5f),
        capsule({0, -2, 1}, {0, 2, 1}, 0.5f), true},
       {"capsules crossing, apart", capsule({-2, 0, 0}, {2, 0, 0}, 0.5f),
@@ -327,7 +347,8 @@ TEST(GeometryOverlap, EveryPairOfShapes) {
        capsule({1, 2, 0}, {1, 6, 0}, 0.5f), true},
       {"capsules parallel and staggered, apart", capsule({0, 0, 0}, {0, 4, 0}, 0.5f),
        capsule({1.01f, 2, 0}, {1.01f, 6, 0}, 0.5f), false},
-      {"capsules without length", capsule({0, 0, 0}, {0, 0, 0}, 1), capsule({2, 0, 0}, {2, 0, 0}, 1), true},
+      {"capsules without length", capsule({0, 0, 0}, {0, 0, 0}, 1),
+       capsule({2, 0, 0}, {2, 0, 0}, 1), true},
 
       {"boxes identical", kYawedCube, kYawedCube, true},
       {"boxes face to face, touching", kUnitCube, cubeAt({2, 0, 0}), true},
@@ -338,31 +359,48 @@ TEST(GeometryOverlap, EveryPairOfShapes) {
        cubeAt({1.5f, -1.5f, 0}, roll45, stick), false},
       {"rotated sticks, close together", cubeAt({0, 0, 0}, roll45, stick),
        cubeAt({0.2f, -0.2f, 0}, roll45, stick), true},
-      {"boxes edge across edge, apart", cubeAt({0, 0, 0}, roll45), cubeAt({2.9f, 0, 0}, yaw45), false},
-      {"boxes edge across edge, crossing", cubeAt({0, 0, 0}, roll45), cubeAt({2.75f, 0, 0}, yaw45), true},
+      {"boxes edge across edge, apart", cubeAt({0, 0, 0}, roll45), cubeAt({2.9f, 0, 0}, yaw45),
+       false},
+      {"boxes edge across edge, crossing", cubeAt({0, 0, 0}, roll45), cubeAt({2.75f, 0, 0}, yaw45),
+       true},
       {"yawed box edge into a face", kUnitCube, cubeAt({2.3f, 0, 0}, yaw45), true},
       {"yawed box edge short of a face", kUnitCube, cubeAt({2.5f, 0, 0}, yaw45), false},
-      {"small box inside a big one", cubeAt({0.2f, 0, 0}, yaw30, {0.1f, 0.1f, 0.1f}), kTallBox, true},
-      {"equally turned boxes, just overlapping", cubeAt({0, 0, 0}, yaw30), cubeAt(yaw30 * glm::vec3(1.99f, 0, 0), yaw30), true},
-      {"equally turned boxes, just apart", cubeAt({0, 0, 0}, yaw30), cubeAt(yaw30 * glm::vec3(2.01f, 0, 0), yaw30), false},
-      {"box without size inside a box", cubeAt({0.5f, 0.5f, 0.5f}, yaw30, {0, 0, 0}), kUnitCube, true},
-      {"box without size outside a box", cubeAt({1.1f, 0.5f, 0.5f}, yaw30, {0, 0, 0}), kUnitCube, false},
+      {"small box inside a big one", cubeAt({0.2f, 0, 0}, yaw30, {0.1f, 0.1f, 0.1f}), kTallBox,
+       true},
+      {"equally turned boxes, just overlapping", cubeAt({0, 0, 0}, yaw30),
+       cubeAt(yaw30 * glm::vec3(1.99f, 0, 0), yaw30), true},
+      {"equally turned boxes, just apart", cubeAt({0, 0, 0}, yaw30),
+       cubeAt(yaw30 * glm::vec3(2.01f, 0, 0), yaw30), false},
+      {"box without size inside a box", cubeAt({0.5f, 0.5f, 0.5f}, yaw30, {0, 0, 0}), kUnitCube,
+       true},
+      {"box without size outside a box", cubeAt({1.1f, 0.5f, 0.5f}, yaw30, {0, 0, 0}), kUnitCube,
+       false},
 
       {"capsule through a box", capsule({-3, 0, 0}, {3, 0, 0}, 0.1f), kUnitCube, true},
-      {"capsule along a face, touching", capsule({-3, 1.5f, 0}, {3, 1.5f, 0}, 0.5f), kUnitCube, true},
-      {"capsule along a face, apart", capsule({-3, 1.5f, 0}, {3, 1.5f, 0}, 0.49f), kUnitCube, false},
-      {"capsule along an edge, reaching", capsule({1.5f, 1.5f, -3}, {1.5f, 1.5f, 3}, 0.71f), kUnitCube, true},
-      {"capsule along an edge, short", capsule({1.5f, 1.5f, -3}, {1.5f, 1.5f, 3}, 0.70f), kUnitCube, false},
-      {"capsule end at a face, touching", capsule({0, 1.25f, 0}, {0, 5, 0}, 0.25f), kUnitCube, true},
+      {"capsule along a face, touching", capsule({-3, 1.5f, 0}, {3, 1.5f, 0}, 0.5f), kUnitCube,
+       true},
+      {"capsule along a face, apart", capsule({-3, 1.5f, 0}, {3, 1.5f, 0}, 0.49f), kUnitCube,
+       false},
+      {"capsule along an edge, reaching", capsule({1.5f, 1.5f, -3}, {1.5f, 1.5f, 3}, 0.71f),
+       kUnitCube, true},
+      {"capsule along an edge, short", capsule({1.5f, 1.5f, -3}, {1.5f, 1.5f, 3}, 0.70f), kUnitCube,
+       false},
+      {"capsule end at a face, touching", capsule({0, 1.25f, 0}, {0, 5, 0}, 0.25f), kUnitCube,
+       true},
       {"capsule end at a face, apart", capsule({0, 1.25f, 0}, {0, 5, 0}, 0.24f), kUnitCube, false},
-      {"capsule across a corner, reaching", capsule({-1.7f, 4.3f, 1.3f}, {4.3f, -1.7f, 1.3f}, 0.53f), kUnitCube, true},
-      {"capsule across a corner, short", capsule({-1.7f, 4.3f, 1.3f}, {4.3f, -1.7f, 1.3f}, 0.51f), kUnitCube, false},
-      {"capsule beside a yawed box, reaching", capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.1f), kYawedCube, true},
-      {"capsule beside a yawed box, short", capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.07f), kYawedCube, false},
+      {"capsule across a corner, reaching",
+       capsule({-1.7f, 4.3f, 1.3f}, {4.3f, -1.7f, 1.3f}, 0.53f), kUnitCube, true},
+      {"capsule across a corner, short", capsule({-1.7f, 4.3f, 1.3f}, {4.3f, -1.7f, 1.3f}, 0.51f),
+       kUnitCube, false},
+      {"capsule beside a yawed box, reaching", capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.1f),
+       kYawedCube, true},
+      {"capsule beside a yawed box, short", capsule({1.5f, -3, 0}, {1.5f, 3, 0}, 0.07f), kYawedCube,
+       false},
       {"capsule inside a box", capsule({-0.2f, 0, 0}, {0.2f, 0, 0}, 0.1f), kUnitCube, true},
       {"box inside a capsule", capsule({0, -5, 0}, {0, 5, 0}, 3), kUnitCube, true},
       {"capsule without length at a box", capsule({2, 0, 0}, {2, 0, 0}, 1), kUnitCube, true},
-      {"capsule and a box without size", capsule({0, -1, 0}, {0, 1, 0}, 0.5f), cubeAt({0.45f, 0.3f, 0}, yaw30, {0, 0, 0}), true},
+      {"capsule and a box without size", capsule({0, -1, 0}, {0, 1, 0}, 0.5f),
+       cubeAt({0.45f, 0.3f, 0}, yaw30, {0, 0, 0}), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,11 +414,13 @@ TEST(GeometryOverlap, EveryPairOfShapes) {
 // segment sampled densely, each sample measured to the box.
 TEST(GeometryOverlap, CapsuleBoxMatchesSampledDistance) {
   std::mt19937 rng(777);
-  std::uniform_real_distribution<float> spread(-4.0f, 4.0f), size(0.1f, 2.0f), angle(-180.0f, 180.0f);
+  std::uniform_real_distribution<float> spread(-4.0f, 4.0f), size(0.1f, 2.0f),
+      angle(-180.0f, 180.0f);
   auto randomPoint = [&] { return glm::vec3(spread(rng), spread(rng), spread(rng)); };
   constexpr int kSamples = 4000;
   for (int i = 0; i < 300; ++i) {
-    const Box box{randomPoint() * 0.25f, about(angle(rng), randomPoint() + glm::vec3(0.01f)),
+    const Box box{randomPoint() * 0.25f,
+                  about(angle(rng), randomPoint() + glm::vec3(0.01f)),
                   {size(rng), size(rng), size(rng)}};
     const glm::vec3 a = randomPoint(), b = randomPoint();
     float sampled = std::numeric_limits<float>::infinity();
@@ -442,10 +482,12 @@ TEST(GeometryOverlap, BoxBoxMatchesEdgesAgainstSolids) {
     return edgesMeet(p, q) || edgesMeet(q, p);
   };
   std::mt19937 rng(4242);
-  std::uniform_real_distribution<float> spread(-2.5f, 2.5f), size(0.1f, 1.5f), angle(-180.0f, 180.0f);
+  std::uniform_real_distribution<float> spread(-2.5f, 2.5f), size(0.1f, 1.5f),
+      angle(-180.0f, 180.0f);
   auto randomBox = [&] {
     const glm::vec3 axis(spread(rng) + 0.01f, spread(rng), spread(rng));
-    return Box{{spread(rng), spread(rng), spread(rng)}, about(angle(rng), axis),
+    return Box{{spread(rng), spread(rng), spread(rng)},
+               about(angle(rng), axis),
                {size(rng), size(rng), size(rng)}};
   };
   int overlapping = 0, apart = 0;

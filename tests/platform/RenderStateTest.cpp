@@ -21,7 +21,7 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, float eps = kEps) {
 
 // --- Camera::main ---
 
-struct CameraSpec {
+struct CameraSetup {
   bool tagged = false;
   bool enabled = true;
   bool active = true;
@@ -30,7 +30,7 @@ struct CameraSpec {
 
 struct MainCameraCase {
   const char* name;
-  std::vector<CameraSpec> cameras;  // created in this order
+  std::vector<CameraSetup> cameras;  // created in this order
   int expected;                     // index into cameras; -1 for none
 };
 
@@ -53,17 +53,17 @@ TEST(RenderCameraTest, MainPicksTaggedThenFirstUsableInCreationOrder) {
     game.createObject("scenery");
     std::vector<Camera*> cameras;
     for (size_t i = 0; i < c.cameras.size(); ++i) {
-      const CameraSpec& spec = c.cameras[i];
+      const CameraSetup& setup = c.cameras[i];
       Object* parent = nullptr;
-      if (spec.parentInactive) {
+      if (setup.parentInactive) {
         parent = &game.createObject("rig " + std::to_string(i));
         parent->setActive(false);
       }
       Object& o = game.createObject("camera " + std::to_string(i), parent);
-      if (spec.tagged) o.setTag("MainCamera");
+      if (setup.tagged) o.setTag("MainCamera");
       Camera& camera = o.add<Camera>();
-      camera.setEnabled(spec.enabled);
-      if (!spec.active) o.setActive(false);
+      camera.setEnabled(setup.enabled);
+      if (!setup.active) o.setActive(false);
       cameras.push_back(&camera);
     }
     // Before the first frame as well as after it: awake()/start() code looks for it.
