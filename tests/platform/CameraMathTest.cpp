@@ -98,6 +98,12 @@ std::vector<NamedCamera> allCameras() {
 TEST(CameraScreenPointToRay, KnownRays) {
   const float w = 16.0f / 9.0f * 5.0f;               // half the top-down view's width
   const float s = 0.5f, c = std::sqrt(3.0f) / 2.0f;  // sin 30, cos 30
+  // 16:9 at 60 degrees: the right edge is atan(tan 30 * 16/9) = 45.7 degrees off centre.
+  const glm::vec3 rightEdge{0.716258f, 0, 0.697835f};
+  const glm::vec3 topRight{0.664364f, 0.373705f, 0.647275f};
+  const glm::vec3 yawedRight{0.697835f, 0, -0.716258f};
+  const CameraView ortho = topDownOrthographic(), persp, yawed = yawedPerspective();
+  const CameraView down = topDownPerspective();
   struct Case {
     const char* name;
     CameraView camera;
@@ -105,47 +111,20 @@ TEST(CameraScreenPointToRay, KnownRays) {
     glm::vec3 origin, direction;
   };
   const std::vector<Case> cases = {
-      {"orthographic centre", topDownOrthographic(), {960, 540}, {0, 9.7f, 0}, {0, -1, 0}},
-      {"orthographic bottom-left", topDownOrthographic(), {0, 0}, {-w, 9.7f, -5}, {0, -1, 0}},
-      {"orthographic top-right", topDownOrthographic(), {1920, 1080}, {w, 9.7f, 5}, {0, -1, 0}},
-      {"orthographic bottom-right", topDownOrthographic(), {1920, 0}, {w, 9.7f, -5}, {0, -1, 0}},
-      {"orthographic quarter point",
-       topDownOrthographic(),
-       {480, 810},
-       {-w / 2, 9.7f, 2.5f},
-       {0, -1, 0}},
-      {"perspective centre", CameraView{}, {640, 360}, {0, 0, 0.3f}, {0, 0, 1}},
-      {"perspective top centre",
-       CameraView{},
-       {640, 720},
-       glm::vec3(0, s, c) * (0.3f / c),
-       {0, s, c}},
-      {"perspective bottom centre",
-       CameraView{},
-       {640, 0},
-       glm::vec3(0, -s, c) * (0.3f / c),
-       {0, -s, c}},
-      {"perspective right centre",
-       CameraView{},
-       {1280, 360},
-       glm::vec3(0.716258f, 0, 0.697835f) * (0.3f / 0.697835f),
-       {0.716258f, 0, 0.697835f}},
-      {"perspective top-right corner",
-       CameraView{},
-       {1280, 720},
-       glm::vec3(0.664364f, 0.373705f, 0.647275f) * (0.3f / 0.647275f),
-       {0.664364f, 0.373705f, 0.647275f}},
-      {"yawed centre", yawedPerspective(), {640, 360}, {0.3f, 0, 0}, {1, 0, 0}},
-      {"yawed right centre",
-       yawedPerspective(),
-       {1280, 360},
-       glm::vec3(0.697835f, 0, -0.716258f) * (0.3f / 0.697835f),
-       {0.697835f, 0, -0.716258f}},
-      {"looking down, top centre",
-       topDownPerspective(),
-       {960, 1080},
-       glm::vec3(0, 10, 0) + glm::vec3(0, -c, s) * (0.3f / c),
-       {0, -c, s}},
+      {"orthographic centre", ortho, {960, 540}, {0, 9.7f, 0}, {0, -1, 0}},
+      {"orthographic bottom-left", ortho, {0, 0}, {-w, 9.7f, -5}, {0, -1, 0}},
+      {"orthographic top-right", ortho, {1920, 1080}, {w, 9.7f, 5}, {0, -1, 0}},
+      {"orthographic bottom-right", ortho, {1920, 0}, {w, 9.7f, -5}, {0, -1, 0}},
+      {"orthographic inner point", ortho, {480, 810}, {-w / 2, 9.7f, 2.5f}, {0, -1, 0}},
+      // Perspective rays start where they cross the near plane, 0.3 ahead.
+      {"perspective centre", persp, {640, 360}, {0, 0, 0.3f}, {0, 0, 1}},
+      {"perspective top centre", persp, {640, 720}, {0, 0.3f * s / c, 0.3f}, {0, s, c}},
+      {"perspective bottom centre", persp, {640, 0}, {0, -0.3f * s / c, 0.3f}, {0, -s, c}},
+      {"perspective right centre", persp, {1280, 360}, rightEdge * (0.3f / rightEdge.z), rightEdge},
+      {"perspective top-right", persp, {1280, 720}, topRight * (0.3f / topRight.z), topRight},
+      {"yawed centre", yawed, {640, 360}, {0.3f, 0, 0}, {1, 0, 0}},
+      {"yawed right centre", yawed, {1280, 360}, yawedRight * (0.3f / yawedRight.x), yawedRight},
+      {"looking down, top centre", down, {960, 1080}, {0, 9.7f, 0.3f * s / c}, {0, -c, s}},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -158,25 +137,23 @@ TEST(CameraScreenPointToRay, KnownRays) {
 TEST(CameraWorldToScreenPoint, KnownPoints) {
   const float w = 16.0f / 9.0f * 5.0f;
   const float tan30 = std::tan(glm::radians(30.0f));
+  const CameraView ortho = topDownOrthographic(), persp, yawed = yawedPerspective();
   struct Case {
     const char* name;
     CameraView camera;
     glm::vec3 world, expected;
   };
   const std::vector<Case> cases = {
-      {"orthographic ground centre", topDownOrthographic(), {0, 0, 0}, {960, 540, 10}},
-      {"orthographic top-right corner", topDownOrthographic(), {w, 0, 5}, {1920, 1080, 10}},
-      {"orthographic bottom-left, raised", topDownOrthographic(), {-w, 3, -5}, {0, 0, 7}},
-      {"orthographic right of centre", topDownOrthographic(), {2, 0, 0}, {1176, 540, 10}},
-      {"perspective straight ahead", CameraView{}, {0, 0, 10}, {640, 360, 10}},
-      {"perspective top edge", CameraView{}, {0, 10 * tan30, 10}, {640, 720, 10}},
-      {"perspective halfway to the left edge",
-       CameraView{},
-       {-2.5f * tan30 * 16 / 9, 0, 5},
-       {320, 360, 5}},
-      {"perspective far away", CameraView{}, {0, -900 * tan30, 900}, {640, 0, 900}},
-      {"yawed straight ahead", yawedPerspective(), {10, 0, 0}, {640, 360, 10}},
-      {"yawed, a unit towards -z is right", yawedPerspective(), {10, 0, -1}, {702.35383f, 360, 10}},
+      {"orthographic ground centre", ortho, {0, 0, 0}, {960, 540, 10}},
+      {"orthographic top-right corner", ortho, {w, 0, 5}, {1920, 1080, 10}},
+      {"orthographic bottom-left, raised", ortho, {-w, 3, -5}, {0, 0, 7}},
+      {"orthographic right of centre", ortho, {2, 0, 0}, {1176, 540, 10}},
+      {"perspective straight ahead", persp, {0, 0, 10}, {640, 360, 10}},
+      {"perspective top edge", persp, {0, 10 * tan30, 10}, {640, 720, 10}},
+      {"perspective halfway left", persp, {-2.5f * tan30 * 16 / 9, 0, 5}, {320, 360, 5}},
+      {"perspective far away", persp, {0, -900 * tan30, 900}, {640, 0, 900}},
+      {"yawed straight ahead", yawed, {10, 0, 0}, {640, 360, 10}},
+      {"yawed, a unit towards -z is right", yawed, {10, 0, -1}, {702.35383f, 360, 10}},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -224,7 +201,7 @@ TEST(CameraRoundTrip, ScreenToRayToWorldToScreen) {
 // What the renderer draws must line up with what picking and labels compute.
 TEST(CameraMatrices, AgreeWithWorldToScreenPoint) {
   std::mt19937 rng(2024);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), share(0.0f, 1.0f);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
   for (const auto& [name, camera] : allCameras()) {
     const glm::mat4 viewProjection = projectionMatrix(camera) * viewMatrix(camera);
     for (int i = 0; i < 200; ++i) {

@@ -359,6 +359,7 @@ TEST(GeometryOverlap, EveryPairOfShapes) {
        cubeAt({1.5f, -1.5f, 0}, roll45, stick), false},
       {"rotated sticks, close together", cubeAt({0, 0, 0}, roll45, stick),
        cubeAt({0.2f, -0.2f, 0}, roll45, stick), true},
+      // Only x, the cross of the first box's z edges and the second's y edges, parts these.
       {"boxes edge across edge, apart", cubeAt({0, 0, 0}, roll45), cubeAt({2.9f, 0, 0}, yaw45),
        false},
       {"boxes edge across edge, crossing", cubeAt({0, 0, 0}, roll45), cubeAt({2.75f, 0, 0}, yaw45),

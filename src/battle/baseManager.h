@@ -1,0 +1,98 @@
+// baseManager: a base of the battle map — its side, kind, node data, population and
+// growth, its look, the selection tint and count of a player base, the neighbour pulse,
+// and the launch of the column the player ordered.
+//
+// One per base object (tag "Base"); fields come from the map (see assets/maps/README.md)
+// or are kept by the program. The arrival logic (troopMover), the command input
+// (globalTouchManager), the referee (gameManager) and the commanders read and write the
+// fields directly, between steps, on the main thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "battle/BattleTypes.h"
+#include "platform/Component.h"
+#include "platform/Game.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+
+namespace outposts {
+
+// Six looks per side: ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3.
+using BaseLooks = std::array<Material, 6>;
+
+class baseManager : public Component {
+ public:
+  // --- Map data and state, in declaration order ---
+  baseSide baseAlliance = baseSide::captured;
+  baseType baseAppliance = baseType::ground;
+  int32_t nodeID = 0;
+  std::vector<int32_t> nodesInReach;
+  std::vector<ObjectRef> pathsToNodesInReach;  // path objects (pathManager)
+  int32_t baseCapacity = 0;
+  int32_t baseStartingPopulation = 0;
+  int32_t baseCurrentPopulation = 0;
+  float baseProductionSpeed = 1.0f;  // units per second
+  int32_t totalSelectedUnit = 0;
+  int32_t baseFortification = 1;
+  float baseScaleCorrection = 1.0f;
+  bool isHalfSelected = false;
+  bool isDoubleSelected = false;
+  bool isHighlighted = false;
+  bool canCreateTroops = false;
+  bool showPopulationAfterAttack = false;
+  ObjectRef populationCounter;    // an object with a TextMesh
+  ObjectRef selectedUnitBubble;
+  ObjectRef selectedUnitCounter;  // an object with a TextMesh
+  Prefab troops;                  // the column template of this base
+  float breedFactor = 0.0f;
+  bool goodRetreatBonus = false;
+  float goodRetreatTimer = 2.0f;  // seconds
+  bool showPopulationAfterAttackFlag = true;
+  BaseLooks neutralBaseMeterial;
+  BaseLooks capturedBaseMeterial;
+  BaseLooks enemyBaseMeterial;
+  BaseLooks outlanderBaseMeterial;
+
+  // The order the player placed: who sends to whom. Set with canCreateTroops, so that a
+  // tap read between the order and the launch cannot redirect it.
+  ObjectRef orderSender;
+  ObjectRef orderTarget;
+
+  // --- Steps ---
+  void awake() override;  // creation: population, name, look
+  void start() override;  // an aerial base builds its reach
+  void update() override;
+
+  // --- Operations ---
+  void manageBaseSizeBasedOnCapacity();
+  void manageBaseMaterial();
+  void changeMaterial(const BaseLooks& _baseMeterial);
+  void increaseBasePopulation();
+  void updatePopulation();
+  void updateSelectionStatus();
+  void manageHighlight();
+  void getTotalSelectedUnits();
+  void manageTroops();
+  void fillNodesInReachArray();
+  // The route from _start to _end among this base's paths: the last match, or null.
+  Object* getPath(const Object* _end, const Object* _start) const;
+  Step activateGoodRetreat();
+  Step deactiveShowingUnitsInsideBaseAfterAttack();
+
+  // The looks of the base's current side (neutral for a neutral base).
+  const BaseLooks& looksOfSide(baseSide side) const;
+  // The base's own renderer (its material instance carries tints and pulses).
+  Renderer* renderer() const;
+};
+
+// The size class of a capacity: the base's scale before the correction, and the counter's.
+struct BaseSize {
+  float base;
+  float counter;
+};
+BaseSize baseSizeFor(int32_t capacity);
+
+}  // namespace outposts

@@ -1,0 +1,46 @@
+// globalTouchManager: the player's commands by tapping — select half or all of a base's
+// units, order them to another base, clear the selection.
+//
+// One per battle map, on the object tagged "GlobalTouchManager". The selection lives in
+// the process-wide Shared fields (read by the bases and the arrival logic) and in the
+// bases' own flags. Each frame while the battle runs a new touchManager() step reads one tap.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Game.h"
+#include "platform/Object.h"
+
+namespace outposts {
+
+class globalTouchManager : public Component {
+ public:
+  struct Shared {
+    ObjectRef selectionCircleTarget;
+    std::vector<Object*> baseObjects;
+    ObjectRef selectedBase;
+    int32_t selectionLevel = 0;  // 0 none, 1 half, 2 full
+    ObjectRef objectTapped;
+    bool tapEnabled = false;
+  };
+
+  ObjectRef selectionCircle;  // the selection ring, set in the map
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  Step touchManager();
+  void makeBaseHalfSelected();
+  void makeBaseFullSelected();
+  // Clears every selection; also used by the arrival logic.
+  static void deactiveSelection(Game& game);
+
+ private:
+  // The order rules, once a tap has hit a base: returns the step's remaining work.
+  Step placeOrder(ObjectRef sender, ObjectRef target);
+};
+
+}  // namespace outposts
