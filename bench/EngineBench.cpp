@@ -4,6 +4,7 @@
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
+#include "scenes/SceneList.h"
 
 namespace outposts {
 namespace {
@@ -44,12 +45,7 @@ BENCHMARK(BM_FindAllByTag)->Arg(10000);
 // A tap's ray cast from the top-down camera among N box and sphere colliders.
 void BM_RaycastAmongColliders(benchmark::State& state) {
   Game game;
-  Object& cam = game.createObject("Main Camera");
-  cam.setTag("MainCamera");
-  cam.setPosition({0, 10, 0});
-  cam.setEulerAngles({90, 0, 0});
-  auto& camera = cam.add<Camera>();
-  camera.orthographic = true;
+  addTopDownCamera(game);
   const auto n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     Object& o = game.createObject("c");

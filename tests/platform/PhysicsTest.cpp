@@ -4,22 +4,14 @@
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
+#include "scenes/SceneList.h"
 
 namespace outposts {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-Camera& topDownCamera(Game& game) {
-  Object& o = game.createObject("Main Camera");
-  o.setTag("MainCamera");
-  o.setPosition({0, 10, 0});
-  o.setEulerAngles({90, 0, 0});
-  Camera& c = o.add<Camera>();
-  c.orthographic = true;
-  c.orthographicSize = 5;
-  return c;
-}
+Camera& topDownCamera(Game& game) { return *addTopDownCamera(game).get<Camera>(); }
 
 Camera& perspectiveCamera(Game& game) {
   Object& o = game.createObject("Main Camera");
