@@ -6,6 +6,11 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/PrefsCommand.h"
+#include "app/ValidateCommand.h"
+#include "app/ShotCommand.h"
+#include "app/SimCommand.h"
+#include "app/WindowRunner.h"
+#include "device/Window.h"
 #include "platform/PrefStore.h"
 
 namespace outposts {
@@ -52,7 +57,16 @@ int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
   options.prefsPath = play.prefs;
   options.log = play.log;
   if (play.seconds > 0.0) options.seconds = play.seconds;
-  if (!play.headless) err << "outposts: this build has no window yet; playing headless\n";
+  if (!play.headless) {
+    WindowedOptions windowed;
+    windowed.scene = play.scene;
+    windowed.prefsPath = play.prefs;
+    windowed.seed = play.seed;
+    parseWindowSize(play.window, windowed.width, windowed.height);
+    windowed.fullscreen = play.fullscreen;
+    windowed.log = play.log;
+    return runWindowed(windowed, out, err);
+  }
   return runHeadless(options, out, err);
 }
 
@@ -81,17 +95,30 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App* reset = prefsCommand->add_subcommand("reset", "Clear the saved progress");
   reset->add_option("--prefs", prefsPath, "Preference store file");
 
+  ShotOptions shot;
+  CLI::App* shotCommand = addShotCommand(app, shot);
+  SimOptions sim;
+  CLI::App* simCommand = addSimCommand(app, sim);
+
+  std::vector<std::string> validateFiles;
+  CLI::App* validateCommand =
+      app.add_subcommand("validate", "Check map files (default: every map under assets/)");
+  validateCommand->add_option("FILE", validateFiles, "Map files to check");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err);
   }
 
+  if (*validateCommand) return runValidateCommand(validateFiles, OUTPOSTS_ASSET_DIR, out, err);
   if (*prefsCommand) {
     std::string action = *get ? "get" : *list ? "list" : "reset";
     std::string path = prefsPath.empty() ? defaultPrefStorePath() : prefsPath;
     return runPrefsCommand(action, key, path, out, err);
   }
+  if (*shotCommand) return runShot(shot, out, err);
+  if (*simCommand) return runSim(sim, out, err);
   return runPlay(*playCommand ? play : topPlay, out, err);
 }
 

@@ -4,6 +4,10 @@
 // One per battle map, on the object tagged "GlobalTouchManager". The selection lives in
 // the process-wide Shared fields (read by the bases and the arrival logic) and in the
 // bases' own flags. Each frame while the battle runs a new touchManager() step reads one tap.
+//
+// An order carries its own sender and target: the selected base gets canCreateTroops
+// together with orderSender and orderTarget, so that a tap read between the order and the
+// launch cannot redirect it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +32,13 @@ class globalTouchManager : public Component {
 
   ObjectRef selectionCircle;  // the selection ring, set in the map
 
+  // Where a cleared selection parks the ring, outside the map.
+  static constexpr float kRingParkX = -12.0f;
+  static constexpr float kRingParkY = 0.19f;
+  static constexpr float kRingParkZ = 10.0f;
+  // Seconds between an order and the clearing of the selection.
+  static constexpr float kClearDelay = 0.02f;
+
   void awake() override;
   void start() override;
   void update() override;
@@ -39,8 +50,8 @@ class globalTouchManager : public Component {
   static void deactiveSelection(Game& game);
 
  private:
-  // The order rules, once a tap has hit a base: returns the step's remaining work.
-  Step placeOrder(ObjectRef sender, ObjectRef target);
+  // Moves the ring under a tapped base of a side that can be marked.
+  void moveSelectionCircle(Object& base);
 };
 
 }  // namespace outposts

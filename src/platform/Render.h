@@ -60,9 +60,10 @@ struct Material {
   glm::vec2 textureScale{1.0f};
 };
 
-// Draws a mesh at its object's transform. The mesh is a name: the built-in "quad" (1 x 1 in
-// the object's x-y plane), "disc" and "ring" (radius 0.5 in the x-z plane), or a model the
-// device loads by that name. The drawer skips it unless it is visible, the component is
+// Draws a mesh at its object's transform. The mesh is a name: the built-in "quad" (1 x 1),
+// "disc" and "ring" (radius 0.5), all three in the object's x-z plane facing +y, so that the
+// top-down camera sees them without turning the object, or a model the device loads by
+// that name. The drawer skips it unless it is visible, the component is
 // enabled and the object active; lower sortingOrder draws first among see-through ones.
 class Renderer : public Component {
  public:
@@ -72,9 +73,11 @@ class Renderer : public Component {
   int sortingOrder = 0;
 };
 
-// Text drawn in the world, facing the way its object faces (damage numbers, unit labels).
-// fontSize 0 is the font's own size; characterSize scales a character's height in world
-// units, so a fontSize 0 character is characterSize * 0.1 units tall.
+// Text drawn in the world, facing the way its object faces (damage numbers, unit labels):
+// it lies in the object's x-y plane, tops of the letters towards +y, read by a camera
+// looking along the object's forward; turned 90 degrees about x it lies flat, read from
+// above. A line is characterSize * 0.1 * (fontSize, or 10 for the font's own size 0) world
+// units tall, so a fontSize 0 line is characterSize units.
 class TextMesh : public Component {
  public:
   using Anchor = TextAnchor;

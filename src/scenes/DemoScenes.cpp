@@ -28,8 +28,10 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   button.add<demoButton>().targetScene = targetScene;
   Object& text = game.createObject(name + " label", &button);
   text.setPosition(position + glm::vec3(0.0f, 0.1f, 0.0f));
+  text.setEulerAngles({90.0f, 0.0f, 0.0f});  // lying flat, read from above
   auto& mesh = text.add<TextMesh>();
   mesh.text = label;
+  mesh.anchor = TextAnchor::MiddleCenter;
   mesh.characterSize = 0.3f;
   return button;
 }
@@ -37,8 +39,10 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
 void addTitle(Game& game, const std::string& title) {
   Object& text = game.createObject("Title");
   text.setPosition({0.0f, 0.0f, 3.0f});
+  text.setEulerAngles({90.0f, 0.0f, 0.0f});  // lying flat, read from above
   auto& mesh = text.add<TextMesh>();
   mesh.text = title;
+  mesh.anchor = TextAnchor::MiddleCenter;
   mesh.characterSize = 0.6f;
 }
 

@@ -1,12 +1,18 @@
 #include "scenes/SceneList.h"
 
+#include <string>
+
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "scenes/DemoScenes.h"
+#include "scenes/MapLoader.h"
 
 namespace outposts {
 
-void registerScenes(SceneCatalogue& catalogue) { registerDemoScenes(catalogue); }
+void registerScenes(SceneCatalogue& catalogue) {
+  registerDemoScenes(catalogue);  // "splash" and "menu" come first
+  registerMapScenes(catalogue, std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+}
 
 Object& addTopDownCamera(Game& game) {
   Object& camera = game.createObject("Main Camera");

@@ -1,0 +1,113 @@
+#include "app/SimCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "battle/BattleBot.h"
+#include "battle/gameManager.h"
+#include "platform/Game.h"
+#include "platform/PrefStore.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+
+namespace {
+
+bool hasReferee(const Game& game) {
+  for (const auto& object : game.objects())
+    if (object->get<gameManager>()) return true;
+  return false;
+}
+
+std::string fixed3(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+}  // namespace
+
+CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
+  CLI::App* sim = app.add_subcommand("sim", "Play one conquest battle headless and print its result");
+  sim->add_option("--scene", options.scene, "The battle map to play")->required();
+  sim->add_option("--seed", options.seed, "Seed of the random source");
+  sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
+      ->check(CLI::PositiveNumber);
+  sim->add_option("--player", options.player, "Who plays the player's side")
+      ->check(CLI::IsMember({"bot", "idle"}));
+  sim->add_flag("--json", options.json, "Print one JSON object");
+  return sim;
+}
+
+int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  GameConfig config;
+  config.seed = options.seed;
+  config.prefs = makeMemoryPrefStore();  // a simulated battle never touches the saved progress
+  Game game(std::move(config));
+  if (options.scenes)
+    options.scenes(game.scenes());
+  else
+    registerScenes(game.scenes());
+  if (game.scenes().indexOf(options.scene) < 0) {
+    err << "no scene named \"" << options.scene << "\"\n";
+    return 2;
+  }
+  game.loadScene(options.scene);
+  game.tick(kHeadlessFrameTime);
+  if (game.activeSceneName() != options.scene) {
+    err << "the scene \"" << options.scene << "\" could not be loaded\n";
+    return 2;
+  }
+  if (!hasReferee(game)) {
+    err << "the scene \"" << options.scene << "\" is not a conquest battle\n";
+    return 2;
+  }
+
+  const bool botPlays = options.player == "bot";
+  BattleBot bot;
+  const auto& state = game.shared<gameManager::Shared>();
+  uint64_t frames = 1;
+  while (!state.GameIsFinished && game.clock().timeSinceLevelLoad() < options.seconds - 1e-6) {
+    game.input().beginFrame();
+    if (botPlays) bot.beforeFrame(game);
+    game.tick(kHeadlessFrameTime);
+    ++frames;
+  }
+
+  const float finishTime = state.GameIsFinished ? state.gameFinishTime : game.clock().timeSinceLevelLoad();
+  const std::string result = state.GameIsFinished ? state.winOrLose : "UNFINISHED";
+  if (options.json) {
+    nlohmann::ordered_json report;
+    report["result"] = result;
+    report["finishTime"] = static_cast<double>(finishTime);
+    report["clock"] = clockText(finishTime);
+    report["unitLost"] = state.unitLost;
+    report["unitDestroyed"] = state.unitDestroyed;
+    report["baseCaptured"] = state.baseCaptured;
+    report["baseLost"] = state.baseLost;
+    report["successfullRetreat"] = state.successfullRetreat;
+    report["frames"] = frames;
+    out << report.dump() << '\n';
+  } else {
+    out << "result: " << result << '\n'
+        << "finishTime: " << fixed3(static_cast<double>(finishTime)) << '\n'
+        << "clock: " << clockText(finishTime) << '\n'
+        << "unitLost: " << state.unitLost << '\n'
+        << "unitDestroyed: " << state.unitDestroyed << '\n'
+        << "baseCaptured: " << state.baseCaptured << '\n'
+        << "baseLost: " << state.baseLost << '\n'
+        << "successfullRetreat: " << state.successfullRetreat << '\n'
+        << "frames: " << frames << '\n';
+  }
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+  err << "wall time: " << fixed3(wall.count()) << " s\n";
+  return 0;
+}
+
+}  // namespace outposts

@@ -1,0 +1,38 @@
+// `outposts sim`: one conquest battle played headless, at 1/60 s a frame, by the battle
+// bot or by nobody, until the referee finishes it or the time runs out; then its result.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace outposts {
+
+class SceneCatalogue;
+
+struct SimOptions {
+  std::string scene;
+  uint64_t seed = 1;
+  double seconds = 900.0;  // game time at most
+  std::string player = "bot";  // "bot" or "idle"
+  bool json = false;
+  // Fills the scene catalogue; null: the game's own scenes.
+  std::function<void(SceneCatalogue&)> scenes;
+};
+
+// Prints to `out` the result word ("WIN", "LOSE", or "UNFINISHED" when the time ran out),
+// the finish time and its clock text, the five statistics and the frames played: one
+// `name: value` a line, or one JSON object. Only the wall time goes to `err`, so `out`
+// depends on the options alone. Exit status 0; 2 for an unknown scene or one that is not
+// a conquest battle.
+// Adds the `sim` subcommand, filling `options`.
+CLI::App* addSimCommand(CLI::App& app, SimOptions& options);
+
+int runSim(const SimOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace outposts

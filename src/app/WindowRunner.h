@@ -1,0 +1,45 @@
+// The windowed game: the catalogue's scenes in an SDL window drawn with OpenGL ES, played
+// with mouse, keyboard, wheel or touch, at the real frame time. Also the screenshot run of
+// `outposts shot`, which plays a scene in a hidden window at a fixed frame time and saves
+// the last frame as a PNG.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace outposts {
+
+struct WindowedOptions {
+  std::string scene;      // "" starts at build position 0
+  std::string prefsPath;  // "" the default store; ":memory:" a store in memory
+  uint64_t seed = 1;
+  int width = 1280;       // window size, points
+  int height = 720;
+  bool fullscreen = false;
+  bool log = false;       // echo the engine log to `err`
+};
+
+// Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
+// display (with one line on `err` that says to use --headless) or no store could be
+// opened; 2 for an unknown scene.
+int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
+
+struct ShotOptions {
+  std::string scene;             // required
+  int frames = 120;              // frames played before the picture is taken, at 1/60 s each
+  std::string scriptPath;        // "" none
+  std::string outPath;           // the PNG written
+  std::string prefsPath = ":memory:";  // a screenshot leaves the player's progress alone
+  uint64_t seed = 1;
+  int width = 1280;              // the picture's size in pixels
+  int height = 720;
+  bool log = false;
+};
+
+// Plays the frames, saves the last one and prints the file's path on `out`. Exit status 0;
+// 1 for no display, a failing script or an unwritable file; 2 for a refused script or an
+// unknown scene.
+int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace outposts

@@ -1,0 +1,452 @@
+#include "device/GlDrawer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Gui.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+namespace outposts {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kCircleSegments = 64;
+constexpr int kWorldTextPixels = 64;  // world text is rasterised at this line height, then scaled
+constexpr float kGuiFontPixels = 18.0f;
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uMvp;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec2 vUv;
+void main() {
+  vUv = aUv * uUvScale + uUvOffset;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+out vec4 outColor;
+void main() {
+  vec4 color = texture(uTexture, vUv) * uTint;
+  if (color.a < 0.004) discard;  // fully clear texels must not hide what is behind in depth
+  outColor = color;
+}
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+  unsigned shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "outposts: shader does not compile: %s\n", log);
+  }
+  return shader;
+}
+
+bool usable(const Component& c) {
+  return c.enabled() && c.object().activeInHierarchy() && !c.object().isRemoved();
+}
+
+float anchorColumn(TextAnchor a) {  // 0 left, 0.5 centre, 1 right
+  switch (a) {
+    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1.0f;
+    default: return 0.0f;
+  }
+}
+
+float anchorRow(TextAnchor a) {  // 0 bottom, 0.5 middle, 1 top
+  switch (a) {
+    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return 1.0f;
+    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 0.5f;
+    default: return 0.0f;
+  }
+}
+
+TextAlignment alignmentOfAnchor(TextAnchor a) {
+  float column = anchorColumn(a);
+  return column == 0.0f ? TextAlignment::Left : column == 1.0f ? TextAlignment::Right : TextAlignment::Center;
+}
+
+ImU32 imColor(const Color& c) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+Color tint(const Color& base, const Color& by) { return {base.r * by.r, base.g * by.g, base.b * by.b, base.a * by.a}; }
+
+}  // namespace
+
+struct GlDrawer::Item {
+  const Renderer* renderer = nullptr;  // or
+  const TextMesh* text = nullptr;
+  int sortingOrder = 0;
+  float distance = 0.0f;
+  size_t order = 0;
+};
+
+GlDrawer::GlDrawer() {
+  program_ = glCreateProgram();
+  unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  uMvp_ = glGetUniformLocation(program_, "uMvp");
+  uTint_ = glGetUniformLocation(program_, "uTint");
+  uUvScale_ = glGetUniformLocation(program_, "uUvScale");
+  uUvOffset_ = glGetUniformLocation(program_, "uUvOffset");
+  uTexture_ = glGetUniformLocation(program_, "uTexture");
+
+  auto at = [](float x, float z) { return Vertex{x, 0.0f, z, x + 0.5f, z + 0.5f}; };
+  quad_ = makeMesh({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, -0.5f), at(0.5f, 0.5f),
+                    at(-0.5f, 0.5f)});
+  std::vector<Vertex> disc, ring;
+  for (int i = 0; i < kCircleSegments; ++i) {
+    float a0 = 2.0f * kPi * static_cast<float>(i) / kCircleSegments;
+    float a1 = 2.0f * kPi * static_cast<float>(i + 1) / kCircleSegments;
+    auto on = [](float r, float a) { return Vertex{r * std::cos(a), 0.0f, r * std::sin(a), r * std::cos(a) + 0.5f,
+                                                   r * std::sin(a) + 0.5f}; };
+    disc.insert(disc.end(), {at(0.0f, 0.0f), on(0.5f, a0), on(0.5f, a1)});
+    ring.insert(ring.end(), {on(0.4f, a0), on(0.5f, a0), on(0.5f, a1), on(0.4f, a0), on(0.5f, a1), on(0.4f, a1)});
+  }
+  disc_ = makeMesh(disc);
+  ring_ = makeMesh(ring);
+  // Text: (0,0)..(1,1) in x-y, the texture's first row (v = 0) at the top.
+  textQuad_ = makeMesh({{0, 0, 0, 0, 1}, {1, 0, 0, 1, 1}, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 1}, {1, 1, 0, 1, 0},
+                        {0, 1, 0, 0, 0}});
+  glGenVertexArrays(1, &stream_.vao);
+  glGenBuffers(1, &stream_.vbo);
+  glBindVertexArray(stream_.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
+  io.LogFilename = nullptr;
+  if (!io.Fonts->AddFontFromFileTTF(OUTPOSTS_FONT_FILE, kGuiFontPixels)) io.Fonts->AddFontDefault();
+  ImGui::StyleColorsDark();
+  imgui_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+}
+
+GlDrawer::~GlDrawer() {
+  if (imgui_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext();
+  for (Mesh* m : {&quad_, &disc_, &ring_, &textQuad_, &stream_}) {
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteVertexArrays(1, &m->vao);
+  }
+  glDeleteProgram(program_);
+}
+
+GlDrawer::Mesh GlDrawer::makeMesh(const std::vector<Vertex>& vertices) {
+  Mesh mesh;
+  mesh.count = static_cast<int>(vertices.size());
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return mesh;
+}
+
+const GlDrawer::Mesh& GlDrawer::meshFor(const std::string& name) const {
+  if (name == "disc") return disc_;
+  if (name == "ring") return ring_;
+  return quad_;
+}
+
+void GlDrawer::drawTriangles(const Mesh& mesh, const glm::mat4& mvp, const GlTexture& texture, glm::vec4 color,
+                             glm::vec2 uvScale, glm::vec2 uvOffset) {
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniform4f(uTint_, color.r, color.g, color.b, color.a);
+  glUniform2f(uUvScale_, uvScale.x, uvScale.y);
+  glUniform2f(uUvOffset_, uvOffset.x, uvOffset.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glBindVertexArray(mesh.vao);
+  glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+}
+
+void GlDrawer::drawStream(const std::vector<Vertex>& vertices, const glm::mat4& mvp, const GlTexture& texture,
+                          glm::vec4 color) {
+  if (vertices.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  stream_.count = static_cast<int>(vertices.size());
+  drawTriangles(stream_, mvp, texture, color);
+}
+
+void GlDrawer::draw(Game& game) {
+  const Screen& screen = game.screen();
+  glViewport(0, 0, screen.width, screen.height);
+  glUseProgram(program_);
+  glUniform1i(uTexture_, 0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  cameras_.clear();
+  for (const auto& object : game.objects())
+    if (auto* camera = object->get<Camera>(); camera && usable(*camera)) cameras_.push_back(camera);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cameras_.empty()) {
+    const Color& c = game.renderSettings().clearColor;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras_.size(); ++i) drawCamera(game, *cameras_[i], i == 0);
+
+  drawInterface(game);
+  drawGui(game);
+  textures_.endFrame();
+}
+
+void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
+  const CameraView view = camera.view();
+  const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
+  const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  if (first) {
+    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+
+  // Lights of the scene, for the flat meshes' tint.
+  struct Sun {
+    glm::vec3 towards;  // from the surface to the light
+    glm::vec3 color;
+  };
+  std::vector<Sun> suns;
+  bool anyLight = false;
+  for (const auto& object : game.objects()) {
+    const Light* light = object->get<Light>();
+    if (!light || !usable(*light)) continue;
+    anyLight = true;
+    if (light->type == Light::Type::Directional)
+      suns.push_back({-object->forward(), glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity});
+  }
+  const Color& ambient = game.renderSettings().ambientLight;
+  auto lightOn = [&](const Object& object) {
+    if (!anyLight) return glm::vec3(1.0f);
+    glm::vec3 normal = glm::normalize(object.rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
+    if (glm::dot(normal, cameraForward) > 0.0f) normal = -normal;  // the side the camera sees
+    glm::vec3 sum(ambient.r, ambient.g, ambient.b);
+    for (const Sun& sun : suns) sum += sun.color * std::max(0.0f, glm::dot(normal, sun.towards));
+    return glm::min(sum, glm::vec3(1.0f));
+  };
+
+  items_.clear();
+  size_t order = 0;
+  for (const auto& object : game.objects()) {
+    if (!object->activeInHierarchy() || object->isRemoved()) continue;
+    for (const auto& component : object->components()) {
+      if (!component->enabled()) continue;
+      Item item;
+      item.order = order++;
+      if (auto* r = dynamic_cast<const Renderer*>(component.get())) {
+        if (!r->visible) continue;
+        item.renderer = r;
+        item.sortingOrder = r->sortingOrder;
+      } else if (auto* t = dynamic_cast<const TextMesh*>(component.get())) {
+        if (t->text.empty()) continue;
+        item.text = t;
+      } else {
+        continue;
+      }
+      item.distance = glm::dot(object->position() - view.position, cameraForward);
+      items_.push_back(item);
+    }
+  }
+  auto seeThrough = [&](const Item& item) {
+    if (item.text) return true;
+    return item.renderer->material.color.a < 0.999f || textures_.texture(item.renderer->material.mainTexture).seeThrough;
+  };
+  auto firstClear = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) { return !seeThrough(i); });
+  std::stable_sort(firstClear, items_.end(), [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    glDepthMask(it < firstClear ? GL_TRUE : GL_FALSE);
+    if (it->renderer) {
+      const Renderer& r = *it->renderer;
+      const Object& object = r.object();
+      glm::vec4 color = r.material.color.toVec4();
+      color = glm::vec4(glm::vec3(color) * lightOn(object), color.a);
+      drawTriangles(meshFor(r.mesh), viewProjection * object.localToWorld(), textures_.texture(r.material.mainTexture),
+                    color, r.material.textureScale, r.material.textureOffset);
+    } else {
+      const TextMesh& t = *it->text;
+      const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
+      if (!texture) continue;
+      const float line = t.characterSize * 0.1f * static_cast<float>(t.fontSize > 0 ? t.fontSize : 10);
+      const float perPixel = line / static_cast<float>(textures_.lineSkip(kWorldTextPixels));
+      const float width = static_cast<float>(texture->width) * perPixel;
+      const float height = static_cast<float>(texture->height) * perPixel;
+      glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(-anchorColumn(t.anchor) * width,
+                                                                  -anchorRow(t.anchor) * height, 0.0f));
+      place = glm::scale(place, glm::vec3(width, height, 1.0f));
+      drawTriangles(textQuad_, viewProjection * t.object().localToWorld() * place, *texture, t.color.toVec4());
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlDrawer::drawInterface(Game& game) {
+  const Screen& screen = game.screen();
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
+  const GlTexture& white = textures_.texture("");
+  std::vector<Vertex> vertices;
+  auto rectangle = [&](float x0, float y0, float x1, float y1) {
+    vertices = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
+                {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
+  };
+  for (const auto& object : game.objects()) {
+    if (!object->activeInHierarchy() || object->isRemoved()) continue;
+    const bool hasImage = object->get<UIImage>() != nullptr;
+    for (const auto& component : object->components()) {
+      if (!component->enabled()) continue;
+      if (auto* image = dynamic_cast<const UIImage*>(component.get())) {
+        Rect r = image->screenRect();
+        float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        if (image->fillMethod == UIImage::FillMethod::Radial) {
+          // Clockwise from the top, as a fan about the centre.
+          vertices.clear();
+          glm::vec2 c = r.center();
+          int steps = std::max(1, static_cast<int>(std::ceil(fill * kCircleSegments)));
+          auto edge = [&](float t) {  // a point on the rectangle's border at turn t (0 top, clockwise)
+            float a = t * 2.0f * kPi;
+            glm::vec2 d(std::sin(a), std::cos(a));
+            float k = 1.0f / std::max(std::abs(d.x) / (r.width * 0.5f), std::abs(d.y) / (r.height * 0.5f));
+            glm::vec2 p = c + d * k;
+            return Vertex{p.x, p.y, 0, (p.x - r.x) / r.width, (p.y - r.y) / r.height};
+          };
+          for (int i = 0; i < steps && fill > 0.0f; ++i) {
+            float t0 = fill * static_cast<float>(i) / static_cast<float>(steps);
+            float t1 = fill * static_cast<float>(i + 1) / static_cast<float>(steps);
+            vertices.insert(vertices.end(), {Vertex{c.x, c.y, 0, 0.5f, 0.5f}, edge(t0), edge(t1)});
+          }
+        } else {
+          float x1 = r.x + r.width, y1 = r.y + r.height;
+          if (image->fillMethod == UIImage::FillMethod::Horizontal) x1 = r.x + r.width * fill;
+          if (image->fillMethod == UIImage::FillMethod::Vertical) y1 = r.y + r.height * fill;
+          rectangle(r.x, r.y, x1, y1);
+          if (r.width > 0.0f && r.height > 0.0f)
+            for (Vertex& v : vertices) {
+              v.u = (v.x - r.x) / r.width;
+              v.v = (v.y - r.y) / r.height;
+            }
+        }
+        drawStream(vertices, pixels, textures_.texture(image->sprite), image->color.toVec4());
+      } else if (auto* button = dynamic_cast<const UIButton*>(component.get())) {
+        if (hasImage) continue;  // the button's own picture is its look
+        Rect r = button->screenRect();
+        rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
+        Color look = button->interactable ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color{0.6f, 0.6f, 0.6f, 1.0f};
+        drawStream(vertices, pixels, white, look.toVec4());
+      } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
+        const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * screen.dpiScale)));
+        const GlTexture* texture = textures_.text(text->text, size, alignmentOfAnchor(text->alignment));
+        if (!texture) continue;
+        Rect r = text->screenRect();
+        float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+        float x = r.x + (r.width - w) * anchorColumn(text->alignment);
+        float y = r.y + (r.height - h) * anchorRow(text->alignment);
+        x = std::round(x);
+        y = std::round(y);
+        vertices = {{x, y, 0, 0, 1}, {x + w, y, 0, 1, 1}, {x + w, y + h, 0, 1, 0},
+                    {x, y, 0, 0, 1}, {x + w, y + h, 0, 1, 0}, {x, y + h, 0, 0, 0}};
+        drawStream(vertices, pixels, *texture, text->color.toVec4());
+      }
+    }
+  }
+}
+
+void GlDrawer::drawGui(Game& game) {
+  const auto& commands = game.gui().commands();
+  if (!imgui_) return;
+  const Screen& screen = game.screen();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  io.DeltaTime = std::max(1e-4f, game.clock().unscaledDeltaTime());
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList* list = ImGui::GetForegroundDrawList();
+  ImFont* font = ImGui::GetFont();
+  for (const Gui::Command& command : commands) {
+    const GuiRect& r = command.rect;
+    ImVec2 min(r.x, r.y), max(r.x + r.width, r.y + r.height);
+    const float size = (command.style.fontSize > 0 ? static_cast<float>(command.style.fontSize) : kGuiFontPixels) *
+                       screen.dpiScale;
+    switch (command.kind) {
+      case Gui::Command::Kind::Box:
+        list->AddRectFilled(min, max, imColor(tint({0.12f, 0.12f, 0.14f, 0.85f}, command.style.background)), 4.0f);
+        list->AddRect(min, max, imColor({0.5f, 0.5f, 0.55f, 1.0f}), 4.0f);
+        break;
+      case Gui::Command::Kind::Button:
+        list->AddRectFilled(min, max, imColor(tint({0.30f, 0.32f, 0.38f, 0.95f}, command.style.background)), 4.0f);
+        list->AddRect(min, max, imColor({0.65f, 0.65f, 0.7f, 1.0f}), 4.0f);
+        break;
+      case Gui::Command::Kind::Label:
+        break;
+    }
+    if (command.text.empty()) continue;
+    const TextAnchor anchor = alignmentOf(command);
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, command.text.c_str());
+    const float pad = command.kind == Gui::Command::Kind::Label ? 0.0f : 4.0f;
+    float x = r.x + pad + (r.width - 2.0f * pad - extent.x) * anchorColumn(anchor);
+    float y = r.y + pad + (r.height - 2.0f * pad - extent.y) * (1.0f - anchorRow(anchor));
+    list->PushClipRect(min, max, true);
+    list->AddText(font, size, ImVec2(std::round(x), std::round(y)), imColor(tint({0.95f, 0.95f, 0.95f, 1.0f},
+                  command.style.textColor)), command.text.c_str());
+    list->PopClipRect();
+  }
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glUseProgram(program_);
+}
+
+}  // namespace outposts

@@ -1,0 +1,85 @@
+// GlDrawer: draws a Game's render data with OpenGL ES 3.0, once per frame, in the frame's
+// drawing stage (install it with Game::setDrawer). Owned by the runner; needs the window's
+// GL context current from construction to destruction.
+//
+// What it draws, in this order, into the whole drawable:
+//  1. every live camera in increasing depth (Camera::main is one of them): the first
+//     clears to its background, later ones clear depth only; no camera: the render
+//     settings' clear colour. Through each: the visible Renderers of active objects, the
+//     opaque ones first in creation order, then the see-through ones (alpha below 1, or a
+//     texture with transparent texels, and all TextMesh text) by sortingOrder, then far
+//     to near.
+//  2. the retained interface (UIImage, UIText, UIButton) in creation order, screen pixels.
+//  3. the immediate-mode GUI list of this frame, through Dear ImGui.
+//
+// Built-in meshes, in the object's local space:
+//   "quad"  1 x 1 in the x-z plane, facing +y (so it is seen from above by the top-down
+//           camera without turning the object); texture u along +x, v along +z
+//   "disc"  radius 0.5 in the x-z plane, facing +y
+//   "ring"  from radius 0.4 to 0.5 in the x-z plane, facing +y
+//   other names: drawn as "quad" until models exist
+// Lighting: each flat mesh is tinted by the scene's ambient light plus its directional
+// lights on the side facing the camera, at most white; a scene with no Light is unlit.
+//
+// World text (TextMesh) lies in its object's x-y plane, its letters' tops towards +y, and
+// is read by a camera looking along the object's forward (+z), as world text is in common
+// engines: turn the object 90 degrees about x to lay it flat, readable from above. A line
+// of text is characterSize * 0.1 * (fontSize, or 10 when 0) world units tall, so with
+// fontSize 0 a line is characterSize units.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "device/GlTextures.h"
+
+namespace outposts {
+
+class Camera;
+class Game;
+
+class GlDrawer {
+ public:
+  GlDrawer();
+  GlDrawer(const GlDrawer&) = delete;
+  GlDrawer& operator=(const GlDrawer&) = delete;
+  ~GlDrawer();
+
+  // One frame of the game into the current framebuffer, sized as game.screen() says.
+  void draw(Game& game);
+
+  GlTextures& textures() { return textures_; }
+
+ private:
+  struct Mesh {
+    unsigned vao = 0, vbo = 0;
+    int count = 0;
+  };
+  struct Vertex {
+    float x, y, z, u, v;
+  };
+  struct Item;
+
+  Mesh makeMesh(const std::vector<Vertex>& vertices);
+  const Mesh& meshFor(const std::string& name) const;
+  void drawCamera(Game& game, Camera& camera, bool first);
+  void drawInterface(Game& game);
+  void drawGui(Game& game);
+  void drawTriangles(const Mesh& mesh, const glm::mat4& mvp, const GlTexture& texture, glm::vec4 tint,
+                     glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f));
+  void drawStream(const std::vector<Vertex>& vertices, const glm::mat4& mvp, const GlTexture& texture,
+                  glm::vec4 tint);
+
+  GlTextures textures_;
+  unsigned program_ = 0;
+  int uMvp_ = -1, uTint_ = -1, uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1;
+  Mesh quad_, disc_, ring_, textQuad_, stream_;
+  bool imgui_ = false;
+  std::vector<Item> items_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace outposts

@@ -1,0 +1,97 @@
+#include "device/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace outposts {
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3) return false;
+  if ((x != 'x' && x != 'X') || w <= 0 || h <= 0) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  // Phones and desktops alike: SDL would otherwise turn touches into mouse events and
+  // mouse clicks into touches, and the game would see every tap twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (!window->window_) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    return nullptr;  // the destructor closes the window and SDL
+  }
+  SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+  window->vsync_ = !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
+  if (options.hidden) SDL_GL_SetSwapInterval(0);
+  window->lastPresent_ = window->lastFrame_ = SDL_GetPerformanceCounter();
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+glm::ivec2 Window::sizeInPoints() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::sizeInPixels() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::present(bool pace) {
+  SDL_GL_SwapWindow(window_);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (pace) {
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
+    double rest = kFrameSeconds - elapsed;
+    // SDL_Delay takes whole milliseconds; rounding down never makes a frame late.
+    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+  }
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+double Window::frameSeconds() {
+  uint64_t now = SDL_GetPerformanceCounter();
+  double seconds = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrame_ = now;
+  return seconds;
+}
+
+}  // namespace outposts

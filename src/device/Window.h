@@ -1,0 +1,67 @@
+// Window: the desktop (or phone) window with its OpenGL ES 3.0 context, made through SDL2.
+//
+// One per process, owned by the runner that plays in it; the GL context is current on the
+// calling thread from open() until the window is destroyed, and every GL call of the device
+// happens on that thread. Sizes come in two units: points (what the window system lays out)
+// and pixels (what GL draws into); on a high-density screen a point is several pixels. The
+// engine works in pixels throughout.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace outposts {
+
+struct WindowOptions {
+  int width = 1280;  // points
+  int height = 720;  // points
+  bool fullscreen = false;
+  bool hidden = false;  // never shown: for screenshots (`outposts shot`)
+  std::string title = "Outposts";
+};
+
+// Reads "WxH" (or "WXH") into width and height; false, leaving them, when it is not that.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+
+class Window {
+ public:
+  // The window and its context; null with `error` filled when there is no display or the
+  // system refuses an OpenGL ES 3.0 context.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  SDL_Window* sdlWindow() const { return window_; }
+  glm::ivec2 sizeInPoints() const;
+  glm::ivec2 sizeInPixels() const;  // the drawable: what GL renders into
+  bool hasVsync() const { return vsync_; }
+
+  // Shows the frame just drawn. Then, so that the game runs at 60 frames a second on
+  // screens without vertical sync (a virtual display, a driver that ignores the request),
+  // sleeps away whatever is left of 1/60 s since the previous present(); with vsync the
+  // swap itself has already waited. `pace` false skips the sleep (screenshots).
+  void present(bool pace = true);
+
+  // Seconds since the previous call (the first call: since open()), from the system's
+  // high-resolution counter. The runner feeds it to Game::tick.
+  double frameSeconds();
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
+  bool vsync_ = false;
+  uint64_t lastPresent_ = 0;
+  uint64_t lastFrame_ = 0;
+};
+
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+}  // namespace outposts

@@ -1,0 +1,74 @@
+// MapFile: the conquest battle map as authored — one JSON file per scene under
+// assets/maps/ (the format is described in assets/maps/README.md) — read into plain data
+// and checked against every rule of the map graph and every range of the base fields.
+//
+// Reading never throws and never stops at the first fault: it returns what it could read
+// together with every fault it found, each a line "FILE: ENTRY: what is wrong". A map with
+// faults is never built (MapLoader refuses it, and the scene catalogue refuses to load it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleTypes.h"
+
+namespace outposts {
+
+// The screen of the top-down camera on a 16:9 display: x from -8.88 to 8.88, z from -5 to 5.
+inline constexpr float kMapHalfWidth = 8.88f;
+inline constexpr float kMapHalfHeight = 5.0f;
+// A route's last waypoint is where its columns arrive; it must lie on the target base.
+inline constexpr float kArrivalMarkerReach = 1.0f;
+
+struct MapBase {
+  int32_t node = 0;
+  baseSide side = baseSide::captured;
+  baseType kind = baseType::ground;
+  glm::vec2 position{0.0f};  // (x, z)
+  int32_t capacity = 0;
+  int32_t population = 0;
+  float productionSpeed = 1.0f;
+  int32_t fortification = 1;
+  float scaleCorrection = 1.0f;
+  float goodRetreatTimer = 2.0f;
+  std::vector<int32_t> reach;
+};
+
+struct MapPath {
+  int32_t from = 0;
+  int32_t to = 0;
+  std::vector<glm::vec2> waypoints;  // (x, z), in marching order; the last is the arrival
+};
+
+struct MapData {
+  std::string scene;
+  float checkPeriod = 1.0f;
+  std::vector<MapBase> bases;
+  std::vector<MapPath> paths;
+  // Settings of the computer commanders, kept as written until their readers exist.
+  nlohmann::json commanders = nlohmann::json::object();
+};
+
+struct MapReadResult {
+  MapData map;
+  std::vector<std::string> faults;
+  bool ok() const { return faults.empty(); }
+};
+
+// Reads map text. `fileName` starts every fault line.
+MapReadResult parseMap(std::string_view text, std::string_view fileName);
+// Reads a map file; a file that cannot be opened is one fault.
+MapReadResult readMapFile(const std::string& path, std::string_view fileName);
+// The "scene" field of map text, or "" when the text has none that can be read.
+std::string sceneNameOfMap(std::string_view text);
+
+// The words of the format: "player", "neutral", "enemy", "outlander"; "ground", "aerial".
+const char* mapSideName(baseSide side);
+const char* mapKindName(baseType kind);
+
+}  // namespace outposts

@@ -1,0 +1,330 @@
+#include "scenes/MapLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "battle/baseManager.h"
+#include "battle/gameManager.h"
+#include "battle/globalTextMeshManager.h"
+#include "battle/globalTouchManager.h"
+#include "battle/pathManager.h"
+#include "battle/sceneGraph.h"
+#include "battle/troopMover.h"
+#include "platform/Game.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/SceneCatalogue.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+
+namespace {
+
+// Text lies in the ground plane, read from the camera above (which is turned the same way).
+const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};
+
+Color sideColor(baseSide side) {
+  switch (side) {
+    case baseSide::neutral: return Color::fromBytes(150, 150, 150);
+    case baseSide::captured: return Color::fromBytes(60, 120, 255);
+    case baseSide::enemy: return Color::fromBytes(225, 45, 45);
+    case baseSide::outlander: return Color::fromBytes(255, 150, 0);
+  }
+  return {};
+}
+
+// Ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3, tinted by side.
+BaseLooks looksFor(baseSide side) {
+  BaseLooks looks;
+  for (int level = 1; level <= 3; ++level)
+    for (baseType kind : {baseType::ground, baseType::aerial}) {
+      Material& m = looks[static_cast<size_t>((level - 1) * 2 + static_cast<int>(kind))];
+      std::string texture = std::string("base/") + mapKindName(kind) + "/" + std::to_string(level);
+      m.name = std::string("base/") + mapSideName(side) + "/" + mapKindName(kind) + "/" + std::to_string(level);
+      m.color = sideColor(side);
+      m.mainTexture = texture;
+    }
+  return looks;
+}
+
+TextMesh& addText(Object& object, float characterSize, Color color) {
+  object.setLocalEulerAngles(kFlat);
+  TextMesh& text = object.add<TextMesh>();
+  text.characterSize = characterSize;
+  text.color = color;
+  text.anchor = TextAnchor::MiddleCenter;
+  text.alignment = TextAlignment::Center;
+  return text;
+}
+
+Renderer& addFlatQuad(Object& object, const std::string& texture, int sortingOrder) {
+  object.setLocalEulerAngles(kFlat);
+  Renderer& r = object.add<Renderer>();
+  r.mesh = "quad";
+  r.material.name = texture;
+  r.material.mainTexture = texture;
+  r.sortingOrder = sortingOrder;
+  return r;
+}
+
+// The base's children sit above it; its own y scale is 0.001 (a flat disc), so their local
+// heights are given in thousandths.
+constexpr float kAboveBase = 1000.0f;
+
+Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
+  Object& base = game.createObject("Base " + std::to_string(data.node));
+  base.setTag("Base");
+  base.setPosition({data.position.x, 0.0f, data.position.y});
+  BaseSize size = baseSizeFor(data.capacity);
+  base.setLocalScale(glm::vec3(size.base, 0.001f, size.base) * data.scaleCorrection);
+
+  BoxCollider& collider = base.add<BoxCollider>();
+  collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
+
+  BaseLooks looks = looksFor(data.side);
+  Renderer& renderer = base.add<Renderer>();
+  renderer.mesh = "disc";
+  renderer.material = looks[static_cast<size_t>((data.fortification - 1) * 2 + static_cast<int>(data.kind))];
+
+  Object& population = game.createObject("populationCounter", &base);
+  population.setLocalPosition({0.0f, 0.3f * kAboveBase, 0.0f});
+  population.setLocalScale(glm::vec3(size.counter));
+  addText(population, 4.0f, Color{}).text = std::to_string(data.population);
+
+  Object& bubble = game.createObject("selectedUnitBubble", &base);
+  bubble.setLocalPosition({0.35f, 0.25f * kAboveBase, 0.35f});
+  bubble.setLocalScale({0.3f, 1.0f, 0.3f});
+  Renderer& bubbleLook = bubble.add<Renderer>();
+  bubbleLook.mesh = "disc";
+  bubbleLook.material.name = "base/bubble";
+  bubbleLook.material.mainTexture = "base/bubble";
+  bubbleLook.sortingOrder = 1;
+
+  Object& selected = game.createObject("selectedUnitCounter", &base);
+  selected.setLocalPosition({0.35f, 0.32f * kAboveBase, 0.35f});
+  selected.setLocalScale(glm::vec3(0.3f));
+  addText(selected, 4.0f, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
+
+  baseManager& b = base.add<baseManager>();
+  b.baseAlliance = data.side;
+  b.baseAppliance = data.kind;
+  b.nodeID = data.node;
+  b.nodesInReach = data.reach;
+  b.baseCapacity = data.capacity;
+  b.baseStartingPopulation = data.population;
+  b.baseCurrentPopulation = data.population;
+  b.baseProductionSpeed = data.productionSpeed;
+  b.baseFortification = data.fortification;
+  b.baseScaleCorrection = data.scaleCorrection;
+  b.goodRetreatTimer = data.goodRetreatTimer;
+  b.populationCounter = &population;
+  b.selectedUnitBubble = &bubble;
+  b.selectedUnitCounter = &selected;
+  b.troops = columnTemplate;
+  b.neutralBaseMeterial = looksFor(baseSide::neutral);
+  b.capturedBaseMeterial = looksFor(baseSide::captured);
+  b.enemyBaseMeterial = looksFor(baseSide::enemy);
+  b.outlanderBaseMeterial = looksFor(baseSide::outlander);
+  return base;
+}
+
+Object& buildPath(Game& game, const MapPath& data) {
+  Object& path = game.createObject("Path " + std::to_string(data.from) + " to " + std::to_string(data.to));
+  pathManager& route = path.add<pathManager>();
+  route.fromNodeID = data.from;
+  route.toNodeID = data.to;
+  for (size_t i = 0; i < data.waypoints.size(); ++i) {
+    Object& marker = game.createObject("Waypoint " + std::to_string(i), &path);
+    marker.setLocalPosition({data.waypoints[i].x, kGroundWaypointHeight, data.waypoints[i].y});
+    route.waypoints.emplace_back(&marker);
+  }
+  return path;
+}
+
+Prefab captureEffect() {
+  return {"baseCaptureFx", [](Object& root) {
+            Object& ring = root.game().createObject("ring", &root);
+            ring.setLocalScale({2.5f, 1.0f, 2.5f});
+            Renderer& r = ring.add<Renderer>();
+            r.mesh = "ring";
+            r.material.name = "fx/capture";
+            r.material.mainTexture = "fx/capture";
+            r.sortingOrder = 3;
+            root.game().remove(root, 1.5f);
+          }};
+}
+
+Prefab retreatText() {
+  return {"retreatFX", [](Object& root) {
+            addText(root, 4.0f, Color::fromBytes(255, 230, 120));
+            Renderer& r = root.add<Renderer>();
+            r.mesh = "quad";
+            r.material.name = "fx/retreat";
+            r.material.mainTexture = "fx/retreat";
+            r.sortingOrder = 4;
+            root.add<globalTextMeshManager>();
+          }};
+}
+
+Material troopMaterial(const std::string& texture) {
+  Material m;
+  m.name = texture;
+  m.mainTexture = texture;
+  m.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};  // one frame of the 6 x 6 sheet
+  return m;
+}
+
+// Natural order: runs of digits compare by value, so "scene2" comes before "scene11".
+bool naturalLess(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+      size_t ei = i, ej = j;
+      while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+      while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+      std::string da = a.substr(i, ei - i), db = b.substr(j, ej - j);
+      da.erase(0, std::min(da.find_first_not_of('0'), da.size()));
+      db.erase(0, std::min(db.find_first_not_of('0'), db.size()));
+      if (da.size() != db.size()) return da.size() < db.size();
+      if (da != db) return da < db;
+      i = ei;
+      j = ej;
+    } else {
+      if (a[i] != b[j]) return a[i] < b[j];
+      ++i;
+      ++j;
+    }
+  }
+  return a.size() - i < b.size() - j;
+}
+
+}  // namespace
+
+Prefab makeColumnTemplate() {
+  return {"troops", [](Object& root) {
+            Game& game = root.game();
+            root.setTag("Troop");
+            Object& indicator = game.createObject("troopNumberIndicator", &root);
+            indicator.setLocalPosition({0.0f, 0.1f, 0.3f});
+            addText(indicator, 3.0f, Color{});
+            Object& body = game.createObject("troopBody", &root);
+            body.setLocalScale({0.6f, 0.6f, 1.0f});
+            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
+            bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
+            Object& dummy = game.createObject("rotationDummy", &root);
+            Object& smoke = game.createObject("smokeFX", &root);
+            smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
+            smoke.setLocalScale({0.3f, 0.3f, 1.0f});
+            addFlatQuad(smoke, "fx/smoke", 1);
+            Object& trailL = game.createObject("trailFX_L", &root);
+            trailL.setLocalPosition({-0.15f, -0.01f, -0.25f});
+            trailL.setLocalScale({0.08f, 0.4f, 1.0f});
+            addFlatQuad(trailL, "fx/trail", 1);
+            Object& trailR = game.createObject("trailFX_R", &root);
+            trailR.setLocalPosition({0.15f, -0.01f, -0.25f});
+            trailR.setLocalScale({0.08f, 0.4f, 1.0f});
+            addFlatQuad(trailR, "fx/trail", 1);
+
+            troopMover& mover = root.add<troopMover>();
+            mover.troopNumberIndicator = &indicator;
+            mover.troopBody = &body;
+            mover.rotationDummy = &dummy;
+            mover.smokeFX = &smoke;
+            mover.trailFX_L = &trailL;
+            mover.trailFX_R = &trailR;
+            mover.baseCaptureFx = captureEffect();
+            mover.retreatFX = retreatText();
+            mover.troopMaterials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
+            mover.startDelay = 0.0f;
+            mover.waypointRadius = kColumnWaypointRadius;
+          }};
+}
+
+void buildMapScene(Game& game, const MapReadResult& read) {
+  if (!read.ok()) {
+    game.log("The map cannot be built: " + read.faults.front());
+    return;
+  }
+  const MapData& map = read.map;
+  addTopDownCamera(game);
+
+  Object& ground = game.createObject("Ground");
+  ground.setTag("Deactivator");
+  ground.setPosition({0.0f, -0.5f, 0.0f});
+  ground.setEulerAngles(kFlat);
+  ground.setLocalScale({20.0f, 12.0f, 1.0f});  // wider than the screen on any display
+  Renderer& groundLook = ground.add<Renderer>();
+  groundLook.mesh = "quad";
+  groundLook.material.name = "ground/conquest";
+  groundLook.material.mainTexture = "ground/conquest";
+  groundLook.material.color = Color::fromBytes(70, 110, 60);
+  groundLook.sortingOrder = -10;
+  ground.add<BoxCollider>().size = {1.0f, 1.0f, 0.02f};
+
+  Prefab columns = makeColumnTemplate();
+  std::vector<baseManager*> bases;
+  for (const MapBase& data : map.bases) bases.push_back(buildBase(game, data, columns).get<baseManager>());
+  std::vector<Object*> paths;
+  for (const MapPath& data : map.paths) paths.push_back(&buildPath(game, data));
+  for (baseManager* b : bases)
+    for (size_t p = 0; p < map.paths.size(); ++p)
+      if (map.paths[p].from == b->nodeID) b->pathsToNodesInReach.emplace_back(paths[p]);
+
+  game.createObject("SceneGraph").add<sceneGraph>();
+
+  Object& clock = game.createObject("GUIClockText");
+  clock.setPosition({0.0f, 1.0f, 4.55f});
+  TextMesh& clockText = addText(clock, 4.0f, Color{});
+  clockText.anchor = TextAnchor::UpperCenter;
+  clockText.text = "00 : 00";
+  gameManager& referee = game.createObject("GameManager").add<gameManager>();
+  referee.checkPeriod = map.checkPeriod;
+  referee.GUIClockText = &clock;
+
+  Object& ring = game.createObject("SelectionCircle");
+  ring.setPosition({kRingParkX, kRingParkY, kRingParkZ});
+  Renderer& ringLook = ring.add<Renderer>();
+  ringLook.mesh = "ring";
+  ringLook.material.name = "fx/selection";
+  ringLook.material.mainTexture = "fx/selection";
+  ringLook.material.color = Color{1.0f, 1.0f, 1.0f, 0.8f};
+  Object& input = game.createObject("GlobalTouchManager");
+  input.setTag("GlobalTouchManager");
+  input.add<globalTouchManager>().selectionCircle = &ring;
+}
+
+void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<std::pair<std::string, fs::path>> found;
+  for (const auto& entry : fs::directory_iterator(mapDir, error)) {
+    if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string scene = sceneNameOfMap(text.str());
+    if (!scene.empty() && catalogue.indexOf(scene) < 0) found.emplace_back(scene, entry.path());
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? naturalLess(a.first, b.first) : a.second < b.second;
+  });
+  for (const auto& [scene, path] : found) {
+    if (catalogue.indexOf(scene) >= 0) continue;  // two files name one scene: the first counts
+    std::string file = path.string(), shown = path.filename().string(), name = scene;
+    catalogue.add(
+        scene, [file, shown](Game& game) { buildMapScene(game, readMapFile(file, shown)); },
+        [file, shown, name](Game&) -> std::string {
+          MapReadResult read = readMapFile(file, shown);
+          if (!read.ok()) return read.faults.front();
+          if (read.map.scene != name)
+            return shown + ": map: now names scene \"" + read.map.scene + "\", not \"" + name + "\"";
+          return "";
+        });
+  }
+}
+
+}  // namespace outposts

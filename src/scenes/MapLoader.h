@@ -1,0 +1,39 @@
+// MapLoader: builds a conquest battle scene from a map (MapFile.h) on a Game — the camera,
+// the ground that clears selections, the bases with their counters, bubbles and column
+// templates, the routes with their waypoint markers, then the registry, the referee and
+// the command input, in that order (the last three take the bases at their creation).
+//
+// Heights: bases stand at y = 0; ground waypoint markers at y = 0.21, the height at which
+// ground columns march. A column arrives within kColumnWaypointRadius in 3D, which covers
+// the 0.25 between an aerial column's flying height and the base (see assets/maps/README.md).
+#pragma once
+
+#include <string>
+
+#include "scenes/MapFile.h"
+
+namespace outposts {
+
+class Game;
+class Object;
+class SceneCatalogue;
+struct Prefab;
+
+inline constexpr float kGroundWaypointHeight = 0.21f;
+inline constexpr float kColumnWaypointRadius = 0.3f;
+// Where the selection ring waits while nothing is selected: outside the map.
+inline constexpr float kRingParkX = -12.0f, kRingParkY = 0.19f, kRingParkZ = 10.0f;
+
+// Builds the battle scene of a map that has no faults (a map with faults builds nothing
+// and writes its first fault to the log).
+void buildMapScene(Game& game, const MapReadResult& map);
+
+// The column template that every base carries (the launch gives a copy its side and kind).
+Prefab makeColumnTemplate();
+
+// Adds every map file under `mapDir` (*.json) whose "scene" names a scene not yet in the
+// catalogue, in the natural order of the scene names ("scene2" before "scene11"). Each
+// scene's check reads and validates its file again when the scene is about to load.
+void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
+
+}  // namespace outposts

@@ -1,0 +1,97 @@
+// `outposts shot` under a virtual X display: real frames drawn by OpenGL ES, read back into
+// a PNG. Skipped where xvfb-run is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "PngTestReader.h"
+
+namespace outposts {
+namespace {
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+std::string tempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png")).string();
+}
+
+int runShot(const std::string& arguments) {
+  std::string command = std::string("xvfb-run -a ") + OUTPOSTS_BINARY + " shot " + arguments + " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool near(const uint8_t* p, int r, int g, int b, int tolerance = 6) {
+  return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+
+TEST(Shot, SplashShowsItsBackgroundBlueButtonAndWhiteTitle) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string out = tempPath("outposts-splash");
+  ASSERT_EQ(runShot("--scene splash --frames 10 --out " + out), 0);
+  testing::Picture picture = testing::readPng(out);
+  std::filesystem::remove(out);
+  ASSERT_EQ(picture.error, "");
+  ASSERT_EQ(picture.width, 1280);
+  ASSERT_EQ(picture.height, 720);
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4)
+    colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 10u) << "the picture is (nearly) one colour";
+
+  // The top-down camera shows x -8.89..8.89 and z -5..5: 72 pixels a unit, z = 0 at row 360.
+  // The camera's background, in a corner.
+  EXPECT_TRUE(near(picture.at(20, 20), 48, 77, 120));
+  // The PlayButton quad (0.2, 0.5, 0.8), 3 x 1 units about the origin, left of its label.
+  EXPECT_TRUE(near(picture.at(640 - 90, 360), 51, 128, 204));
+  // Outside the button again.
+  EXPECT_TRUE(near(picture.at(640 - 120, 360), 48, 77, 120));
+  // The title "OUTPOSTS" lies flat at z = 3 (row 144): some of its pixels are white.
+  int white = 0;
+  for (int x = 500; x < 780; ++x)
+    for (int y = 120; y < 170; ++y)
+      if (near(picture.at(x, y), 255, 255, 255, 20)) ++white;
+  EXPECT_GT(white, 50);
+}
+
+TEST(Shot, PictureTakesTheAskedSize) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string out = tempPath("outposts-small");
+  ASSERT_EQ(runShot("--scene menu --frames 2 --window 320x200 --out " + out), 0);
+  testing::Picture picture = testing::readPng(out);
+  std::filesystem::remove(out);
+  ASSERT_EQ(picture.error, "");
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+}
+
+TEST(Shot, UnknownSceneIsRefused) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string out = tempPath("outposts-none");
+  EXPECT_EQ(runShot("--scene no-such-scene --out " + out), 2);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(WindowedPlay, WithoutADisplaySaysToPlayHeadless) {
+  std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + OUTPOSTS_BINARY +
+                        " play --prefs :memory: 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(output.find("outposts: no display ("), std::string::npos) << output;
+  EXPECT_NE(output.find("use --headless to play without a window"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace outposts
