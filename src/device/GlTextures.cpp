@@ -68,6 +68,69 @@ std::vector<uint8_t> troopSheet() {
   return pixels;
 }
 
+// The colour of a side's bases, by the side word in a texture name.
+void sideColour(const std::string& side, uint8_t rgb[3]) {
+  struct Entry {
+    const char* side;
+    uint8_t r, g, b;
+  };
+  static constexpr Entry kColours[] = {
+      {"neutral", 150, 150, 150}, {"player", 50, 125, 235}, {"enemy", 220, 50, 45}, {"outlander", 245, 150, 30}};
+  rgb[0] = rgb[1] = rgb[2] = 200;
+  for (const Entry& e : kColours)
+    if (side == e.side) rgb[0] = e.r, rgb[1] = e.g, rgb[2] = e.b;
+}
+
+// A base from above, named "base/SIDE/KIND/LEVEL": a disc in the side's colour with a dark
+// rim; a ground base carries a square keep, an aerial base a pair of wings; each level above
+// the first adds a tower on the rim, so fortification reads at a glance.
+std::vector<uint8_t> baseLook(const std::string& side, const std::string& kind, int level, int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size * size) * 4, 0);
+  uint8_t colour[3];
+  sideColour(side, colour);
+  const bool aerial = kind == "aerial";
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
+      float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float r = std::sqrt(x * x + y * y);
+      bool tower = false;
+      for (int t = 0; t < level - 1; ++t) {
+        float a = 3.14159265f * (0.5f + static_cast<float>(t) * 0.5f);
+        float tx = 0.78f * std::cos(a), ty = 0.78f * std::sin(a);
+        tower |= std::abs(x - tx) < 0.17f && std::abs(y - ty) < 0.17f;
+      }
+      if (r > 1.0f && !tower) continue;
+      bool rim = r > 0.84f;
+      bool mark = aerial ? (std::abs(y) < 0.12f && std::abs(x) < 0.6f) || (std::abs(x) < 0.1f && y > -0.45f && y < 0.35f)
+                         : std::abs(x) < 0.3f && std::abs(y) < 0.3f;
+      // The mark is darker than the disc so the white unit count on it stays legible.
+      float shade = tower ? 0.45f : rim ? 0.6f : mark ? 0.72f : 1.0f;
+      uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) * 4];
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(std::min(255.0f, static_cast<float>(colour[c]) * shade));
+      p[3] = 255;
+    }
+  }
+  return pixels;
+}
+
+// Effects ("fx/…"): a soft white puff that fades to nothing at its edge; the material's
+// colour tints it.
+std::vector<uint8_t> softPuff(int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size * size) * 4, 0);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float fade = std::max(0.0f, 1.0f - std::sqrt(x * x + y * y));
+      uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(255.0f * fade * fade);
+    }
+  return pixels;
+}
+
 }  // namespace
 
 GlTextures::GlTextures() {
@@ -90,6 +153,16 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   if (name.rfind("troop/", 0) == 0) {
     std::vector<uint8_t> sheet = troopSheet();
     t = upload(kSheetFrame * kSheetSide, kSheetFrame * kSheetSide, sheet.data(), 0, true, true);
+  } else if (name.rfind("base/", 0) == 0 && std::count(name.begin(), name.end(), '/') == 3) {
+    size_t a = name.find('/', 5), b = name.find('/', a + 1);
+    constexpr int kSize = 128;
+    std::vector<uint8_t> look = baseLook(name.substr(5, a - 5), name.substr(a + 1, b - a - 1),
+                                         std::atoi(name.c_str() + b + 1), kSize);
+    t = upload(kSize, kSize, look.data(), 0, true, false);
+  } else if (name.rfind("fx/", 0) == 0 && name != "fx/selection") {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> puff = softPuff(kSize);
+    t = upload(kSize, kSize, puff.data(), 0, true, false);
   } else {
     const uint8_t white[4] = {255, 255, 255, 255};
     t = upload(1, 1, white, 0, false, true);

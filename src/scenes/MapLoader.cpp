@@ -27,26 +27,16 @@ namespace {
 // Text lies in the ground plane, read from the camera above (which is turned the same way).
 const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};
 
-Color sideColor(baseSide side) {
-  switch (side) {
-    case baseSide::neutral: return Color::fromBytes(150, 150, 150);
-    case baseSide::captured: return Color::fromBytes(60, 120, 255);
-    case baseSide::enemy: return Color::fromBytes(225, 45, 45);
-    case baseSide::outlander: return Color::fromBytes(255, 150, 0);
-  }
-  return {};
-}
-
-// Ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3, tinted by side.
+// Ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3, pictured by side.
 BaseLooks looksFor(baseSide side) {
   BaseLooks looks;
   for (int level = 1; level <= 3; ++level)
     for (baseType kind : {baseType::ground, baseType::aerial}) {
       Material& m = looks[static_cast<size_t>((level - 1) * 2 + static_cast<int>(kind))];
-      std::string texture = std::string("base/") + mapKindName(kind) + "/" + std::to_string(level);
+      // The side's colour is in the picture: the base's tints and pulses work on a white
+      // material colour, which a selection sets and clears.
       m.name = std::string("base/") + mapSideName(side) + "/" + mapKindName(kind) + "/" + std::to_string(level);
-      m.color = sideColor(side);
-      m.mainTexture = texture;
+      m.mainTexture = m.name;
     }
   return looks;
 }
@@ -61,8 +51,8 @@ TextMesh& addText(Object& object, float characterSize, Color color) {
   return text;
 }
 
+// Quads lie in the ground plane (x-z, facing up) already: no turn needed.
 Renderer& addFlatQuad(Object& object, const std::string& texture, int sortingOrder) {
-  object.setLocalEulerAngles(kFlat);
   Renderer& r = object.add<Renderer>();
   r.mesh = "quad";
   r.material.name = texture;
@@ -74,6 +64,13 @@ Renderer& addFlatQuad(Object& object, const std::string& texture, int sortingOrd
 // The base's children sit above it; its own y scale is 0.001 (a flat disc), so their local
 // heights are given in thousandths.
 constexpr float kAboveBase = 1000.0f;
+
+// Text heights in world units (a line is characterSize × its scales tall): a base's counter
+// sits under the base's own scale (about 2) and the size class's counter scale (about 0.4).
+constexpr float kCounterTextSize = 0.55f;
+constexpr float kSelectionTextSize = 0.7f;
+constexpr float kClockTextSize = 0.45f;
+constexpr float kColumnTextSize = 0.3f;
 
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
   Object& base = game.createObject("Base " + std::to_string(data.node));
@@ -93,7 +90,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   Object& population = game.createObject("populationCounter", &base);
   population.setLocalPosition({0.0f, 0.3f * kAboveBase, 0.0f});
   population.setLocalScale(glm::vec3(size.counter));
-  addText(population, 4.0f, Color{}).text = std::to_string(data.population);
+  addText(population, kCounterTextSize, Color{}).text = std::to_string(data.population);
 
   Object& bubble = game.createObject("selectedUnitBubble", &base);
   bubble.setLocalPosition({0.35f, 0.25f * kAboveBase, 0.35f});
@@ -103,11 +100,13 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   bubbleLook.material.name = "base/bubble";
   bubbleLook.material.mainTexture = "base/bubble";
   bubbleLook.sortingOrder = 1;
+  bubble.setActive(false);  // shown while a player's selection is on the base
 
   Object& selected = game.createObject("selectedUnitCounter", &base);
   selected.setLocalPosition({0.35f, 0.32f * kAboveBase, 0.35f});
   selected.setLocalScale(glm::vec3(0.3f));
-  addText(selected, 4.0f, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
+  addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
+  selected.setActive(false);
 
   baseManager& b = base.add<baseManager>();
   b.baseAlliance = data.side;
@@ -160,8 +159,11 @@ Prefab captureEffect() {
 
 Prefab retreatText() {
   return {"retreatFX", [](Object& root) {
-            addText(root, 4.0f, Color::fromBytes(255, 230, 120));
-            Renderer& r = root.add<Renderer>();
+            // The floating text animates characterSize from 0.035: a font size of 100 makes
+            // that a line of a third to three quarters of a unit.
+            addText(root, 0.035f, Color::fromBytes(255, 230, 120)).fontSize = 100;
+            Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
+            r.visible = false;
             r.mesh = "quad";
             r.material.name = "fx/retreat";
             r.material.mainTexture = "fx/retreat";
@@ -210,23 +212,23 @@ Prefab makeColumnTemplate() {
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
             indicator.setLocalPosition({0.0f, 0.1f, 0.3f});
-            addText(indicator, 3.0f, Color{});
+            addText(indicator, kColumnTextSize, Color{});
             Object& body = game.createObject("troopBody", &root);
-            body.setLocalScale({0.6f, 0.6f, 1.0f});
+            body.setLocalScale({0.6f, 1.0f, 0.6f});
             Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
-            smoke.setLocalScale({0.3f, 0.3f, 1.0f});
+            smoke.setLocalScale({0.3f, 1.0f, 0.3f});
             addFlatQuad(smoke, "fx/smoke", 1);
             Object& trailL = game.createObject("trailFX_L", &root);
             trailL.setLocalPosition({-0.15f, -0.01f, -0.25f});
-            trailL.setLocalScale({0.08f, 0.4f, 1.0f});
+            trailL.setLocalScale({0.08f, 1.0f, 0.4f});
             addFlatQuad(trailL, "fx/trail", 1);
             Object& trailR = game.createObject("trailFX_R", &root);
             trailR.setLocalPosition({0.15f, -0.01f, -0.25f});
-            trailR.setLocalScale({0.08f, 0.4f, 1.0f});
+            trailR.setLocalScale({0.08f, 1.0f, 0.4f});
             addFlatQuad(trailR, "fx/trail", 1);
 
             troopMover& mover = root.add<troopMover>();
@@ -255,15 +257,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& ground = game.createObject("Ground");
   ground.setTag("Deactivator");
   ground.setPosition({0.0f, -0.5f, 0.0f});
-  ground.setEulerAngles(kFlat);
-  ground.setLocalScale({20.0f, 12.0f, 1.0f});  // wider than the screen on any display
+  ground.setLocalScale({20.0f, 1.0f, 12.0f});  // wider than the screen on any display
   Renderer& groundLook = ground.add<Renderer>();
   groundLook.mesh = "quad";
   groundLook.material.name = "ground/conquest";
   groundLook.material.mainTexture = "ground/conquest";
   groundLook.material.color = Color::fromBytes(70, 110, 60);
   groundLook.sortingOrder = -10;
-  ground.add<BoxCollider>().size = {1.0f, 1.0f, 0.02f};
+  ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
   Prefab columns = makeColumnTemplate();
   std::vector<baseManager*> bases;
@@ -278,7 +279,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
   Object& clock = game.createObject("GUIClockText");
   clock.setPosition({0.0f, 1.0f, 4.55f});
-  TextMesh& clockText = addText(clock, 4.0f, Color{});
+  TextMesh& clockText = addText(clock, kClockTextSize, Color{});
   clockText.anchor = TextAnchor::UpperCenter;
   clockText.text = "00 : 00";
   gameManager& referee = game.createObject("GameManager").add<gameManager>();

@@ -87,14 +87,15 @@ TEST_F(MapLoaderTest, BasesCarryTheFileValues) {
   EXPECT_TRUE(b->troops);
   EXPECT_NE(b->object().get<Collider>(), nullptr);
 
-  // Looks: six per side, by kind and level, tinted by side.
-  EXPECT_EQ(b->capturedBaseMeterial[2].mainTexture, "base/ground/2");
-  EXPECT_EQ(b->capturedBaseMeterial[5].mainTexture, "base/aerial/3");
-  EXPECT_NE(b->capturedBaseMeterial[0].color, b->enemyBaseMeterial[0].color);
-  EXPECT_NE(b->enemyBaseMeterial[0].color, b->outlanderBaseMeterial[0].color);
-  EXPECT_NE(b->neutralBaseMeterial[0].color, b->capturedBaseMeterial[0].color);
+  // Looks: six per side, by kind and level; the side is in the picture, so that the
+  // selection tint (which sets the colour) cannot wash it out.
+  EXPECT_EQ(b->capturedBaseMeterial[2].mainTexture, "base/player/ground/2");
+  EXPECT_EQ(b->capturedBaseMeterial[5].mainTexture, "base/player/aerial/3");
+  EXPECT_EQ(b->enemyBaseMeterial[0].mainTexture, "base/enemy/ground/1");
+  EXPECT_EQ(b->outlanderBaseMeterial[1].mainTexture, "base/outlander/aerial/1");
+  EXPECT_EQ(b->neutralBaseMeterial[4].mainTexture, "base/neutral/ground/3");
   EXPECT_EQ(b->renderer()->mesh, "disc");
-  EXPECT_EQ(b->renderer()->material.mainTexture, "base/ground/2");  // fortification 2, ground
+  EXPECT_EQ(b->renderer()->material.mainTexture, "base/player/ground/2");  // fortification 2, ground
 
   // The aerial base replaced its reach with every other base when it started.
   baseManager* aerial = baseOfNode(game, 8);
