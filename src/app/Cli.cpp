@@ -26,6 +26,7 @@ struct PlayOptions {
   std::string window = "1280x720";
   bool fullscreen = false;
   bool log = false;
+  bool dev = false;
   double seconds = 0.0;
 };
 
@@ -45,6 +46,7 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   });
   app.add_flag("--fullscreen", play.fullscreen, "Full screen");
   app.add_flag("--log", play.log, "Write the engine log to standard error");
+  app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
       ->check(CLI::PositiveNumber);
 }
@@ -56,6 +58,7 @@ int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
   options.scene = play.scene;
   options.prefsPath = play.prefs;
   options.log = play.log;
+  options.dev = play.dev;
   if (play.seconds > 0.0) options.seconds = play.seconds;
   if (!play.headless) {
     WindowedOptions windowed;

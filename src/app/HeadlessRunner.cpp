@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
+#include "results/DeveloperOptions.h"
 #include "scenes/SceneList.h"
 
 namespace outposts {
@@ -65,6 +66,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   if (!config.prefs) return 1;
   Game game(std::move(config));
   if (options.log) game.log().setEcho(&err);
+  game.shared<DeveloperOptions>().enabled = options.dev;
   registerScenes(game.scenes());
   if (!options.scene.empty() && game.scenes().indexOf(options.scene) < 0) {
     err << "no scene named \"" << options.scene << "\"\n";

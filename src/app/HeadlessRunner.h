@@ -20,6 +20,7 @@ struct HeadlessOptions {
   std::string scene;            // "" starts at build position 0
   std::string prefsPath;        // "" the default store; ":memory:" a store in memory
   bool log = false;             // echo the engine log to `err`
+  bool dev = false;             // developer switches (DeveloperOptions)
   std::optional<double> seconds;  // stop after this much real play time
 };
 

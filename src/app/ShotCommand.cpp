@@ -24,6 +24,10 @@ CLI::App* addShotCommand(CLI::App& app, ShotOptions& options) {
                                         : std::string("the picture size is WIDTHxHEIGHT, for example 1280x720");
       });
   shot->add_flag("--log", options.log, "Write the engine log to standard error");
+  shot->add_flag("--stats", options.stats, "Print update and drawing times and draw calls per frame");
+  shot->add_option("--columns", options.columns,
+                   "Keep this many columns marching between the bases of a conquest map (for measuring)")
+      ->check(CLI::NonNegativeNumber);
   return shot;
 }
 

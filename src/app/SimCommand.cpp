@@ -9,6 +9,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "battle/BattleBot.h"
+#include "battle/botPlayer.h"
 #include "battle/gameManager.h"
 #include "platform/Game.h"
 #include "platform/PrefStore.h"
@@ -69,7 +70,10 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  const bool botPlays = options.player == "bot";
+  // A map that plays the player's side itself (its own botPlayer) needs no second bot.
+  bool mapPlaysItself = false;
+  for (const auto& object : game.objects()) mapPlaysItself = mapPlaysItself || object->get<botPlayer>();
+  const bool botPlays = options.player == "bot" && !mapPlaysItself;
   BattleBot bot;
   const auto& state = game.shared<gameManager::Shared>();
   uint64_t frames = 1;

@@ -1,16 +1,29 @@
 #include "app/WindowRunner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "app/HeadlessRunner.h"
+#include "battle/baseManager.h"
+#include "battle/pathManager.h"
+#include "battle/troopMover.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
 #include "device/PngWriter.h"
+#include "device/SdlAddressOpener.h"
+#include "device/SdlAudio.h"
 #include "device/Window.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -40,18 +53,84 @@ ScriptPlayer::Hooks scriptHooksFor(Game& game) {
   return hooks;
 }
 
+// The game's own pages (manual, credits, licence) sit beside its assets.
+std::filesystem::path docsFolder() { return std::filesystem::path(OUTPOSTS_ASSET_DIR).parent_path() / "docs"; }
+
+// A game with the desktop's services: SDL_mixer sound, the checked address opener and
+// adverts that only log. Their early lines (no audio device, say) reach the log once it
+// echoes, so `--log` shows them.
 std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool log, std::ostream& err) {
   GameConfig config;
   config.seed = seed;
   config.prefs = openPrefsFor(prefsPath, err);
   if (!config.prefs) return nullptr;
+  auto audio = std::make_unique<SdlAudio>();
+  auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
+  auto adverts = std::make_unique<DesktopAdverts>();
+  SdlAudio& audioRef = *audio;
+  SdlAddressOpener& openerRef = *opener;
+  DesktopAdverts& advertsRef = *adverts;
+  config.audio = std::move(audio);
+  config.addressOpener = std::move(opener);
+  config.adverts = std::move(adverts);
   auto game = std::make_unique<Game>(std::move(config));
   if (log) game->log().setEcho(&err);
+  audioRef.attachLog(game->log());
+  openerRef.attachLog(game->log());
+  advertsRef.attachLog(game->log());
   registerScenes(game->scenes());
   return game;
 }
 
 ScreenMetrics measure(const Window& window) { return {window.sizeInPoints(), window.sizeInPixels()}; }
+
+// Sends columns of five units over the routes of a conquest map until `count` columns are on
+// their way, round the bases in their order and round each base's routes (`next` keeps the
+// place between calls), so that a battle of that many columns can be drawn and timed. The
+// number on their way after the call; 0 when the scene has no bases with routes.
+int keepColumnsMarching(Game& game, int count, size_t& next) {
+  std::vector<Object*> bases = game.findAllWithTag("Base");
+  std::vector<std::pair<Object*, Object*>> routes;  // sender, target
+  for (Object* sender : bases) {
+    const baseManager* from = sender->get<baseManager>();
+    if (!from) continue;
+    for (const ObjectRef& ref : from->pathsToNodesInReach) {
+      const pathManager* route = ref.get() ? ref.get()->get<pathManager>() : nullptr;
+      if (!route) continue;
+      for (Object* target : bases)
+        if (const baseManager* to = target->get<baseManager>(); to && to->nodeID == route->toNodeID)
+          routes.emplace_back(sender, target);
+    }
+  }
+  if (routes.empty()) return 0;
+  int sent = static_cast<int>(game.findAllWithTag("Troop").size());
+  for (int i = sent; i < count; ++i) {
+    auto [sender, target] = routes[next++ % routes.size()];
+    baseManager* from = sender->get<baseManager>();
+    const troopSide side = from->baseAlliance == baseSide::enemy       ? troopSide::enemy
+                           : from->baseAlliance == baseSide::outlander ? troopSide::outlander
+                                                                       : troopSide::player;
+    if (launchColumn(game, from->troops, *sender, *target, side, 5)) ++sent;
+  }
+  return sent;
+}
+
+// Median and 99th percentile of a list of durations, in milliseconds.
+std::string percentiles(std::vector<double> values) {
+  if (values.empty()) return "none";
+  std::sort(values.begin(), values.end());
+  auto at = [&](double q) {
+    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(values.size()))) - (q > 0 ? 1 : 0));
+    return values[i];
+  };
+  char line[96];
+  std::snprintf(line, sizeof line, "median %.2f ms, 99th percentile %.2f ms", at(0.5), at(0.99));
+  return line;
+}
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 
@@ -93,6 +172,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
     }
     game->setDrawer({});
   }
+  game.reset();  // its sound closes before the window quits SDL
   return 0;
 }
 
@@ -141,14 +221,24 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     EventPump pump(*game, [&options] {
       return ScreenMetrics{{options.width, options.height}, {options.width, options.height}};
     });
-    game->setDrawer([&drawer, &target](Game& g) {
+    double drawSeconds = 0.0;  // of the frame being ticked
+    game->setDrawer([&drawer, &target, &drawSeconds, &options](Game& g) {
+      const double start = options.stats ? secondsNow() : 0.0;
       target.bind();
       drawer.draw(g);
+      if (options.stats) {
+        glFinish();  // the driver's work belongs to the drawing
+        drawSeconds = secondsNow() - start;
+      }
     });
     game->loadScene(options.scene);
     ScriptPlayer player(std::move(parsed.commands), scriptHooksFor(*game));
     const bool scripted = !options.scriptPath.empty();
     game->tick(kFrameSeconds);  // the scene as it first shows, before any input
+    size_t nextRoute = 0;
+    if (options.columns > 0 && keepColumnsMarching(*game, options.columns, nextRoute) < options.columns)
+      err << "outposts: the scene has no routes to send " << options.columns << " columns along\n";
+    std::vector<double> updateMs, drawMs, drawCalls;
     for (int frame = 1; frame < options.frames && !game->quitRequested(); ++frame) {
       game->input().beginFrame();
       pump.pump();  // keeps the window system answered; the hidden window gets no input
@@ -159,7 +249,23 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
           break;
         }
       }
+      if (options.columns > 0) keepColumnsMarching(*game, options.columns, nextRoute);
+      const double start = options.stats ? secondsNow() : 0.0;
       game->tick(kFrameSeconds);
+      if (options.stats) {
+        const double whole = secondsNow() - start;
+        updateMs.push_back((whole - drawSeconds) * 1000.0);
+        drawMs.push_back(drawSeconds * 1000.0);
+        drawCalls.push_back(drawer.drawCalls());
+      }
+    }
+    if (options.stats) {
+      std::sort(drawCalls.begin(), drawCalls.end());
+      out << "frames: " << updateMs.size() << ", objects: " << game->objectCount() << '\n'
+          << "update: " << percentiles(updateMs) << '\n'
+          << "drawing: " << percentiles(drawMs) << '\n'
+          << "draw calls per frame: median " << (drawCalls.empty() ? 0.0 : drawCalls[drawCalls.size() / 2])
+          << ", most " << (drawCalls.empty() ? 0.0 : drawCalls.back()) << std::endl;
     }
     if (status == 0) {
       std::vector<uint8_t> rgba = target.readPixels();
@@ -172,6 +278,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     }
     game->setDrawer({});
   }
+  game.reset();  // its sound closes before the window quits SDL
   return status;
 }
 

@@ -35,9 +35,14 @@ struct ShotOptions {
   int width = 1280;              // the picture's size in pixels
   int height = 720;
   bool log = false;
+  bool stats = false;            // print frame timings and draw calls on `out`
+  int columns = 0;               // columns kept marching between the bases from the first frame on
 };
 
-// Plays the frames, saves the last one and prints the file's path on `out`. Exit status 0;
+// Plays the frames, saves the last one and prints the file's path on `out`. With `stats`,
+// also prints, over the frames played after the first, the median and 99th percentile of
+// the game's update (the frame without drawing), of drawing (the drawer up to glFinish,
+// so the GL driver's work is counted) and the draw calls of a frame. Exit status 0;
 // 1 for no display, a failing script or an unwritable file; 2 for a refused script or an
 // unknown scene.
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);

@@ -29,12 +29,15 @@ constexpr float kGuiFontPixels = 18.0f;
 const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   vUv = aUv * uUvScale + uUvOffset;
+  vColor = aColor;
   gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
@@ -42,13 +45,14 @@ void main() {
 const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
 out vec4 outColor;
 void main() {
-  vec4 color = texture(uTexture, vUv) * uTint;
-  if (color.a < 0.004) discard;  // fully clear texels must not hide what is behind in depth
-  outColor = color;
+  // No discard: see-through items are drawn without writing depth, so their clear texels
+  // hide nothing, and a shader without discard lets software renderers skip whole tiles.
+  outColor = texture(uTexture, vUv) * uTint * vColor;
 }
 )";
 
@@ -104,6 +108,8 @@ struct GlDrawer::Item {
   const TextMesh* text = nullptr;
   int sortingOrder = 0;
   float distance = 0.0f;
+  long long depth = 0;   // distance in steps of 0.1 mm, so that level items tie
+  unsigned texture = 0;  // texts: all alike (most share the text atlas)
   size_t order = 0;
 };
 
@@ -138,16 +144,6 @@ GlDrawer::GlDrawer() {
   // Text: (0,0)..(1,1) in x-y, the texture's first row (v = 0) at the top.
   textQuad_ = makeMesh({{0, 0, 0, 0, 1}, {1, 0, 0, 1, 1}, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 1}, {1, 1, 0, 1, 0},
                         {0, 1, 0, 0, 0}});
-  glGenVertexArrays(1, &stream_.vao);
-  glGenBuffers(1, &stream_.vbo);
-  glBindVertexArray(stream_.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
-
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -161,7 +157,11 @@ GlDrawer::GlDrawer() {
 GlDrawer::~GlDrawer() {
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
-  for (Mesh* m : {&quad_, &disc_, &ring_, &textQuad_, &stream_}) {
+  for (Mesh& m : passBuffers_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteVertexArrays(1, &m.vao);
+  }
+  for (Mesh* m : {&quad_, &disc_, &ring_, &textQuad_}) {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
   }
@@ -170,6 +170,7 @@ GlDrawer::~GlDrawer() {
 
 GlDrawer::Mesh GlDrawer::makeMesh(const std::vector<Vertex>& vertices) {
   Mesh mesh;
+  mesh.vertices = vertices;
   mesh.count = static_cast<int>(vertices.size());
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vbo);
@@ -181,6 +182,7 @@ GlDrawer::Mesh GlDrawer::makeMesh(const std::vector<Vertex>& vertices) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);  // no colour array: white
   glBindVertexArray(0);
   return mesh;
 }
@@ -191,30 +193,80 @@ const GlDrawer::Mesh& GlDrawer::meshFor(const std::string& name) const {
   return quad_;
 }
 
-void GlDrawer::drawTriangles(const Mesh& mesh, const glm::mat4& mvp, const GlTexture& texture, glm::vec4 color,
-                             glm::vec2 uvScale, glm::vec2 uvOffset) {
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniform4f(uTint_, color.r, color.g, color.b, color.a);
-  glUniform2f(uUvScale_, uvScale.x, uvScale.y);
-  glUniform2f(uUvOffset_, uvOffset.x, uvOffset.y);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  glBindVertexArray(mesh.vao);
-  glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+void GlDrawer::beginPass(const glm::mat4& viewProjection) {
+  passMvp_ = viewProjection;
+  batch_.clear();
+  runs_.clear();
+  blend_ = true;
 }
 
-void GlDrawer::drawStream(const std::vector<Vertex>& vertices, const glm::mat4& mvp, const GlTexture& texture,
-                          glm::vec4 color) {
+void GlDrawer::add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture,
+                   glm::vec4 color, glm::vec2 uvScale, glm::vec2 uvOffset) {
   if (vertices.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+  if (runs_.empty() || runs_.back().texture != texture.id || runs_.back().blend != blend_)
+    runs_.push_back({texture.id, static_cast<int>(batch_.size()), 0, blend_});
+  auto byte = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  const uint8_t r = byte(color.r), g = byte(color.g), b = byte(color.b), a = byte(color.a);
+  for (const Vertex& v : vertices) {
+    const glm::vec4 p = model * glm::vec4(v.x, v.y, v.z, 1.0f);
+    batch_.push_back({p.x, p.y, p.z, v.u * uvScale.x + uvOffset.x, v.v * uvScale.y + uvOffset.y, r, g, b, a});
+  }
+  runs_.back().count += static_cast<int>(vertices.size());
+}
+
+void GlDrawer::endPass() {
+  if (batch_.empty()) return;
+  // Each pass of the frame has a buffer of its own, filled once: a software renderer that
+  // saw one buffer refilled between draws would have to finish every draw before the next.
+  if (passIndex_ == passBuffers_.size()) {
+    Mesh buffer;
+    glGenVertexArrays(1, &buffer.vao);
+    glGenBuffers(1, &buffer.vbo);
+    glBindVertexArray(buffer.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(5 * sizeof(float)));
+    passBuffers_.push_back(std::move(buffer));
+  }
+  const Mesh& buffer = passBuffers_[passIndex_++];
+  glBindVertexArray(buffer.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
                GL_STREAM_DRAW);
-  stream_.count = static_cast<int>(vertices.size());
-  drawTriangles(stream_, mvp, texture, color);
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(passMvp_));
+  glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
+  glUniform2f(uUvScale_, 1.0f, 1.0f);
+  glUniform2f(uUvOffset_, 0.0f, 0.0f);
+  glActiveTexture(GL_TEXTURE0);
+  bool blending = true;
+  glEnable(GL_BLEND);
+  for (const Run& run : runs_) {
+    if (run.blend != blending) {
+      blending = run.blend;
+      // Opaque runs write depth and skip blending (it would change nothing but cost a read of
+      // every pixel); see-through ones blend and leave depth alone.
+      if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    }
+    glDepthMask(blending ? GL_FALSE : GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++drawCalls_;
+  }
+  glEnable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  batch_.clear();
+  runs_.clear();
 }
 
 void GlDrawer::draw(Game& game) {
   const Screen& screen = game.screen();
+  drawCalls_ = 0;
+  passIndex_ = 0;
   glViewport(0, 0, screen.width, screen.height);
   glUseProgram(program_);
   glUniform1i(uTexture_, 0);
@@ -284,16 +336,21 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       Item item;
       item.order = order++;
       if (auto* r = dynamic_cast<const Renderer*>(component.get())) {
-        if (!r->visible) continue;
+        // Wholly clear: nothing to see, and skipping it spares a fill (a veil waiting at alpha 0
+        // covers the whole screen).
+        if (!r->visible || r->material.color.a <= 0.0f) continue;
         item.renderer = r;
         item.sortingOrder = r->sortingOrder;
+        item.texture = textures_.texture(r->material.mainTexture).id;
       } else if (auto* t = dynamic_cast<const TextMesh*>(component.get())) {
         if (t->text.empty()) continue;
         item.text = t;
+        item.texture = ~0u;
       } else {
         continue;
       }
       item.distance = glm::dot(object->position() - view.position, cameraForward);
+      item.depth = std::llround(static_cast<double>(item.distance) * 1e4);
       items_.push_back(item);
     }
   }
@@ -304,18 +361,23 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   auto firstClear = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) { return !seeThrough(i); });
   std::stable_sort(firstClear, items_.end(), [](const Item& a, const Item& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.texture < b.texture;  // level neighbours of one picture draw in one call
   });
 
+  beginPass(viewProjection);
   for (auto it = items_.begin(); it != items_.end(); ++it) {
-    glDepthMask(it < firstClear ? GL_TRUE : GL_FALSE);
+    blend_ = it >= firstClear;
     if (it->renderer) {
       const Renderer& r = *it->renderer;
       const Object& object = r.object();
       glm::vec4 color = r.material.color.toVec4();
       color = glm::vec4(glm::vec3(color) * lightOn(object), color.a);
-      drawTriangles(meshFor(r.mesh), viewProjection * object.localToWorld(), textures_.texture(r.material.mainTexture),
-                    color, r.material.textureScale, r.material.textureOffset);
+      const GlTexture& texture = textures_.texture(r.material.mainTexture);
+      // A round picture shown whole needs no fan: the quad shows the same disc.
+      const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
+      const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
+      add(mesh.vertices, object.localToWorld(), texture, color, r.material.textureScale, r.material.textureOffset);
     } else {
       const TextMesh& t = *it->text;
       const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
@@ -327,10 +389,11 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(-anchorColumn(t.anchor) * width,
                                                                   -anchorRow(t.anchor) * height, 0.0f));
       place = glm::scale(place, glm::vec3(width, height, 1.0f));
-      drawTriangles(textQuad_, viewProjection * t.object().localToWorld() * place, *texture, t.color.toVec4());
+      add(textQuad_.vertices, t.object().localToWorld() * place, *texture, t.color.toVec4(), texture->uvSize(),
+          texture->uvOrigin());
     }
   }
-  glDepthMask(GL_TRUE);
+  endPass();
   glDisable(GL_DEPTH_TEST);
 }
 
@@ -338,7 +401,8 @@ void GlDrawer::drawInterface(Game& game) {
   const Screen& screen = game.screen();
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
   const GlTexture& white = textures_.texture("");
-  std::vector<Vertex> vertices;
+  std::vector<Vertex>& vertices = interfaceVertices_;
+  beginPass(pixels);
   auto rectangle = [&](float x0, float y0, float x1, float y1) {
     vertices = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                 {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
@@ -379,13 +443,13 @@ void GlDrawer::drawInterface(Game& game) {
               v.v = (v.y - r.y) / r.height;
             }
         }
-        drawStream(vertices, pixels, textures_.texture(image->sprite), image->color.toVec4());
+        add(vertices, glm::mat4(1.0f), textures_.texture(image->sprite), image->color.toVec4());
       } else if (auto* button = dynamic_cast<const UIButton*>(component.get())) {
         if (hasImage) continue;  // the button's own picture is its look
         Rect r = button->screenRect();
         rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
         Color look = button->interactable ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color{0.6f, 0.6f, 0.6f, 1.0f};
-        drawStream(vertices, pixels, white, look.toVec4());
+        add(vertices, glm::mat4(1.0f), white, look.toVec4());
       } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
         const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * screen.dpiScale)));
         const GlTexture* texture = textures_.text(text->text, size, alignmentOfAnchor(text->alignment));
@@ -398,10 +462,11 @@ void GlDrawer::drawInterface(Game& game) {
         y = std::round(y);
         vertices = {{x, y, 0, 0, 1}, {x + w, y, 0, 1, 1}, {x + w, y + h, 0, 1, 0},
                     {x, y, 0, 0, 1}, {x + w, y + h, 0, 1, 0}, {x, y + h, 0, 0, 0}};
-        drawStream(vertices, pixels, *texture, text->color.toVec4());
+        add(vertices, glm::mat4(1.0f), *texture, text->color.toVec4(), texture->uvSize(), texture->uvOrigin());
       }
     }
   }
+  endPass();
 }
 
 void GlDrawer::drawGui(Game& game) {
@@ -445,6 +510,8 @@ void GlDrawer::drawGui(Game& game) {
     list->PopClipRect();
   }
   ImGui::Render();
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   glUseProgram(program_);
 }

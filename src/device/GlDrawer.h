@@ -8,7 +8,11 @@
 //     settings' clear colour. Through each: the visible Renderers of active objects, the
 //     opaque ones first in creation order, then the see-through ones (alpha below 1, or a
 //     texture with transparent texels, and all TextMesh text) by sortingOrder, then far
-//     to near.
+//     to near, and items at the same distance grouped by texture.
+//
+// Drawing is batched: meshes are transformed on the CPU into one stream of vertices, and
+// each run of items with the same texture is one GL draw call (texts share an atlas), so a
+// battle of a hundred columns takes a few dozen calls, not hundreds.
 //  2. the retained interface (UIImage, UIText, UIButton) in creation order, screen pixels.
 //  3. the immediate-mode GUI list of this frame, through Dear ImGui.
 //
@@ -28,6 +32,7 @@
 // fontSize 0 a line is characterSize units.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,14 +57,21 @@ class GlDrawer {
   void draw(Game& game);
 
   GlTextures& textures() { return textures_; }
+  // GL draw calls of the last draw(), Dear ImGui's included.
+  int drawCalls() const { return drawCalls_; }
 
  private:
+  struct Vertex {
+    float x, y, z, u, v;
+  };
   struct Mesh {
     unsigned vao = 0, vbo = 0;
     int count = 0;
+    std::vector<Vertex> vertices;  // a copy for the batch
   };
-  struct Vertex {
+  struct BatchVertex {
     float x, y, z, u, v;
+    uint8_t r, g, b, a;
   };
   struct Item;
 
@@ -68,18 +80,34 @@ class GlDrawer {
   void drawCamera(Game& game, Camera& camera, bool first);
   void drawInterface(Game& game);
   void drawGui(Game& game);
-  void drawTriangles(const Mesh& mesh, const glm::mat4& mvp, const GlTexture& texture, glm::vec4 tint,
-                     glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f));
-  void drawStream(const std::vector<Vertex>& vertices, const glm::mat4& mvp, const GlTexture& texture,
-                  glm::vec4 tint);
+  // The batch of a pass (a camera's view, the interface): add() appends vertices placed by
+  // `model`, in runs of one texture and one blend mode (blend_); endPass() uploads them all
+  // at once and draws each run with one call.
+  void beginPass(const glm::mat4& viewProjection);
+  void add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture, glm::vec4 tint,
+           glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f));
+  void endPass();
+  struct Run {
+    unsigned texture;
+    int first, count;
+    bool blend;  // see-through: blended, no depth writes
+  };
 
   GlTextures textures_;
   unsigned program_ = 0;
   int uMvp_ = -1, uTint_ = -1, uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1;
-  Mesh quad_, disc_, ring_, textQuad_, stream_;
+  Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
   std::vector<Item> items_;
   std::vector<Camera*> cameras_;
+  int drawCalls_ = 0;
+  std::vector<BatchVertex> batch_;
+  std::vector<Run> runs_;
+  bool blend_ = true;
+  std::vector<Mesh> passBuffers_;  // one per pass of a frame
+  size_t passIndex_ = 0;
+  glm::mat4 passMvp_{1.0f};
+  std::vector<Vertex> interfaceVertices_;
 };
 
 }  // namespace outposts

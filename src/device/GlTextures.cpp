@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace outposts {
@@ -13,8 +15,11 @@ namespace outposts {
 namespace {
 
 constexpr uint64_t kTextKeptFrames = 180;  // three seconds at 60 fps
-constexpr int kSheetFrame = 32;            // pixels per sprite-sheet frame
+constexpr int kAtlasSize = 2048;           // texels a side
+constexpr int kAtlasTallest = 256;         // taller texts get a texture of their own
+constexpr int kSheetFrame = 64;            // pixels per sprite-sheet frame
 constexpr int kSheetSide = 6;
+static_assert(kSheetFrame * kSheetSide == kUnitSheetSide);
 
 GlTexture upload(int width, int height, const void* rgba, int rowLength, bool seeThrough, bool repeat) {
   GlTexture t;
@@ -28,7 +33,9 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // One mip level per texel, not a blend of two: software renderers halve their sampling
+  // work, and the flat pictures look the same.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -36,36 +43,141 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
   return t;
 }
 
-// A unit from above: a rounded hull with a barrel pointing along the frame's heading.
-// Texture rows go top-down in memory as GL reads them bottom-up, so the picture is drawn
-// with v = 0 at the bottom, matching the meshes' texture coordinates.
-std::vector<uint8_t> troopSheet() {
-  const int side = kSheetFrame * kSheetSide;
-  std::vector<uint8_t> pixels(static_cast<size_t>(side * side) * 4, 0);
+// --- Drawing the generated pictures ---
+//
+// Pictures are painted with signed distances: a shape is a function giving, for a point,
+// its distance to the shape's edge (negative inside), and paint() lays its colour over the
+// picture with coverage taken from that distance, so every edge is smooth at any size.
+// Canvas rows go bottom-up (row 0 is v = 0, the -z edge of a flat quad), as GL reads them.
+
+struct Rgba {
+  float r, g, b, a;
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height), {0, 0, 0, 0}) {}
+
+  // Lays `colour` over the cell (x0, y0, size x size pixels) where `shape` is inside; shape
+  // coordinates run -1..1 across the cell, y up. `soft` widens the edge's fade (in those
+  // coordinates) for glows and puffs.
+  template <class Shape>
+  void paint(int x0, int y0, int size, Shape shape, Rgba colour, float soft = 0.0f) {
+    paint(x0, y0, size, size, shape, colour, soft);
+  }
+  // The same over a w x h cell; shape coordinates still run -1..1 along each side.
+  template <class Shape>
+  void paint(int x0, int y0, int w, int h, Shape shape, Rgba colour, float soft = 0.0f) {
+    const float pixelX = 2.0f / static_cast<float>(w), pixelY = 2.0f / static_cast<float>(h);
+    const float fade = std::max(std::max(pixelX, pixelY), soft);
+    for (int py = 0; py < h; ++py)
+      for (int px = 0; px < w; ++px) {
+        const float x = (static_cast<float>(px) + 0.5f) * pixelX - 1.0f;
+        const float y = (static_cast<float>(py) + 0.5f) * pixelY - 1.0f;
+        const float cover = std::clamp(0.5f - shape(x, y) / fade, 0.0f, 1.0f) * colour.a;
+        if (cover <= 0.0f) continue;
+        Rgba& d = pixels_[static_cast<size_t>((y0 + py) * width_ + x0 + px)];
+        const float a = cover + d.a * (1.0f - cover);
+        auto mix = [&](float src, float dst) { return a > 0.0f ? (src * cover + dst * d.a * (1.0f - cover)) / a : 0.0f; };
+        d = {mix(colour.r, d.r), mix(colour.g, d.g), mix(colour.b, d.b), a};
+      }
+  }
+  template <class Shape>
+  void paint(Shape shape, Rgba colour, float soft = 0.0f) {
+    paint(0, 0, width_, height_, shape, colour, soft);
+  }
+  // Sets every pixel from f(x, y) with x, y in -1..1 across the whole picture.
+  template <class F>
+  void fill(F f) {
+    for (int py = 0; py < height_; ++py)
+      for (int px = 0; px < width_; ++px)
+        pixels_[static_cast<size_t>(py * width_ + px)] =
+            f((static_cast<float>(px) + 0.5f) / static_cast<float>(width_) * 2.0f - 1.0f,
+              (static_cast<float>(py) + 0.5f) / static_cast<float>(height_) * 2.0f - 1.0f);
+  }
+
+  std::vector<uint8_t> bytes() const {
+    std::vector<uint8_t> out(pixels_.size() * 4);
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+      const Rgba& p = pixels_[i];
+      out[i * 4 + 0] = static_cast<uint8_t>(std::lround(std::clamp(p.r, 0.0f, 1.0f) * 255.0f));
+      out[i * 4 + 1] = static_cast<uint8_t>(std::lround(std::clamp(p.g, 0.0f, 1.0f) * 255.0f));
+      out[i * 4 + 2] = static_cast<uint8_t>(std::lround(std::clamp(p.b, 0.0f, 1.0f) * 255.0f));
+      out[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(p.a, 0.0f, 1.0f) * 255.0f));
+    }
+    return out;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_, height_;
+  std::vector<Rgba> pixels_;
+};
+
+// Distances to simple shapes.
+float boxDistance(float x, float y, float cx, float cy, float halfX, float halfY, float round = 0.0f) {
+  const float qx = std::abs(x - cx) - halfX + round, qy = std::abs(y - cy) - halfY + round;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - round;
+}
+float circleDistance(float x, float y, float cx, float cy, float radius) { return std::hypot(x - cx, y - cy) - radius; }
+
+Rgba grey(float v, float a = 1.0f) { return {v, v, v, a}; }
+
+// A unit's shape in its own frame: `along` points where it heads, `across` to its right.
+using UnitPainter = void (*)(Canvas&, int x0, int y0, int size, float dx, float dy);
+
+void paintTank(Canvas& c, int x0, int y0, int size, float dx, float dy) {
+  auto frame = [dx, dy](auto shape) {
+    return [=](float x, float y) { return shape(x * dx + y * dy, x * dy - y * dx); };
+  };
+  auto tracks = frame([](float a, float s) { return boxDistance(a, s, 0.0f, 0.0f, 0.56f, 0.44f, 0.08f); });
+  auto barrel = frame([](float a, float s) { return boxDistance(a, s, 0.5f, 0.0f, 0.36f, 0.065f); });
+  // A dark outline under everything keeps the unit readable on any ground and any tint.
+  c.paint(x0, y0, size, [&](float x, float y) { return std::min(tracks(x, y), barrel(x, y)) - 0.07f; }, grey(0.1f));
+  c.paint(x0, y0, size, tracks, grey(0.55f));
+  c.paint(x0, y0, size, frame([](float a, float s) { return boxDistance(a, s, 0.0f, 0.0f, 0.47f, 0.29f, 0.06f); }),
+          grey(1.0f));
+  c.paint(x0, y0, size, frame([](float a, float s) { return circleDistance(a, s, -0.04f, 0.0f, 0.25f); }),
+          grey(0.1f));
+  c.paint(x0, y0, size, frame([](float a, float s) { return circleDistance(a, s, -0.04f, 0.0f, 0.2f); }),
+          grey(0.82f));
+  c.paint(x0, y0, size, barrel, grey(0.7f));
+}
+
+void paintPlane(Canvas& c, int x0, int y0, int size, float dx, float dy) {
+  auto frame = [dx, dy](auto shape) {
+    return [=](float x, float y) { return shape(x * dx + y * dy, x * dy - y * dx); };
+  };
+  auto body = frame([](float a, float s) {
+    const float fuselage = boxDistance(a, s, 0.0f, 0.0f, 0.78f, 0.11f, 0.1f);
+    // Swept wings: their front edge moves back towards the tips.
+    const float wings = boxDistance(a + std::abs(s) * 0.3f, s, 0.02f, 0.0f, 0.15f, 0.8f, 0.05f);
+    const float tail = boxDistance(a + std::abs(s) * 0.3f, s, -0.62f, 0.0f, 0.08f, 0.32f, 0.03f);
+    return std::min(fuselage, std::min(wings, tail));
+  });
+  c.paint(x0, y0, size, [&](float x, float y) { return body(x, y) - 0.07f; }, grey(0.1f));
+  c.paint(x0, y0, size, body, grey(1.0f));
+  c.paint(x0, y0, size, frame([](float a, float s) { return boxDistance(a, s, -0.1f, 0.0f, 0.5f, 0.035f); }),
+          grey(0.75f));
+  c.paint(x0, y0, size, frame([](float a, float s) { return circleDistance(a, s, 0.45f, 0.0f, 0.075f); }),
+          {0.15f, 0.22f, 0.35f, 1.0f});
+}
+
+// A 6 x 6 sprite sheet of a unit seen from above. Frame k shows the heading
+// (k - 1) * 10 + 5 degrees clockwise from +z (frame 0: 355), the middle of the ten degrees
+// for which the columns choose it; frame k sits at column k mod 6, row k div 6 from the top.
+std::vector<uint8_t> unitSheet(UnitPainter painter) {
+  Canvas canvas(kSheetFrame * kSheetSide, kSheetFrame * kSheetSide);
   for (int frame = 0; frame < kSheetSide * kSheetSide; ++frame) {
     const int column = frame % kSheetSide;
     const int rowFromTop = frame / kSheetSide;
-    const float angle = static_cast<float>(frame) * 10.0f * 3.14159265f / 180.0f;
-    const float dx = std::sin(angle), dy = std::cos(angle);  // heading, y up in the frame
-    for (int py = 0; py < kSheetFrame; ++py) {
-      for (int px = 0; px < kSheetFrame; ++px) {
-        // Frame-local coordinates, -1..1, y up.
-        float x = (static_cast<float>(px) + 0.5f) / kSheetFrame * 2.0f - 1.0f;
-        float y = (static_cast<float>(py) + 0.5f) / kSheetFrame * 2.0f - 1.0f;
-        float along = x * dx + y * dy, across = x * dy - y * dx;
-        bool hull = std::abs(along) < 0.6f && std::abs(across) < 0.42f;
-        bool barrel = along >= 0.0f && along < 0.9f && std::abs(across) < 0.09f;
-        if (!hull && !barrel) continue;
-        uint8_t shade = barrel ? 150 : (std::abs(across) > 0.32f ? 200 : 255);
-        int gx = column * kSheetFrame + px;
-        int gy = (kSheetSide - 1 - rowFromTop) * kSheetFrame + py;  // row 0 of memory: v = 0
-        uint8_t* p = &pixels[(static_cast<size_t>(gy) * side + static_cast<size_t>(gx)) * 4];
-        p[0] = p[1] = p[2] = shade;
-        p[3] = 255;
-      }
-    }
+    const float degrees = static_cast<float>((frame + kSheetSide * kSheetSide - 1) % (kSheetSide * kSheetSide)) * 10.0f + 5.0f;
+    const float angle = degrees * 3.14159265f / 180.0f;
+    painter(canvas, column * kSheetFrame, (kSheetSide - 1 - rowFromTop) * kSheetFrame, kSheetFrame, std::sin(angle),
+            std::cos(angle));
   }
-  return pixels;
+  return canvas.bytes();
 }
 
 // The colour of a side's bases, by the side word in a texture name.
@@ -131,7 +243,109 @@ std::vector<uint8_t> softPuff(int size) {
   return pixels;
 }
 
+
+// "fx/selection": a bright ring with a soft glow either side. The "ring" mesh (radii 0.4 to
+// 0.5) samples this picture between 0.8 and 1.0 of its half-width, so the ring sits there.
+std::vector<uint8_t> selectionRing(int size) {
+  Canvas c(size, size);
+  auto band = [](float centre, float half) {
+    return [=](float x, float y) { return std::abs(std::hypot(x, y) - centre) - half; };
+  };
+  c.paint(band(0.9f, 0.04f), grey(1.0f, 0.45f), 0.12f);  // glow
+  c.paint(band(0.9f, 0.03f), grey(1.0f));
+  return c.bytes();
+}
+
+// "fx/capture": a burst — a bright band with sixteen short rays, fading outwards.
+std::vector<uint8_t> captureBurst(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float a = std::atan2(y, x);
+    const float ray = std::abs(std::sin(a * 8.0f)) * r;  // distance across the nearest ray
+    return std::max(std::abs(r - 0.85f) - 0.15f, ray - 0.05f * (1.0f - r));
+  }, {1.0f, 0.95f, 0.7f, 0.9f}, 0.05f);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.88f) - 0.035f; }, grey(1.0f), 0.06f);
+  return c.bytes();
+}
+
+// "fx/cloud": a few overlapping puffs, white, soft at the edges.
+std::vector<uint8_t> cloud(int size) {
+  Canvas c(size, size);
+  auto puffs = [](float x, float y) {
+    float d = circleDistance(x, y, 0.0f, 0.05f, 0.45f);
+    d = std::min(d, circleDistance(x, y, -0.45f, -0.1f, 0.32f));
+    d = std::min(d, circleDistance(x, y, 0.45f, -0.08f, 0.35f));
+    d = std::min(d, circleDistance(x, y, 0.2f, 0.3f, 0.3f));
+    d = std::min(d, circleDistance(x, y, -0.2f, 0.32f, 0.26f));
+    return std::max(d, -0.3f - y);  // a flat underside
+  };
+  c.paint([&](float x, float y) { return puffs(x, y + 0.05f); }, grey(0.75f, 0.8f), 0.25f);  // shade below
+  c.paint(puffs, grey(1.0f, 0.95f), 0.18f);
+  return c.bytes();
+}
+
+// "fx/siren": the veil flashed over the whole screen by a siren: clear in the middle,
+// thickening towards the edges so the battle stays visible through it.
+std::vector<uint8_t> sirenVeil(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float edge = std::max(std::abs(x), std::abs(y)) * 0.6f + std::hypot(x, y) * 0.4f;
+    const float a = std::clamp((edge - 0.35f) / 0.7f, 0.0f, 1.0f);
+    return Rgba{1.0f, 1.0f, 1.0f, 0.25f + 0.75f * a * a};
+  });
+  return c.bytes();
+}
+
+// "fx/scanline": faint horizontal lines that repeat, for screens shown as monitors.
+std::vector<uint8_t> scanlines(int size) {
+  Canvas c(size, size);
+  c.fill([size](float, float y) {
+    const float row = (y + 1.0f) * 0.5f * static_cast<float>(size);
+    const float line = 0.5f + 0.5f * std::cos(row * 3.14159265f / 2.0f);  // one line every four rows
+    return Rgba{1.0f, 1.0f, 1.0f, 0.35f * line * line};
+  });
+  return c.bytes();
+}
+
+// "fx/route": one dash of a route line, soft across (u), repeating along (v): a material's
+// texture scale along v sets how many dashes a segment shows.
+std::vector<uint8_t> routeDash(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, -0.2f, 0.45f, 0.5f, 0.3f); }, grey(1.0f), 0.5f);
+  return c.bytes();
+}
+
+// "ui/button" and "ui/panel": rounded rectangles, white to be tinted, with a border; the
+// button is lit from above, the panel flat and half see-through.
+std::vector<uint8_t> roundedBox(int width, int height, bool button) {
+  Canvas c(width, height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  auto box = [aspect](float inset) {
+    return [=](float x, float y) {
+      return boxDistance(x * aspect, y, 0.0f, 0.0f, aspect - inset, 1.0f - inset, 0.3f) / aspect;
+    };
+  };
+  c.paint(box(0.0f), grey(button ? 0.35f : 0.25f, button ? 1.0f : 0.9f));
+  c.paint(box(0.08f), grey(button ? 0.9f : 0.6f, button ? 1.0f : 0.8f));
+  if (button)  // a lighter top half
+    c.paint([&](float x, float y) { return std::max(box(0.1f)(x, y), -y); }, grey(1.0f, 0.6f));
+  return c.bytes();
+}
+
+// "ground/...": a quiet mottle of light and dark so the field does not look painted flat.
+std::vector<uint8_t> groundMottle(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float v = 0.95f + 0.025f * std::sin(x * 11.0f + std::sin(y * 7.0f) * 1.5f) +
+                    0.025f * std::sin(y * 13.0f + std::sin(x * 5.0f) * 2.0f);
+    return Rgba{v, v, v, 1.0f};
+  });
+  return c.bytes();
+}
 }  // namespace
+
+std::vector<uint8_t> unitSheetPixels(bool plane) { return unitSheet(plane ? paintPlane : paintTank); }
 
 GlTextures::GlTextures() {
   ttfStarted_ = TTF_WasInit() > 0 || TTF_Init() == 0;
@@ -140,7 +354,9 @@ GlTextures::GlTextures() {
 
 GlTextures::~GlTextures() {
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
-  for (auto& [key, cached] : texts_) glDeleteTextures(1, &cached.texture.id);
+  for (auto& [key, cached] : texts_)
+    if (!cached.inAtlas) glDeleteTextures(1, &cached.texture.id);
+  if (atlas_.id) glDeleteTextures(1, &atlas_.id);
   for (auto& [size, f] : fonts_)
     if (f) TTF_CloseFont(f);
   if (ttfStarted_) TTF_Quit();
@@ -150,16 +366,38 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   GlTexture t;
-  if (name.rfind("troop/", 0) == 0) {
-    std::vector<uint8_t> sheet = troopSheet();
-    t = upload(kSheetFrame * kSheetSide, kSheetFrame * kSheetSide, sheet.data(), 0, true, true);
+  auto square = [&t](int size, const std::vector<uint8_t>& rgba, bool seeThrough, bool repeat) {
+    t = upload(size, size, rgba.data(), 0, seeThrough, repeat);
+  };
+  if (name == "troop/plane") {
+    square(kSheetFrame * kSheetSide, unitSheet(paintPlane), true, true);
+  } else if (name.rfind("troop/", 0) == 0) {  // "troop/tank", "troop/sheet"
+    square(kSheetFrame * kSheetSide, unitSheet(paintTank), true, true);
   } else if (name.rfind("base/", 0) == 0 && std::count(name.begin(), name.end(), '/') == 3) {
     size_t a = name.find('/', 5), b = name.find('/', a + 1);
     constexpr int kSize = 128;
     std::vector<uint8_t> look = baseLook(name.substr(5, a - 5), name.substr(a + 1, b - a - 1),
                                          std::atoi(name.c_str() + b + 1), kSize);
     t = upload(kSize, kSize, look.data(), 0, true, false);
-  } else if (name.rfind("fx/", 0) == 0 && name != "fx/selection") {
+  } else if (name == "fx/selection") {
+    square(128, selectionRing(128), true, false);
+  } else if (name == "fx/capture") {
+    square(128, captureBurst(128), true, false);
+  } else if (name == "fx/cloud") {
+    square(128, cloud(128), true, false);
+  } else if (name == "fx/siren") {
+    square(64, sirenVeil(64), true, false);
+  } else if (name == "fx/scanline") {
+    square(16, scanlines(16), true, true);
+  } else if (name == "fx/route") {
+    square(32, routeDash(32), true, true);
+  } else if (name == "ui/button" || name == "ui/panel") {
+    const bool button = name == "ui/button";
+    std::vector<uint8_t> box = roundedBox(128, 64, button);
+    t = upload(128, 64, box.data(), 0, true, false);
+  } else if (name.rfind("ground/", 0) == 0) {
+    square(256, groundMottle(256), false, true);
+  } else if (name.rfind("fx/", 0) == 0) {
     constexpr int kSize = 64;
     std::vector<uint8_t> puff = softPuff(kSize);
     t = upload(kSize, kSize, puff.data(), 0, true, false);
@@ -167,6 +405,11 @@ const GlTexture& GlTextures::texture(const std::string& name) {
     const uint8_t white[4] = {255, 255, 255, 255};
     t = upload(1, 1, white, 0, false, true);
   }
+  // Base looks and puffs are round pictures: drawn on a quad they show the same disc with
+  // two triangles instead of a fan of sixty-four, which software renderers feel.
+  t.round = (name.rfind("base/", 0) == 0 && name != "base/bubble") || name == "fx/route" ||
+            (name.rfind("fx/", 0) == 0 && t.seeThrough && name != "fx/siren" && name != "fx/scanline" &&
+             name != "fx/cloud" && name != "fx/capture" && name != "fx/selection");
   return textures_.emplace(name, t).first->second;
 }
 
@@ -203,21 +446,74 @@ const GlTexture* GlTextures::text(const std::string& text, int pixelHeight, Text
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(rendered);
   if (!rgba) return nullptr;
-  // The surface's first row is the top of the text; uploaded as is, it lands at v = 0,
-  // which the text quads map to their top edge.
-  GlTexture t = upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4, true, false);
+  // The surface's first row is the top of the text; uploaded as is, it lands at v = 0 (of
+  // its part of the atlas), which the text quads map to their top edge.
+  GlTexture t;
+  const bool packed = placeInAtlas(rgba->w, rgba->h, rgba->pixels, rgba->pitch, t);
+  if (!packed) t = upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4, true, false);
   SDL_FreeSurface(rgba);
   auto& cached = texts_[key];
   cached.texture = t;
   cached.lastUsed = frame_;
+  cached.inAtlas = packed;
   return &cached.texture;
+}
+
+bool GlTextures::placeInAtlas(int width, int height, const void* rgba, int pitch, GlTexture& out) {
+  const int w = width + 2, h = height + 2;  // a clear texel all round: no neighbour bleeds in
+  if (w > kAtlasSize || h > kAtlasTallest) return false;
+  if (atlas_.x + w > kAtlasSize) {
+    atlas_.y += atlas_.rowHeight;
+    atlas_.x = 0;
+    atlas_.rowHeight = 0;
+  }
+  if (atlas_.y + h > kAtlasSize) {
+    atlas_.overflowed = true;
+    return false;
+  }
+  if (!atlas_.id) {
+    glGenTextures(1, &atlas_.id);
+    glBindTexture(GL_TEXTURE_2D, atlas_.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // No mipmaps: they would have to be made again for every new text.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  std::vector<uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(&padded[(static_cast<size_t>(row + 1) * static_cast<size_t>(w) + 1) * 4],
+                static_cast<const uint8_t*>(rgba) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
+                static_cast<size_t>(width) * 4);
+  glBindTexture(GL_TEXTURE_2D, atlas_.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, atlas_.x, atlas_.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+  constexpr float kTexel = 1.0f / static_cast<float>(kAtlasSize);
+  out.id = atlas_.id;
+  out.width = width;
+  out.height = height;
+  out.seeThrough = true;
+  out.u0 = static_cast<float>(atlas_.x + 1) * kTexel;
+  out.v0 = static_cast<float>(atlas_.y + 1) * kTexel;
+  out.u1 = static_cast<float>(atlas_.x + 1 + width) * kTexel;
+  out.v1 = static_cast<float>(atlas_.y + 1 + height) * kTexel;
+  atlas_.x += w;
+  atlas_.rowHeight = std::max(atlas_.rowHeight, h);
+  return true;
 }
 
 void GlTextures::endFrame() {
   ++frame_;
+  if (atlas_.overflowed) {  // start the atlas afresh; this frame's texts are drawn already
+    for (auto it = texts_.begin(); it != texts_.end();)
+      it = it->second.inAtlas ? texts_.erase(it) : std::next(it);
+    atlas_.x = atlas_.y = atlas_.rowHeight = 0;
+    atlas_.overflowed = false;
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeptFrames) {
-      glDeleteTextures(1, &it->second.texture.id);
+      if (!it->second.inAtlas) glDeleteTextures(1, &it->second.texture.id);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -4,11 +4,22 @@
 // Owned by GlDrawer; needs the GL context current from construction to destruction. No
 // picture files ship with the game, so textures are generated from their names:
 //   ""            white (the material's tint alone)
-//   "troop/..."   a 6 x 6 sprite sheet of a unit seen from above, frame i turned i * 10
-//                 degrees clockwise from facing up (+z); row 0 at the top of the picture
-//   anything else white, for now
+//   "troop/tank", "troop/sheet", "troop/plane"
+//                 a 6 x 6 sprite sheet of a tank (a plane) seen from above: frame k heads
+//                 (k - 1) * 10 + 5 degrees clockwise from +z, at column k mod 6, row k div 6
+//                 from the top, as the columns pick their frame from their yaw
+//   "base/SIDE/KIND/LEVEL"  a base in its side's colour, marked by kind and level
+//   "fx/selection" a bright ring with a soft glow (for the "ring" mesh)
+//   "fx/capture"  a burst of rays about a ring; "fx/cloud" a cloud; "fx/route" a route dash
+//   "fx/siren"    a screen veil, clear in the middle; "fx/scanline" repeating lines
+//   "fx/..."      any other: a soft puff
+//   "ui/button", "ui/panel"  rounded boxes with a border
+//   "ground/..."  a faint mottle, opaque, repeating
+//   anything else white
+// Every picture but the bases is white or grey, to be tinted by the material's colour.
 // Text textures are white on transparent, to be tinted; they are cached by text, size and
-// alignment, and dropped when a few seconds of frames have not asked for them.
+// alignment, and dropped when a few seconds of frames have not asked for them. Most share
+// one atlas texture (a text's GlTexture then names its part of it).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +27,9 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/Render.h"
 
@@ -28,7 +42,19 @@ struct GlTexture {
   int width = 0;    // pixels
   int height = 0;
   bool seeThrough = false;  // some texels are not opaque
+  bool round = false;       // clear outside the circle inscribed in it: a "disc" may be drawn as a quad
+  // The picture's part of the GL texture, in texture coordinates: all of it, except for
+  // texts packed into the text atlas.
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  glm::vec2 uvOrigin() const { return {u0, v0}; }
+  glm::vec2 uvSize() const { return {u1 - u0, v1 - v0}; }
 };
+
+// The pixels of a unit's sprite sheet as texture() makes it ("troop/plane" when `plane`,
+// else the tank): RGBA, kUnitSheetSide texels a side, the first row at v = 0 (the bottom
+// of the picture). No GL needed; for tests and tools.
+inline constexpr int kUnitSheetSide = 384;
+std::vector<uint8_t> unitSheetPixels(bool plane);
 
 class GlTextures {
  public:
@@ -55,11 +81,22 @@ class GlTextures {
   struct CachedText {
     GlTexture texture;
     uint64_t lastUsed = 0;
+    bool inAtlas = false;
   };
+  // Texts share one big texture, packed in shelves, so that a frame's texts draw in one call.
+  // Space is not reused piecemeal: when a text no longer fits, it gets a texture of its own
+  // and, at the end of that frame, the atlas is emptied and refilled as texts are asked for.
+  struct Atlas {
+    unsigned id = 0;
+    int x = 0, y = 0, rowHeight = 0;  // the next free place, texels
+    bool overflowed = false;
+  };
+  bool placeInAtlas(int width, int height, const void* rgba, int pitch, GlTexture& out);
 
   std::unordered_map<std::string, GlTexture> textures_;
   std::map<int, TTF_Font*> fonts_;
   std::map<std::tuple<std::string, int, int>, CachedText> texts_;
+  Atlas atlas_;
   uint64_t frame_ = 0;
   bool ttfStarted_ = false;
   bool fontFound_ = true;

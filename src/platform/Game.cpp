@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Gui.h"
+#include "platform/Navigation.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -69,6 +70,7 @@ void Game::tick(double realFrameTime) {
   runAwakeAndStart();
   runFixedSteps();
   ui_->dispatchClicks();
+  if (navigation_) navigation_->step(clock_.deltaTime());
   runHook(kHookUpdate);
   steps_.resumeDue();
   runHook(kHookLateUpdate);
@@ -76,6 +78,11 @@ void Game::tick(double realFrameTime) {
   runHook(kHookGUI);
   if (drawer_) drawer_(*this);
   runRemovals();
+}
+
+Navigation& Game::navigation() {
+  if (!navigation_) navigation_ = std::make_unique<Navigation>(*this);
+  return *navigation_;
 }
 
 void Game::runFixedSteps() {
@@ -108,18 +115,18 @@ void Game::runHook(uint32_t hook) {
 
 void Game::wakePending() {
   if (buildDepth_ > 0) return;
-  // awake() may create objects, whose components join the list: walk it by index.
-  size_t kept = 0;
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-    Component* c = pendingAwake_[i];
-    if (c->object_->removed_) continue;
+  // awake() may copy templates, which wakes their components through a nested call: each
+  // call takes the waiting list as it stands, so no component is woken twice.
+  std::vector<Component*> batch;
+  batch.swap(pendingAwake_);
+  for (Component* c : batch) {
+    if (c->object_->removed_ || c->awoken_) continue;
     if (!c->object_->activeInHierarchy_) {
-      pendingAwake_[kept++] = c;
+      pendingAwake_.push_back(c);
       continue;
     }
     awakeComponent(*c);
   }
-  pendingAwake_.resize(kept);
 }
 
 void Game::runAwakeAndStart() {

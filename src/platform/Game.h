@@ -8,12 +8,13 @@
 //   2. awake/start  awake() then start() for the components that have not had them
 //   3. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
 //   4. interface    clicks on retained interface buttons run their handlers
-//   5. update       update() of all
-//   6. timed steps  steps whose waits ended this frame, in the order they began waiting
-//   7. late update  lateUpdate() of all
-//   8. GUI          onGUI() of all, into this frame's immediate-mode GUI list
-//   9. drawing      the drawer set by the device, if any
-//  10. removals     objects whose removal was asked (or whose delay has run out) go
+//   5. navigation   the crowd of navigation agents moves; their objects follow (Navigation.h)
+//   6. update       update() of all
+//   7. timed steps  steps whose waits ended this frame, in the order they began waiting
+//   8. late update  lateUpdate() of all
+//   9. GUI          onGUI() of all, into this frame's immediate-mode GUI list
+//  10. drawing      the drawer set by the device, if any
+//  11. removals     objects whose removal was asked (or whose delay has run out) go
 // Components run in the order in which they were created.
 #pragma once
 
@@ -41,6 +42,7 @@
 namespace outposts {
 
 class Physics;
+class Navigation;
 class Gui;
 class UISystem;
 struct RenderSettings;
@@ -132,6 +134,7 @@ class Game {
   AudioPlayback& audio() { return *audio_; }
   Screen& screen() { return screen_; }
   Physics& physics() { return *physics_; }
+  Navigation& navigation();  // made on first use
   Gui& gui() { return *gui_; }
   UISystem& ui() { return *ui_; }
   RenderSettings& renderSettings() { return *renderSettings_; }
@@ -194,6 +197,7 @@ class Game {
   std::unique_ptr<AudioPlayback> audio_;
   Screen screen_;
   std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<Gui> gui_;
   std::unique_ptr<UISystem> ui_;
   std::unique_ptr<RenderSettings> renderSettings_;

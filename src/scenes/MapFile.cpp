@@ -125,6 +125,28 @@ class Checker {
     return true;
   }
 
+  bool boolean(const json& object, std::string_view key, const std::string& entry, bool& out) {
+    auto it = object.find(key);
+    if (it == object.end()) return false;
+    if (!it->is_boolean()) {
+      fault(entry, std::string(key) + " must be true or false, not " + typeName(*it));
+      return false;
+    }
+    out = it->get<bool>();
+    return true;
+  }
+
+  // An object-valued field; false (and a fault when it is something else) when it is not one.
+  const json* object(const json& parent, std::string_view key, const std::string& entry) {
+    auto it = parent.find(key);
+    if (it == parent.end()) return nullptr;
+    if (!it->is_object()) {
+      fault(entry, std::string(key) + " must be an object, not " + typeName(*it));
+      return nullptr;
+    }
+    return &*it;
+  }
+
   // [x, z] on the screen of the top-down camera.
   bool point(const json& v, const std::string& label, const std::string& entry, glm::vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
@@ -407,7 +429,77 @@ void checkGraph(Checker& check, const MapData& map, const std::vector<bool>& nod
   }
 }
 
+// The commanders object: the enemy's and the outlanders' settings, the endless counter and
+// the bot that plays the player's side.
+constexpr double kLongestPeriod = 600.0;     // seconds between two cycles
+constexpr int64_t kLongestDelay = 3600;      // seconds
+constexpr size_t kMostWaves = 100;
+
+void readCommanders(Checker& check, const json& v, MapCommanders& out) {
+  const std::string entry = "commanders";
+  check.unknownFields(v, entry, {"enemy", "outlanders", "endless", "player"});
+  if (const json* enemy = check.object(v, "enemy", entry)) {
+    const std::string at = "commanders.enemy";
+    MapEnemyCommander& e = out.enemy;
+    check.unknownFields(*enemy, at,
+                        {"period", "wildSelectionChance", "useNewWave", "waveStartDelay", "waveCooldown", "waves"});
+    check.number(*enemy, "period", at, 0.1, kLongestPeriod, e.period);
+    check.number(*enemy, "wildSelectionChance", at, 0.0, 1.0, e.wildSelectionChance);
+    check.boolean(*enemy, "useNewWave", at, e.useNewWave);
+    check.integer(*enemy, "waveStartDelay", at, 0, kLongestDelay, e.waveStartDelay, false);
+    check.integer(*enemy, "waveCooldown", at, 0, kLongestDelay, e.waveCooldown, false);
+    if (auto it = enemy->find("waves"); it != enemy->end()) {
+      if (!it->is_array()) {
+        check.fault(at, std::string("waves must be a list of unit counts, not ") + typeName(*it));
+      } else if (it->size() > kMostWaves) {
+        check.fault(at, "waves lists " + std::to_string(it->size()) + " waves; at most " +
+                            std::to_string(kMostWaves));
+      } else {
+        for (size_t i = 0; i < it->size(); ++i) {
+          int32_t units = 0;
+          if (check.integerValue((*it)[i], "waves[" + std::to_string(i) + "]", at, 1, 1000000, units))
+            e.waves.push_back(units);
+        }
+      }
+    }
+    if (!e.waves.empty() && !e.useNewWave)
+      check.fault(at, "waves are listed but useNewWave is not true, so none would be sent");
+  }
+  if (const json* outlanders = check.object(v, "outlanders", entry)) {
+    const std::string at = "commanders.outlanders";
+    MapOutlanderCommander& o = out.outlanders;
+    check.unknownFields(*outlanders, at, {"enabled", "period", "wildSelectionChance"});
+    bool enabled = false;
+    if (check.boolean(*outlanders, "enabled", at, enabled)) o.enabled = enabled;
+    check.number(*outlanders, "period", at, 0.1, kLongestPeriod, o.period);
+    check.number(*outlanders, "wildSelectionChance", at, 0.0, 1.0, o.wildSelectionChance);
+  }
+  if (const json* endless = check.object(v, "endless", entry)) {
+    const std::string at = "commanders.endless";
+    check.unknownFields(*endless, at, {"numberOfWaves"});
+    MapEndless e;
+    check.integer(*endless, "numberOfWaves", at, 0, static_cast<int64_t>(kMostWaves), e.numberOfWaves, false);
+    out.endless = e;
+  }
+  if (const json* player = check.object(v, "player", entry)) {
+    const std::string at = "commanders.player";
+    check.unknownFields(*player, at, {"bot", "thinkPeriod"});
+    bool bot = false;
+    if (player->find("bot") == player->end())
+      check.fault(at, "\"bot\" is missing; say \"bot\": true to let the computer play the player's side");
+    check.boolean(*player, "bot", at, bot);
+    MapPlayerBot settings;
+    check.number(*player, "thinkPeriod", at, 0.1, 60.0, settings.thinkPeriod);
+    if (bot) out.playerBot = settings;
+  }
+}
+
 }  // namespace
+
+bool MapData::outlandersEnabled() const {
+  if (commanders.outlanders.enabled) return *commanders.outlanders.enabled;
+  return std::any_of(bases.begin(), bases.end(), [](const MapBase& b) { return b.side == baseSide::outlander; });
+}
 
 const char* mapSideName(baseSide side) {
   for (const auto& [name, value] : kSides)
@@ -468,7 +560,7 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
   check.number(root, "checkPeriod", "map", 0.02, 60.0, map.checkPeriod);
   if (auto it = root.find("commanders"); it != root.end()) {
     if (it->is_object())
-      map.commanders = *it;
+      readCommanders(check, *it, map.commanders);
     else
       check.fault("map", std::string("commanders must be an object, not ") + typeName(*it));
   }

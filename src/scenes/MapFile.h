@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +46,53 @@ struct MapPath {
   std::vector<glm::vec2> waypoints;  // (x, z), in marching order; the last is the arrival
 };
 
+// The enemy commander (enemyMastermind): every map has one, with these defaults.
+struct MapEnemyCommander {
+  float period = 5.0f;                // checkPeriod, seconds between two cycles
+  float wildSelectionChance = 0.1f;   // chanceForWildSelection
+  bool useNewWave = false;
+  int32_t waveStartDelay = 60;        // newWaveStartSleep, seconds
+  int32_t waveCooldown = 20;          // waveSendCooldownDelay, seconds
+  std::vector<int32_t> waves;         // wavesPower: units of each wave's backup troop
+};
+
+// The outlander commander (outlanderMastermind).
+struct MapOutlanderCommander {
+  // outlanderIsInTheScene; when the file says nothing, on exactly when the map has an
+  // outlander base (see outlandersEnabled()).
+  std::optional<bool> enabled;
+  float period = 4.0f;
+  float wildSelectionChance = 0.2f;
+};
+
+// The endless wave counter; present only on maps that give "endless".
+struct MapEndless {
+  int32_t numberOfWaves = 1;
+};
+
+// The computer playing the player's side (the battle bot of `outposts sim`), for maps that
+// play themselves.
+struct MapPlayerBot {
+  float thinkPeriod = 1.5f;
+};
+
+struct MapCommanders {
+  MapEnemyCommander enemy;
+  MapOutlanderCommander outlanders;
+  std::optional<MapEndless> endless;
+  std::optional<MapPlayerBot> playerBot;
+};
+
 struct MapData {
   std::string scene;
   float checkPeriod = 1.0f;
   std::vector<MapBase> bases;
   std::vector<MapPath> paths;
-  // Settings of the computer commanders, kept as written until their readers exist.
-  nlohmann::json commanders = nlohmann::json::object();
+  MapCommanders commanders;
+
+  // Whether the outlander commander runs: as the file says, else whether any base starts
+  // on the outlanders' side.
+  bool outlandersEnabled() const;
 };
 
 struct MapReadResult {

@@ -1,19 +1,30 @@
 #include "scenes/MapLoader.h"
 
+#include "scenes/BattlePresentation.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "battle/baseManager.h"
+#include "battle/botPlayer.h"
 #include "battle/gameManager.h"
 #include "battle/globalTextMeshManager.h"
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
 #include "battle/troopMover.h"
+#include "commanders/endlessManager.h"
+#include "commanders/enemyMastermind.h"
+#include "commanders/outlanderMastermind.h"
+#include "commanders/sirenPlaneManager.h"
+#include "commanders/waveCircleManager.h"
+#include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -70,7 +81,10 @@ constexpr float kAboveBase = 1000.0f;
 constexpr float kCounterTextSize = 0.55f;
 constexpr float kSelectionTextSize = 0.7f;
 constexpr float kClockTextSize = 0.45f;
-constexpr float kColumnTextSize = 0.3f;
+constexpr float kColumnTextSize = 0.4f;
+constexpr float kWaveTextSize = 0.4f;
+// The endless counter sits under the clock at the top of the screen.
+constexpr float kWaveTextZ = 4.0f;
 
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
   Object& base = game.createObject("Base " + std::to_string(data.node));
@@ -131,7 +145,23 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   return base;
 }
 
-Object& buildPath(Game& game, const MapPath& data) {
+// The faint dashed line of a route on the ground, from `from` to `to` (map x-z), as a child
+// of the waypoint it leads to, so the path's own children stay its waypoints.
+void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to) {
+  const glm::vec2 d = to - from;
+  const float length = glm::length(d);
+  if (length < 1e-4f) return;
+  Object& segment = game.createObject("routeSegment", &marker);
+  const glm::vec2 middle = (from + to) * 0.5f;
+  segment.setPosition({middle.x, -0.45f, middle.y});  // just above the ground
+  segment.setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)));
+  segment.setLocalScale({0.12f, 1.0f, length});
+  Renderer& r = addFlatQuad(segment, "fx/route", -5);
+  r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
+  r.material.textureScale = {1.0f, length / 0.35f};  // a dash every 0.35 units
+}
+
+Object& buildPath(Game& game, const MapPath& data, std::optional<glm::vec2> start) {
   Object& path = game.createObject("Path " + std::to_string(data.from) + " to " + std::to_string(data.to));
   pathManager& route = path.add<pathManager>();
   route.fromNodeID = data.from;
@@ -140,6 +170,10 @@ Object& buildPath(Game& game, const MapPath& data) {
     Object& marker = game.createObject("Waypoint " + std::to_string(i), &path);
     marker.setLocalPosition({data.waypoints[i].x, kGroundWaypointHeight, data.waypoints[i].y});
     route.waypoints.emplace_back(&marker);
+    if (i > 0)
+      addRouteSegment(game, marker, data.waypoints[i - 1], data.waypoints[i]);
+    else if (start)
+      addRouteSegment(game, marker, *start, data.waypoints[i]);
   }
   return path;
 }
@@ -204,17 +238,82 @@ bool naturalLess(const std::string& a, const std::string& b) {
   return a.size() - i < b.size() - j;
 }
 
+
+// The commanders come after the bases, whose list they take at their creation.
+void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
+  const MapEnemyCommander& e = map.commanders.enemy;
+  Object& enemyObject = game.createObject("EnemyAI");
+  enemyMastermind& enemy = enemyObject.add<enemyMastermind>();
+  enemy.troops = columns;
+  enemy.waveCircle = makeWaveCircleTemplate();
+  enemy.sirenPlane = makeSirenPlaneTemplate();
+  enemy.checkPeriod = e.period;
+  enemy.chanceForWildSelection = e.wildSelectionChance;
+  enemy.useNewWave = e.useNewWave;
+  enemy.newWaveStartSleep = e.waveStartDelay;
+  enemy.waveSendCooldownDelay = e.waveCooldown;
+  enemy.wavesPower = e.waves;
+  enemy.wavesSendFlag.assign(e.waves.size(), false);
+  if (map.commanders.endless) enemy.numberOfWaves = map.commanders.endless->numberOfWaves;
+
+  const MapOutlanderCommander& o = map.commanders.outlanders;
+  outlanderMastermind& outlanders = game.createObject("OutlanderAI").add<outlanderMastermind>();
+  outlanders.troops = columns;
+  outlanders.checkPeriod = o.period;
+  outlanders.chanceForWildSelection = o.wildSelectionChance;
+  outlanders.outlanderIsInTheScene = map.outlandersEnabled();
+
+  if (map.commanders.endless) {
+    Object& text = game.createObject("Wave3DText");
+    text.setPosition({0.0f, 1.0f, kWaveTextZ});
+    TextMesh& counter = addText(text, kWaveTextSize, Color::fromBytes(255, 210, 90));
+    counter.anchor = TextAnchor::UpperCenter;
+    counter.text = remainingWaveText(enemy.numberOfWaves);
+    endlessManager& endless = game.createObject("EndlessManager").add<endlessManager>();
+    endless.enemyAI = &enemyObject;
+    endless.wave3dText = &text;
+  }
+}
+
 }  // namespace
+
+Prefab makeWaveCircleTemplate() {
+  return {"waveCircle", [](Object& root) {
+            Renderer& r = root.add<Renderer>();
+            r.mesh = "ring";
+            r.material.name = "fx/wavecircle";
+            r.material.mainTexture = "fx/wavecircle";
+            r.material.color = Color::fromBytes(255, 80, 60, 220);
+            r.sortingOrder = 3;
+            root.add<waveCircleManager>();
+          }};
+}
+
+Prefab makeSirenPlaneTemplate() {
+  return {"sirenPlane", [](Object& root) {
+            // A red veil over the whole screen, flashed by its manager.
+            Object& plane = root.game().createObject("sirenPlaneQuad", &root);
+            plane.setLocalScale({2.0f * kMapHalfWidth, 1.0f, 2.0f * kMapHalfHeight});
+            Renderer& r = plane.add<Renderer>();
+            r.mesh = "quad";
+            r.material.name = "fx/siren";
+            r.material.mainTexture = "fx/siren";
+            r.material.color = Color{1.0f, 0.1f, 0.05f, 0.0f};
+            r.sortingOrder = 20;
+            root.add<AudioSource>();
+            root.add<sirenPlaneManager>().sirenSfx = "sfx/siren";
+          }};
+}
 
 Prefab makeColumnTemplate() {
   return {"troops", [](Object& root) {
             Game& game = root.game();
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
-            indicator.setLocalPosition({0.0f, 0.1f, 0.3f});
+            indicator.setLocalPosition({0.0f, 0.1f, 0.5f});
             addText(indicator, kColumnTextSize, Color{});
             Object& body = game.createObject("troopBody", &root);
-            body.setLocalScale({0.6f, 1.0f, 0.6f});
+            body.setLocalScale({0.85f, 1.0f, 0.85f});
             Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
@@ -270,12 +369,18 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   std::vector<baseManager*> bases;
   for (const MapBase& data : map.bases) bases.push_back(buildBase(game, data, columns).get<baseManager>());
   std::vector<Object*> paths;
-  for (const MapPath& data : map.paths) paths.push_back(&buildPath(game, data));
+  for (const MapPath& data : map.paths) {
+    std::optional<glm::vec2> start;
+    for (const MapBase& b : map.bases)
+      if (b.node == data.from) start = b.position;
+    paths.push_back(&buildPath(game, data, start));
+  }
   for (baseManager* b : bases)
     for (size_t p = 0; p < map.paths.size(); ++p)
       if (map.paths[p].from == b->nodeID) b->pathsToNodesInReach.emplace_back(paths[p]);
 
-  game.createObject("SceneGraph").add<sceneGraph>();
+  // The name marks a battle scene for the experience bar, which re-reads after a battle.
+  game.createObject("___SceneGraph").add<sceneGraph>();
 
   Object& clock = game.createObject("GUIClockText");
   clock.setPosition({0.0f, 1.0f, 4.55f});
@@ -286,6 +391,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
 
+  buildCommanders(game, map, columns);
+
   Object& ring = game.createObject("SelectionCircle");
   ring.setPosition({kRingParkX, kRingParkY, kRingParkZ});
   Renderer& ringLook = ring.add<Renderer>();
@@ -293,9 +400,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   ringLook.material.name = "fx/selection";
   ringLook.material.mainTexture = "fx/selection";
   ringLook.material.color = Color{1.0f, 1.0f, 1.0f, 0.8f};
+  if (map.commanders.playerBot) {
+    // Before the command input: its taps are read in the frame it makes them.
+    game.createObject("BotPlayer").add<botPlayer>().thinkPeriod = map.commanders.playerBot->thinkPeriod;
+  }
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
   input.add<globalTouchManager>().selectionCircle = &ring;
+  addBattlePresentation(game, map.scene);
 }
 
 void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {

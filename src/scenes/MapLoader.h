@@ -1,7 +1,10 @@
 // MapLoader: builds a conquest battle scene from a map (MapFile.h) on a Game — the camera,
 // the ground that clears selections, the bases with their counters, bubbles and column
-// templates, the routes with their waypoint markers, then the registry, the referee and
-// the command input, in that order (the last three take the bases at their creation).
+// templates, the routes with their waypoint markers, then the registry, the referee, the
+// enemy and outlander commanders (with the endless counter on an endless map), the bot on a
+// map that plays itself, and the command input, in that order (all after the bases take
+// them at their creation; the bot precedes the command input so that its taps are read in
+// the frame it makes them).
 //
 // Heights: bases stand at y = 0; ground waypoint markers at y = 0.21, the height at which
 // ground columns march. A column arrives within kColumnWaypointRadius in 3D, which covers
@@ -30,6 +33,9 @@ void buildMapScene(Game& game, const MapReadResult& map);
 
 // The column template that every base carries (the launch gives a copy its side and kind).
 Prefab makeColumnTemplate();
+// The ring over the base a backup troop heads for, and the siren veil of a starting wave.
+Prefab makeWaveCircleTemplate();
+Prefab makeSirenPlaneTemplate();
 
 // Adds every map file under `mapDir` (*.json) whose "scene" names a scene not yet in the
 // catalogue, in the natural order of the scene names ("scene2" before "scene11"). Each

@@ -1,17 +1,46 @@
 #include "scenes/SceneList.h"
 
 #include <string>
+#include <vector>
 
+#include "frontend/FrontEndConfig.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
-#include "scenes/DemoScenes.h"
+#include "scenes/FrontEndScenes.h"
 #include "scenes/MapLoader.h"
 
 namespace outposts {
 
+namespace {
+
+// Moves the scene `name` of `maps` (if there is one) to the end of `catalogue`.
+void take(SceneCatalogue& catalogue, const SceneCatalogue& maps, const std::string& name) {
+  const SceneDefinition* definition = maps.find(name);
+  if (!definition || catalogue.indexOf(name) >= 0) return;
+  catalogue.add(definition->name, definition->build, definition->check);
+}
+
+}  // namespace
+
 void registerScenes(SceneCatalogue& catalogue) {
-  registerDemoScenes(catalogue);  // "splash" and "menu" come first
-  registerMapScenes(catalogue, std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+  // The map scenes are gathered first and then placed in the build order of the game.
+  SceneCatalogue maps;
+  registerMapScenes(maps, std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+
+  catalogue.add(scene::kSplash, buildSplashScene);
+  catalogue.add(scene::kMenu, buildMainMenuScene);
+  catalogue.add(scene::kQuit, buildQuitMenuScene);
+  catalogue.add(scene::kLevelSelect, buildLevelSelectScene);
+  for (int level = 1; level <= 18; ++level) take(catalogue, maps, "scene" + std::to_string(level));
+  catalogue.add(scene::kLevelSelect2, buildMoreMapsScene);
+  take(catalogue, maps, scene::kEndless);
+  for (const SceneDefinition& definition : maps.all())
+    if (definition.name.find("Two") != std::string::npos) take(catalogue, maps, definition.name);
+  catalogue.add(scene::kConquestMenu, buildConquestMenuScene);
+  catalogue.add(scene::kConquestLevels, buildConquestLevelsScene);
+  take(catalogue, maps, scene::kMultiplayerDemo);
+  // Any other map keeps its place after the scenes the menus know.
+  for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
 }
 
 Object& addTopDownCamera(Game& game) {

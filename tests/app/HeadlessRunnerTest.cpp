@@ -1,4 +1,4 @@
-// Headless play of the scene flow by script, and how faulty scripts are refused.
+// Headless play of the front end's scene flow by script, and how faulty scripts are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "app/Cli.h"
 #include "app/HeadlessRunner.h"
+#include "platform/PrefStore.h"
 
 namespace outposts {
 namespace {
@@ -17,34 +18,57 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome play(const std::string& script, std::optional<double> seconds = std::nullopt) {
+Outcome play(const std::string& script, std::optional<double> seconds = std::nullopt,
+             const std::string& prefsPath = ":memory:") {
   HeadlessOptions options;
   options.scriptText = script;
-  options.prefsPath = ":memory:";
+  options.prefsPath = prefsPath;
   options.seconds = seconds;
   std::ostringstream out, err;
   int status = runHeadless(options, out, err);
   return {status, out.str(), err.str()};
 }
 
-TEST(HeadlessPlay, ScriptedTapsWalkTheSceneFlow) {
+TEST(HeadlessPlay, FromTheSplashThroughTheMenusIntoAConquestLevel) {
+  auto dir = std::filesystem::temp_directory_path() / ("outposts-play-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string store = (dir / "prefs.sqlite").string();
+  {
+    PrefStoreOpenResult opened = openSqlitePrefStore(store);
+    ASSERT_TRUE(opened.store);
+    opened.store->setInt("SavedLevel10", 1);  // castle level 10 won: level 11 is open
+  }
   Outcome run = play(
       "expect-scene splash\n"
-      "tap PlayButton\n"
+      "wait 2.9\n"
+      "expect-scene splash\n"  // the splash shows for three seconds
       "wait 0.2\n"
-      "expect-scene splash\n"  // the button waits half a second before the change
-      "wait 0.5\n"
       "expect-scene menu\n"
-      "tap BackButton\n"
-      "wait 1\n"
-      "expect-scene splash\n");
+      "tap MenuButton_01\n"
+      "wait 0.4\n"
+      "expect-scene menu\n"  // the pressed button waits half a second
+      "wait 0.2\n"
+      "expect-scene levelselect\n"
+      "tap MenuButton_11\n"
+      "wait 0.6\n"
+      "expect-scene scene11\n",
+      std::nullopt, store);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "scene: splash\nscene: menu\nscene: splash\n");
+  EXPECT_EQ(run.out, "scene: splash\nscene: menu\nscene: levelselect\nscene: scene11\n");
+  std::filesystem::remove_all(dir);
 }
 
-TEST(HeadlessPlay, QuitButtonEndsTheRun) {
-  Outcome run = play("tap PlayButton\nwait 1\ntap QuitButton\nwait 5\nexpect-scene nowhere\n");
+TEST(HeadlessPlay, ALockedLevelKeepsThePlayerInTheLevelSelection) {
+  Outcome run = play("wait 3.1\ntap MenuButton_01\nwait 0.6\ntap MenuButton_11\nwait 1\nexpect-scene levelselect\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "scene: splash\nscene: menu\nscene: levelselect\n");
+}
+
+TEST(HeadlessPlay, EscapeLeadsToTheQuitMenuWhoseQuitButtonEndsTheRun) {
+  Outcome run = play(
+      "wait 3.1\nhold escape 0.2\nwait 0.4\nexpect-scene quit\ntap MenuButton_01\nwait 5\nexpect-scene nowhere\n");
   EXPECT_EQ(run.status, 0) << "the game quit before the failing line was reached: " << run.err;
+  EXPECT_EQ(run.out, "scene: splash\nscene: menu\nscene: quit\n");
 }
 
 TEST(HeadlessPlay, FailuresWhilePlayingNameTheirLine) {
@@ -64,7 +88,7 @@ TEST(HeadlessPlay, FailuresWhilePlayingNameTheirLine) {
     EXPECT_EQ(run.status, c.status) << c.script;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  Outcome refused = play("tap PlayButton\nbogus\n");
+  Outcome refused = play("tap MenuButton_01\nbogus\n");
   EXPECT_EQ(refused.out, "") << "a refused script never starts the game";
 }
 

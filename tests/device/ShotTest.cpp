@@ -31,7 +31,7 @@ bool near(const uint8_t* p, int r, int g, int b, int tolerance = 6) {
   return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
 }
 
-TEST(Shot, SplashShowsItsBackgroundBlueButtonAndWhiteTitle) {
+TEST(Shot, SplashShowsItsDarkBackgroundAndWhiteTexts) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   const std::string out = tempPath("outposts-splash");
   ASSERT_EQ(runShot("--scene splash --frames 10 --out " + out), 0);
@@ -47,18 +47,21 @@ TEST(Shot, SplashShowsItsBackgroundBlueButtonAndWhiteTitle) {
   EXPECT_GT(colours.size(), 10u) << "the picture is (nearly) one colour";
 
   // The top-down camera shows x -8.89..8.89 and z -5..5: 72 pixels a unit, z = 0 at row 360.
-  // The camera's background, in a corner.
-  EXPECT_TRUE(near(picture.at(20, 20), 48, 77, 120));
-  // The PlayButton quad (0.2, 0.5, 0.8), 3 x 1 units about the origin, left of its label.
-  EXPECT_TRUE(near(picture.at(640 - 90, 360), 51, 128, 204));
-  // Outside the button again.
-  EXPECT_TRUE(near(picture.at(640 - 120, 360), 48, 77, 120));
-  // The title "OUTPOSTS" lies flat at z = 3 (row 144): some of its pixels are white.
-  int white = 0;
-  for (int x = 500; x < 780; ++x)
-    for (int y = 120; y < 170; ++y)
-      if (near(picture.at(x, y), 255, 255, 255, 20)) ++white;
-  EXPECT_GT(white, 50);
+  // Between the title and the spinner: the dark background panel.
+  const uint8_t* empty = picture.at(200, 300);
+  EXPECT_LT(empty[0], 60);
+  EXPECT_LT(empty[1], 60);
+  EXPECT_LT(empty[2], 80);
+  // White letters: the title "OUTPOSTS" at z = 4.1 (row 65) and "Loading..." at z = -2.6 (row 547).
+  auto whiteIn = [&](int x0, int x1, int y0, int y1) {
+    int white = 0;
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (near(picture.at(x, y), 255, 255, 255, 20)) ++white;
+    return white;
+  };
+  EXPECT_GT(whiteIn(500, 780, 40, 90), 50);
+  EXPECT_GT(whiteIn(580, 700, 535, 560), 20);
 }
 
 TEST(Shot, PictureTakesTheAskedSize) {

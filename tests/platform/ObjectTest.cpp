@@ -4,6 +4,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/Game.h"
+#include "platform/Physics.h"
 
 namespace outposts {
 namespace {
@@ -251,6 +252,52 @@ TEST(Shared, ProcessWideValuesSurviveSceneChanges) {
   EXPECT_EQ(game.shared<Battle>().counter, 2);
   Game other;
   EXPECT_EQ(other.shared<Battle>().counter, 0) << "values belong to one Game, not the process";
+}
+
+}  // namespace
+}  // namespace outposts
+
+namespace outposts {
+namespace {
+
+// A component that copies a template while it wakes: the copy's components wake once, and
+// so does the waking component itself.
+TEST(Templates, CopyMadeInsideAwakeWakesEveryComponentOnce) {
+  struct Counts {
+    int spawnerAwakes = 0;
+    int childAwakes = 0;
+  };
+  class counted : public Component {
+   public:
+    explicit counted(int& n) : n_(n) {}
+    void awake() override { ++n_; }
+    int& n_;
+  };
+  class spawner : public Component {
+   public:
+    explicit spawner(Counts& c) : c_(c) {}
+    void awake() override {
+      ++c_.spawnerAwakes;
+      Counts& counts = c_;
+      game().instantiate(Prefab{"child", [&counts](Object& root) {
+                                  root.add<counted>(counts.childAwakes);
+                                  root.add<SphereCollider>();
+                                }},
+                         {0, 0, 0});
+    }
+    Counts& c_;
+  };
+  Game game;
+  Counts counts;
+  game.scenes().add("s", [&](Game& g) {
+    g.createObject("a").add<spawner>(counts);
+    g.createObject("b").add<spawner>(counts);
+  });
+  game.loadScene("s");
+  game.tick(kFrame);
+  EXPECT_EQ(counts.spawnerAwakes, 2);
+  EXPECT_EQ(counts.childAwakes, 2);
+  EXPECT_EQ(game.physics().colliders().size(), 2u) << "each copy's collider registered once";
 }
 
 }  // namespace

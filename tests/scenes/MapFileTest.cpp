@@ -63,7 +63,7 @@ TEST(MapFileRead, FixtureValuesAndDefaults) {
   EXPECT_FLOAT_EQ(b.goodRetreatTimer, 3.0f);
   EXPECT_EQ(b.reach, (std::vector<int32_t>{9, 8}));
   EXPECT_EQ(full.map.bases[1].side, baseSide::outlander);
-  EXPECT_EQ(full.map.commanders["outlanders"]["period"], 4);
+  EXPECT_FLOAT_EQ(full.map.commanders.outlanders.period, 4.0f);
 
   MapReadResult bare = readMapFile(OUTPOSTS_TEST_DIR "/scenes/maps/two-bases.json", "two-bases.json");
   ASSERT_TRUE(bare.ok()) << bare.faults.front();
@@ -176,6 +176,114 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMap{"base_not_object", R"([{"op":"replace","path":"/bases/2","value":5}])",
                   {"t.json: bases[2]: must be an object, not a whole number"}}),
     [](const testing::TestParamInfo<BrokenMap>& param) { return std::string(param.param.what); });
+
+// --- The commanders object ------------------------------------------------------------
+
+// Each case sets kGoodMap's "commanders" to the given object.
+struct CommanderCase {
+  const char* what;
+  const char* commanders;
+  std::vector<std::string> faults;
+};
+
+class CommanderSettings : public testing::TestWithParam<CommanderCase> {};
+
+TEST_P(CommanderSettings, AreCheckedLikeTheRestOfTheMap) {
+  const CommanderCase& c = GetParam();
+  json map = json::parse(kGoodMap);
+  map["commanders"] = json::parse(c.commanders);
+  EXPECT_EQ(parseMap(map.dump(2), "t.json").faults, c.faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Map, CommanderSettings,
+    testing::Values(
+        CommanderCase{"all_fields", R"({"enemy": {"period": 3, "wildSelectionChance": 0.3, "useNewWave": true,
+                          "waveStartDelay": 0, "waveCooldown": 3600, "waves": [1, 1000000]},
+                          "outlanders": {"enabled": true, "period": 600, "wildSelectionChance": 1},
+                          "endless": {"numberOfWaves": 0}, "player": {"bot": false, "thinkPeriod": 0.1}})", {}},
+        CommanderCase{"unknown_commander", R"({"enmy": {}})",
+                      {"t.json: commanders: unknown field \"enmy\" (did you mean \"enemy\"?)"}},
+        CommanderCase{"unknown_enemy_field", R"({"enemy": {"perod": 3, "colour": 1}})",
+                      {"t.json: commanders.enemy: unknown field \"colour\"",
+                       "t.json: commanders.enemy: unknown field \"perod\" (did you mean \"period\"?)"}},
+        CommanderCase{"enemy_not_object", R"({"enemy": 5})", {"t.json: commanders: enemy must be an object, not a whole number"}},
+        CommanderCase{"period_zero", R"({"enemy": {"period": 0}})", {"t.json: commanders.enemy: period 0 is outside 0.1 to 600"}},
+        CommanderCase{"period_text", R"({"outlanders": {"period": "4"}})",
+                      {"t.json: commanders.outlanders: period must be a number, not a string"}},
+        CommanderCase{"chance_above_one", R"({"enemy": {"wildSelectionChance": 1.5}})",
+                      {"t.json: commanders.enemy: wildSelectionChance 1.5 is outside 0 to 1"}},
+        CommanderCase{"chance_negative", R"({"outlanders": {"wildSelectionChance": -0.1}})",
+                      {"t.json: commanders.outlanders: wildSelectionChance -0.1 is outside 0 to 1"}},
+        CommanderCase{"use_new_wave_number", R"({"enemy": {"useNewWave": 1}})",
+                      {"t.json: commanders.enemy: useNewWave must be true or false, not a whole number"}},
+        CommanderCase{"delay_fraction", R"({"enemy": {"waveStartDelay": 1.5}})",
+                      {"t.json: commanders.enemy: waveStartDelay must be a whole number, not a number with a fraction"}},
+        CommanderCase{"cooldown_negative", R"({"enemy": {"waveCooldown": -1}})",
+                      {"t.json: commanders.enemy: waveCooldown -1 is outside 0 to 3600"}},
+        CommanderCase{"waves_not_list", R"({"enemy": {"useNewWave": true, "waves": 7}})",
+                      {"t.json: commanders.enemy: waves must be a list of unit counts, not a whole number"}},
+        CommanderCase{"wave_of_nobody", R"({"enemy": {"useNewWave": true, "waves": [7, 0]}})",
+                      {"t.json: commanders.enemy: waves[1] 0 is outside 1 to 1000000"}},
+        CommanderCase{"waves_without_use", R"({"enemy": {"waves": [7]}})",
+                      {"t.json: commanders.enemy: waves are listed but useNewWave is not true, so none would be sent"}},
+        CommanderCase{"enabled_text", R"({"outlanders": {"enabled": "yes"}})",
+                      {"t.json: commanders.outlanders: enabled must be true or false, not a string"}},
+        CommanderCase{"endless_unknown", R"({"endless": {"waves": 3}})",
+                      {"t.json: commanders.endless: unknown field \"waves\""}},
+        CommanderCase{"endless_too_many", R"({"endless": {"numberOfWaves": 101}})",
+                      {"t.json: commanders.endless: numberOfWaves 101 is outside 0 to 100"}},
+        CommanderCase{"player_without_bot", R"({"player": {"thinkPeriod": 2}})",
+                      {"t.json: commanders.player: \"bot\" is missing; say \"bot\": true to let the computer play the player's side"}},
+        CommanderCase{"think_period_zero", R"({"player": {"bot": true, "thinkPeriod": 0}})",
+                      {"t.json: commanders.player: thinkPeriod 0 is outside 0.1 to 60"}}),
+    [](const testing::TestParamInfo<CommanderCase>& param) { return std::string(param.param.what); });
+
+TEST(MapFileCommanders, SettingsAreReadAndOmittedOnesKeepTheirDefaults) {
+  json map = json::parse(kGoodMap);
+  map["commanders"] = json::parse(R"({"enemy": {"period": 3, "useNewWave": true, "waves": [7, 10]},
+                                      "outlanders": {"enabled": false, "wildSelectionChance": 0.5},
+                                      "endless": {"numberOfWaves": 4}, "player": {"bot": true}})");
+  MapReadResult read = parseMap(map.dump(), "t.json");
+  ASSERT_TRUE(read.ok()) << read.faults.front();
+  const MapCommanders& c = read.map.commanders;
+  EXPECT_FLOAT_EQ(c.enemy.period, 3.0f);
+  EXPECT_FLOAT_EQ(c.enemy.wildSelectionChance, 0.1f);
+  EXPECT_TRUE(c.enemy.useNewWave);
+  EXPECT_EQ(c.enemy.waveStartDelay, 60);
+  EXPECT_EQ(c.enemy.waveCooldown, 20);
+  EXPECT_EQ(c.enemy.waves, (std::vector<int32_t>{7, 10}));
+  EXPECT_EQ(c.outlanders.enabled, std::optional<bool>(false));
+  EXPECT_FLOAT_EQ(c.outlanders.period, 4.0f);
+  EXPECT_FLOAT_EQ(c.outlanders.wildSelectionChance, 0.5f);
+  ASSERT_TRUE(c.endless.has_value());
+  EXPECT_EQ(c.endless->numberOfWaves, 4);
+  ASSERT_TRUE(c.playerBot.has_value());
+  EXPECT_FLOAT_EQ(c.playerBot->thinkPeriod, 1.5f);
+
+  MapReadResult bare = parseMap(kGoodMap, "t.json");
+  EXPECT_FALSE(bare.map.commanders.endless.has_value());
+  EXPECT_FALSE(bare.map.commanders.playerBot.has_value());
+  EXPECT_FALSE(bare.map.commanders.enemy.useNewWave);
+  EXPECT_TRUE(bare.map.commanders.enemy.waves.empty());
+}
+
+TEST(MapFileCommanders, OutlandersRunWhenTheMapSaysSoOrElseWhenItHasOutlanderBases) {
+  struct Case {
+    const char* side;     // of base 3
+    const char* enabled;  // "" leaves the field out
+    bool runs;
+  };
+  for (const Case& c : {Case{"neutral", "", false}, Case{"outlander", "", true}, Case{"outlander", "false", false},
+                        Case{"neutral", "true", true}}) {
+    json map = json::parse(kGoodMap);
+    map["bases"][2]["side"] = c.side;
+    if (*c.enabled) map["commanders"]["outlanders"]["enabled"] = json::parse(c.enabled);
+    MapReadResult read = parseMap(map.dump(), "t.json");
+    ASSERT_TRUE(read.ok()) << read.faults.front();
+    EXPECT_EQ(read.map.outlandersEnabled(), c.runs) << c.side << " " << c.enabled;
+  }
+}
 
 TEST(MapFileSyntax, FaultsNameLineAndColumn) {
   struct Case {

@@ -1,0 +1,7 @@
+#include "battle/botPlayer.h"
+
+namespace outposts {
+
+void botPlayer::update() { bot_.beforeFrame(game()); }
+
+}  // namespace outposts

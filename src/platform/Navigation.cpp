@@ -1,0 +1,559 @@
+#include "platform/Navigation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+#include <glm/geometric.hpp>
+
+#include "platform/Game.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+
+namespace outposts {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;  // Detour's default filter passes any non-zero flag
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxQueryNodes = 4096;
+
+// Recast's log, collected so that a failed build can say why.
+class BuildContext : public rcContext {
+ public:
+  BuildContext() : rcContext(true) {}
+  std::string errors;
+
+ protected:
+  void doLog(const rcLogCategory category, const char* message, const int) override {
+    if (category != RC_LOG_ERROR) return;
+    if (!errors.empty()) errors += "; ";
+    errors += message;
+  }
+};
+
+struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
+struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
+struct ContourFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
+struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
+struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
+struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
+struct CrowdFree { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
+
+std::array<glm::vec3, 8> corners(const Box& box) {
+  std::array<glm::vec3, 8> out;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+    out[i] = box.center + box.rotation * (sign * box.halfExtents);
+  }
+  return out;
+}
+
+Box boundingBox(const Shape& shape) {
+  if (const Box* box = std::get_if<Box>(&shape)) return *box;
+  if (const Sphere* s = std::get_if<Sphere>(&shape))
+    return Box{s->center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(s->radius)};
+  const Capsule& c = std::get<Capsule>(shape);
+  const glm::vec3 lo = glm::min(c.a, c.b) - glm::vec3(c.radius);
+  const glm::vec3 hi = glm::max(c.a, c.b) + glm::vec3(c.radius);
+  return Box{(lo + hi) * 0.5f, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), (hi - lo) * 0.5f};
+}
+
+void collect(const Game& game, std::string_view tag, std::vector<Box>& out) {
+  if (tag.empty()) return;
+  for (const Object* o : game.findAllWithTag(tag))
+    for (const auto& c : o->components())
+      if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+        out.push_back(boundingBox(collider->worldShape()));
+}
+
+// The 12 triangles of a box, each wound so that Recast's normal (e0 × e1) points out.
+void appendBoxTriangles(const Box& box, std::vector<float>& verts, std::vector<int>& tris) {
+  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+  const auto c = corners(box);
+  const int base = static_cast<int>(verts.size() / 3);
+  for (const glm::vec3& p : c) verts.insert(verts.end(), {p.x, p.y, p.z});
+  for (const auto& face : kFaces) {
+    for (const auto& [a, b, d] : {std::array{face[0], face[1], face[2]}, std::array{face[0], face[2], face[3]}}) {
+      const glm::vec3 normal = glm::cross(c[b] - c[a], c[d] - c[a]);
+      const glm::vec3 outward = (c[a] + c[b] + c[d]) / 3.0f - box.center;
+      if (glm::dot(normal, outward) >= 0.0f)
+        tris.insert(tris.end(), {base + a, base + b, base + d});
+      else
+        tris.insert(tris.end(), {base + a, base + d, base + b});
+    }
+  }
+}
+
+// The convex hull of the box's footprint on the ground plane (x, z), counter-clockwise,
+// as Recast's convex-area marking wants it: [(x, y, z) * n].
+int footprint(const Box& box, std::array<float, 8 * 3>& out) {
+  auto c = corners(box);
+  std::sort(c.begin(), c.end(), [](glm::vec3 p, glm::vec3 q) { return p.x < q.x || (p.x == q.x && p.z < q.z); });
+  auto cross = [](glm::vec3 o, glm::vec3 a, glm::vec3 b) {
+    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+  };
+  std::array<glm::vec3, 16> hull;
+  int k = 0;
+  for (int i = 0; i < 8; ++i) {  // lower chain, then upper (Andrew's monotone chain)
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0.0f) --k;
+    hull[k++] = c[i];
+  }
+  for (int i = 6, lower = k + 1; i >= 0; --i) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], c[i]) <= 0.0f) --k;
+    hull[k++] = c[i];
+  }
+  const int n = std::max(0, k - 1);
+  for (int i = 0; i < n; ++i) {
+    out[i * 3] = hull[i].x;
+    out[i * 3 + 1] = hull[i].y;
+    out[i * 3 + 2] = hull[i].z;
+  }
+  return n;
+}
+
+glm::vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace
+
+NavMeshSource NavMeshSource::fromTags(const Game& game, std::string_view walkableTag,
+                                      std::string_view obstacleTag) {
+  NavMeshSource source;
+  collect(game, walkableTag, source.walkable);
+  collect(game, obstacleTag, source.obstacles);
+  return source;
+}
+
+struct Navigation::Impl {
+  std::unique_ptr<dtNavMesh, NavMeshFree> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryFree> query;
+  std::unique_ptr<dtCrowd, CrowdFree> crowd;
+  dtQueryFilter filter;
+  int polygons = 0;
+  // Scratch for path queries, reused so that asking every frame allocates nothing.
+  mutable std::array<dtPolyRef, kMaxPathPolys> path{};
+  mutable std::array<float, kMaxPathPolys * 3> straight{};
+};
+
+Navigation::Navigation(Game& game) : game_(game), impl_(std::make_unique<Impl>()) {}
+
+Navigation::~Navigation() {
+  for (NavAgent* a : agents_) {
+    a->navigation_ = nullptr;
+    a->crowdIndex_ = -1;
+  }
+}
+
+bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+int Navigation::polygonCount() const { return impl_->polygons; }
+
+void Navigation::clear() {
+  for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+  impl_->crowd.reset();
+  impl_->query.reset();
+  impl_->mesh.reset();
+  impl_->polygons = 0;
+}
+
+bool Navigation::build(const NavMeshSource& source) {
+  clear();
+  source_ = source;
+  auto fail = [&](const std::string& why) {
+    game_.log("Navigation mesh not built: " + why);
+    clear();
+    return false;
+  };
+  if (source.walkable.empty()) return fail("no walkable ground");
+  if (!(source.cellSize > 0.0f) || !(source.cellHeight > 0.0f) || !(source.agentHeight > 0.0f) ||
+      !(source.agentRadius >= 0.0f))
+    return fail("cell sizes and agent height must be positive, agent radius not negative");
+
+  std::vector<float> verts;
+  std::vector<int> tris;
+  for (const Box& box : source.walkable) appendBoxTriangles(box, verts, tris);
+  const int nv = static_cast<int>(verts.size() / 3);
+  const int nt = static_cast<int>(tris.size() / 3);
+
+  rcConfig cfg{};
+  cfg.cs = source.cellSize;
+  cfg.ch = source.cellHeight;
+  cfg.walkableSlopeAngle = source.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(source.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(source.maxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(source.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+  // Recast puts the ground at the top of the voxel it falls in. With the heightfield's
+  // floor on a multiple of the cell height and the ground sunk by a hair, ground at such a
+  // height (y = 0 above all) comes out exact instead of one voxel high.
+  for (size_t i = 1; i < verts.size(); i += 3) verts[i] -= source.cellHeight * 1e-3f;
+  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+  cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - cfg.ch;
+  cfg.bmax[1] += source.agentHeight;  // room above the highest ground
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  BuildContext ctx;
+  auto failed = [&](const char* step) {
+    return fail(std::string(step) + (ctx.errors.empty() ? "" : " (" + ctx.errors + ")"));
+  };
+
+  std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return failed("heightfield");
+  std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
+    return failed("rasterization");
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    return failed("compact heightfield");
+  solid.reset();
+
+  // Obstacles are carved before the erosion, so that it keeps agentRadius from them too.
+  for (const Box& box : source.obstacles) {
+    std::array<float, 8 * 3> hull{};
+    const int n = footprint(box, hull);
+    if (n < 3) continue;  // a box with no footprint blocks nothing
+    float lo = 1e30f, hi = -1e30f;
+    for (const glm::vec3& p : corners(box)) {
+      lo = std::min(lo, p.y);
+      hi = std::max(hi, p.y);
+    }
+    rcMarkConvexPolyArea(&ctx, hull.data(), n, lo - source.agentHeight, hi, RC_NULL_AREA, *chf);
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("erosion");
+  if (!rcBuildDistanceField(&ctx, *chf)) return failed("distance field");
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return failed("regions");
+
+  std::unique_ptr<rcContourSet, ContourFree> contours(rcAllocContourSet());
+  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+    return failed("contours");
+  std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return failed("polygon mesh");
+  std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
+  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    return failed("detail mesh");
+  if (pmesh->npolys == 0) return fail("no walkable area is left after the obstacles and the agent radius");
+  if (pmesh->nverts >= 0xffff) return fail("too many vertices for one Detour tile");
+  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh->verts;
+  params.vertCount = pmesh->nverts;
+  params.polys = pmesh->polys;
+  params.polyAreas = pmesh->areas;
+  params.polyFlags = pmesh->flags;
+  params.polyCount = pmesh->npolys;
+  params.nvp = pmesh->nvp;
+  params.detailMeshes = dmesh->meshes;
+  params.detailVerts = dmesh->verts;
+  params.detailVertsCount = dmesh->nverts;
+  params.detailTris = dmesh->tris;
+  params.detailTriCount = dmesh->ntris;
+  params.walkableHeight = source.agentHeight;
+  params.walkableRadius = source.agentRadius;
+  params.walkableClimb = source.maxClimb;
+  rcVcopy(params.bmin, pmesh->bmin);
+  rcVcopy(params.bmax, pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour rejected the mesh data");
+
+  impl_->mesh.reset(dtAllocNavMesh());
+  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    impl_->mesh.reset();
+    return fail("Detour mesh init");
+  }
+  impl_->query.reset(dtAllocNavMeshQuery());
+  if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxQueryNodes)))
+    return fail("Detour query init");
+  impl_->crowd.reset(dtAllocCrowd());
+  // The crowd's neighbour grid and placement search are sized by its largest agent.
+  if (!impl_->crowd || !impl_->crowd->init(kMaxAgents, std::max(1.0f, source.agentRadius * 2.0f), impl_->mesh.get()))
+    return fail("Detour crowd init");
+  dtObstacleAvoidanceParams avoidance = *impl_->crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;  // Detour's "medium" quality: good enough for a column, cheap for 200
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  impl_->crowd->setObstacleAvoidanceParams(0, &avoidance);
+  impl_->polygons = pmesh->npolys;
+
+  for (NavAgent* a : agents_) {
+    join(*a);
+    if (a->hasPath_) {
+      glm::vec3 snapped;
+      if (nearestPoint(a->destination_, snapped)) {
+        a->destination_ = snapped;
+        if (!a->stopped_) request(*a);
+      } else {
+        a->hasPath_ = false;  // its destination is gone with the old ground
+      }
+    }
+  }
+  return true;
+}
+
+bool Navigation::nearestPoint(glm::vec3 point, glm::vec3& out) const {
+  if (!impl_->query) return false;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  const float extents[3] = {searchExtents.x, searchExtents.y, searchExtents.z};
+  if (dtStatusFailed(impl_->query->findNearestPoly(&point.x, extents, &impl_->filter, &ref, nearest)) || ref == 0)
+    return false;
+  out = toVec(nearest);
+  return true;
+}
+
+bool Navigation::findPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>& out) const {
+  out.clear();
+  if (!impl_->query) return false;
+  const float extents[3] = {searchExtents.x, searchExtents.y, searchExtents.z};
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  impl_->query->findNearestPoly(&from.x, extents, &impl_->filter, &startRef, start);
+  impl_->query->findNearestPoly(&to.x, extents, &impl_->filter, &endRef, end);
+  if (startRef == 0 || endRef == 0) return false;
+  int count = 0;
+  impl_->query->findPath(startRef, endRef, start, end, &impl_->filter, impl_->path.data(), &count, kMaxPathPolys);
+  if (count == 0) return false;
+  if (impl_->path[count - 1] != endRef)  // unreachable: end at the nearest point of the last polygon
+    impl_->query->closestPointOnPoly(impl_->path[count - 1], end, end, nullptr);
+  int corners = 0;
+  impl_->query->findStraightPath(start, end, impl_->path.data(), count, impl_->straight.data(), nullptr, nullptr,
+                                 &corners, kMaxPathPolys);
+  for (int i = 0; i < corners; ++i) out.push_back(toVec(&impl_->straight[i * 3]));
+  return corners > 0;
+}
+
+float Navigation::pathLength(glm::vec3 from, glm::vec3 to) const {
+  std::vector<glm::vec3> corners;
+  if (!findPath(from, to, corners)) return -1.0f;
+  float length = 0.0f;
+  for (size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+void Navigation::add(NavAgent& agent) {
+  agent.navigation_ = this;
+  agents_.push_back(&agent);
+  join(agent);
+  if (agent.hasPath_ && !agent.stopped_) request(agent);
+}
+
+void Navigation::remove(NavAgent& agent) {
+  leave(agent);
+  std::erase(agents_, &agent);
+  agent.navigation_ = nullptr;
+}
+
+void Navigation::join(NavAgent& agent) {
+  agent.crowdIndex_ = -1;
+  if (!impl_->crowd) return;
+  dtCrowdAgentParams p{};
+  p.radius = agent.radius;
+  p.height = agent.height;
+  p.maxAcceleration = agent.acceleration;
+  p.maxSpeed = agent.speed;
+  p.collisionQueryRange = agent.radius * 12.0f;
+  p.pathOptimizationRange = agent.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  const glm::vec3 at = agent.object().position();
+  agent.lastPosition_ = at;
+  glm::vec3 snapped;
+  if (!nearestPoint(at, snapped)) return;  // off the mesh: it stands where it is
+  const int index = impl_->crowd->addAgent(&snapped.x, &p);
+  if (index < 0) {
+    game_.log("Navigation: no room in the crowd for \"" + agent.object().name() + "\"");
+    return;
+  }
+  agent.crowdIndex_ = index;
+  agent.appliedSpeed_ = agent.speed;
+  agent.appliedAcceleration_ = agent.acceleration;
+  agent.appliedRadius_ = agent.radius;
+  agent.appliedHeight_ = agent.height;
+  const glm::vec3 placed = toVec(impl_->crowd->getAgent(index)->npos);
+  agent.object().setPosition(placed);
+  agent.lastPosition_ = agent.object().position();
+}
+
+void Navigation::leave(NavAgent& agent) {
+  if (agent.crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+}
+
+void Navigation::request(NavAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  const float extents[3] = {searchExtents.x, searchExtents.y, searchExtents.z};
+  dtPolyRef ref = 0;
+  float point[3];
+  impl_->query->findNearestPoly(&agent.destination_.x, extents, &impl_->filter, &ref, point);
+  if (ref != 0) impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, point);
+  agent.lastLeft_ = 1e30f;
+}
+
+void Navigation::halt(NavAgent& agent) {
+  if (agent.crowdIndex_ < 0) return;
+  impl_->crowd->resetMoveTarget(agent.crowdIndex_);
+  dtCrowdAgent* a = impl_->crowd->getEditableAgent(agent.crowdIndex_);
+  dtVset(a->vel, 0.0f, 0.0f, 0.0f);
+  dtVset(a->nvel, 0.0f, 0.0f, 0.0f);
+  dtVset(a->dvel, 0.0f, 0.0f, 0.0f);
+}
+
+float Navigation::remainingDistance(const NavAgent& agent) const {
+  const glm::vec3 at = agent.object().position();
+  if (!agent.hasPath_) return agent.hasDestination_ ? glm::distance(at, agent.pathEnd_) : 0.0f;
+  if (agent.crowdIndex_ < 0) return glm::distance(at, agent.destination_);
+  const dtCrowdAgent* a = impl_->crowd->getAgent(agent.crowdIndex_);
+  if (a->targetState != DT_CROWDAGENT_TARGET_VALID) return glm::distance(at, agent.destination_);
+  const dtPathCorridor& corridor = a->corridor;
+  int corners = 0;
+  impl_->query->findStraightPath(corridor.getPos(), corridor.getTarget(), corridor.getPath(),
+                                 corridor.getPathCount(), impl_->straight.data(), nullptr, nullptr, &corners,
+                                 kMaxPathPolys);
+  float length = 0.0f;
+  for (int i = 1; i < corners; ++i)
+    length += glm::distance(toVec(&impl_->straight[(i - 1) * 3]), toVec(&impl_->straight[i * 3]));
+  return length;
+}
+
+void Navigation::step(float dt) {
+  dtCrowd* crowd = impl_->crowd.get();
+  if (!crowd || dt <= 0.0f) return;
+  for (NavAgent* agent : agents_) {
+    // A switched-off agent, or one on an inactive object, leaves the crowd (others walk
+    // through its place) and comes back where its object then is.
+    if (!agent->enabled() || !agent->object().activeInHierarchy()) {
+      if (agent->crowdIndex_ >= 0) {
+        leave(*agent);
+        agent->parked_ = true;
+      }
+      continue;
+    }
+    // Moved by code since the last stage: the agent is put there (remove and add again
+    // is Detour's way to teleport), keeping its destination. An agent off the mesh tries
+    // again only when moved.
+    const bool moved = glm::distance(agent->object().position(), agent->lastPosition_) > 1e-4f;
+    if (moved || agent->parked_) {
+      agent->parked_ = false;
+      leave(*agent);
+      join(*agent);
+      if (agent->hasPath_ && !agent->stopped_) request(*agent);
+    }
+    if (agent->crowdIndex_ < 0) continue;
+    if (agent->speed != agent->appliedSpeed_ || agent->acceleration != agent->appliedAcceleration_ ||
+        agent->radius != agent->appliedRadius_ || agent->height != agent->appliedHeight_) {
+      dtCrowdAgentParams p = crowd->getAgent(agent->crowdIndex_)->params;
+      p.maxSpeed = agent->appliedSpeed_ = agent->speed;
+      p.maxAcceleration = agent->appliedAcceleration_ = agent->acceleration;
+      p.radius = agent->appliedRadius_ = agent->radius;
+      p.height = agent->appliedHeight_ = agent->height;
+      p.collisionQueryRange = agent->radius * 12.0f;
+      p.pathOptimizationRange = agent->radius * 30.0f;
+      crowd->updateAgentParameters(agent->crowdIndex_, &p);
+    }
+  }
+  crowd->update(dt, nullptr);
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* a = crowd->getAgent(agent->crowdIndex_);
+    agent->object().setPosition(toVec(a->npos));
+    agent->lastPosition_ = agent->object().position();
+    if (!agent->hasPath_ || agent->stopped_) continue;
+    if (a->targetState == DT_CROWDAGENT_TARGET_FAILED) {  // no path could be found: it gives up
+      agent->hasPath_ = false;
+      agent->pathEnd_ = agent->destination_;
+      continue;
+    }
+    if (a->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+    // Arrival: the end of the path is among the next corners and near enough along them.
+    if (a->ncorners > 0 && !(a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END)) continue;
+    const glm::vec3 end = a->ncorners > 0 ? toVec(&a->cornerVerts[(a->ncorners - 1) * 3]) : toVec(a->targetPos);
+    float left = 0.0f;
+    glm::vec3 from = toVec(a->npos);
+    for (int i = 0; i < a->ncorners; ++i) {
+      const glm::vec3 corner = toVec(&a->cornerVerts[i * 3]);
+      left += glm::distance(from, corner);
+      from = corner;
+    }
+    // Among neighbours, avoidance can make an agent circle its end point rather than reach
+    // it: once within its radius and no longer getting nearer, it is as near as it gets.
+    const float reach = std::max(agent->stoppingDistance, NavAgent::kArrivalTolerance);
+    const bool asNearAsItGets = left <= std::max(reach, agent->radius) && left >= agent->lastLeft_;
+    agent->lastLeft_ = left;
+    if (left <= reach || asNearAsItGets) {
+      agent->hasPath_ = false;
+      agent->pathEnd_ = end;
+      halt(*agent);
+    }
+  }
+}
+
+// --- NavAgent ---
+
+void NavAgent::awake() { game().navigation().add(*this); }
+
+NavAgent::~NavAgent() {
+  if (navigation_) navigation_->remove(*this);
+}
+
+bool NavAgent::setDestination(glm::vec3 target) {
+  glm::vec3 snapped;
+  if (!game().navigation().nearestPoint(target, snapped)) return false;
+  destination_ = snapped;
+  pathEnd_ = snapped;
+  hasDestination_ = true;
+  hasPath_ = true;
+  if (navigation_ && !stopped_) navigation_->request(*this);
+  return true;
+}
+
+void NavAgent::stop() {
+  stopped_ = true;
+  if (navigation_) navigation_->halt(*this);
+}
+
+void NavAgent::resume() {
+  if (!stopped_) return;
+  stopped_ = false;
+  if (navigation_ && hasPath_) navigation_->request(*this);
+}
+
+float NavAgent::remainingDistance() const {
+  if (!navigation_) return hasDestination_ ? glm::distance(object().position(), destination_) : 0.0f;
+  return navigation_->remainingDistance(*this);
+}
+
+glm::vec3 NavAgent::velocity() const {
+  if (!navigation_ || crowdIndex_ < 0 || stopped_) return glm::vec3(0.0f);
+  return toVec(navigation_->impl_->crowd->getAgent(crowdIndex_)->vel);
+}
+
+}  // namespace outposts

@@ -1,0 +1,315 @@
+#include "results/winPlane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "battle/gameManager.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
+#include "results/DeveloperOptions.h"
+#include "results/PresentationFlags.h"
+#include "results/TapPick.h"
+#include "results/rankManager.h"
+
+namespace outposts {
+
+namespace {
+
+const glm::vec3 kParkedPlace{-25.0f, 5.0f, 0.0f};
+const glm::vec3 kShownPlace{0.0f, 5.0f, 0.0f};
+const glm::vec3 kPressedButtonScale{3.75f, 0.001f, 1.55f};
+const glm::vec3 kDefeatReplayPlace{6.145f, 0.0f, -4.35f};
+constexpr float kFadeSpeed = 0.9f;
+constexpr float kScanLineSpeed = 0.15f;
+constexpr float kScanLineEnd = 0.7f;
+constexpr float kBadgeSpeed = 1.25f;
+constexpr float kBurstAngle = 200.0f;
+constexpr float kLeaveWait = 1.5f;
+constexpr int32_t kCampaignCounterLimit = 10;
+constexpr float kGoldLimit = 1200.0f;
+
+float smoothstep(float a, float b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float s = t * t * (3.0f - 2.0f * t);
+  return a + (b - a) * s;
+}
+
+void setAlpha(Object& object, float alpha) {
+  if (auto* look = object.get<Renderer>()) look->material.color.a = alpha;
+}
+
+void enableCollider(Object& object, bool enabled) {
+  if (auto* box = object.get<BoxCollider>()) box->setEnabled(enabled);
+}
+
+}  // namespace
+
+std::string goldText(float gold) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(gold));
+  return text;
+}
+
+std::string durationText(int32_t seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%02d : %02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+int32_t winPlane::convertToInt(const std::string& stringContainingNumber) {
+  int64_t value = 0;
+  for (char c : stringContainingNumber) {
+    if (c < '0' || c > '9') continue;
+    value = value * 10 + (c - '0');
+    if (value > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<int32_t>(value);
+}
+
+void winPlane::activateAllChildrens(Object* _Parent, bool _Status) {
+  if (!_Parent) return;
+  _Parent->setActive(_Status);
+  for (Object* child : _Parent->children()) activateAllChildrens(child, _Status);
+}
+
+void winPlane::setText(ObjectRef& target, const std::string& text) {
+  if (Object* o = target.get())
+    if (auto* mesh = o->get<TextMesh>()) mesh->text = text;
+}
+
+void winPlane::start() {
+  game().shared<gameManager::ResultsFlag>().isActiveToSlideIn = false;
+  slideFlag = true;
+  loadTapFlag = false;
+  object().setPosition(kParkedPlace);
+  if (Object* h = holder.get()) {
+    glm::vec3 place = h->localPosition();
+    h->setLocalPosition({place.x, -1000.0f, place.z});
+  }
+  activateAllChildrens(holder.get(), false);
+  activateAllChildrens(xpBar.get(), false);
+  enableCollider(object(), false);
+  if (Object* badge = goldBadge.get()) badge->setActive(false);
+  experienceGained = 0;
+  moneyCollected = 0.0f;
+  saveFlag = savesResults;
+  if (Object* badge = goldBadge.get()) {
+    glm::vec3 place = badge->localPosition();
+    badge->setLocalPosition({place.x, 1000.0f, place.z});
+    glm::vec3 angles = badge->eulerAngles();
+    badge->setEulerAngles({angles.x, -45.0f, angles.z});
+    badge->setLocalScale({0.7f, 0.001f, 0.7f});
+  }
+}
+
+void winPlane::update() {
+  Game& g = game();
+  const bool slideIn = g.shared<gameManager::ResultsFlag>().isActiveToSlideIn;
+  if (slideIn && slideFlag) startStep(animateWinPlane(saveFlag));
+  if (!loadTapFlag) startStep(tapManager());
+  if (g.shared<gameManager::ResultsFlag>().isActiveToSlideIn) moveScanLine();
+  if (g.input().keyPressed(Key::W) && g.shared<DeveloperOptions>().enabled)
+    startStep(animateWinPlane(savesResults));
+}
+
+void winPlane::moveScanLine() {
+  Object* line = scanLine.get();
+  if (!line) return;
+  glm::vec3 place = line->localPosition();
+  place.z += kScanLineSpeed * game().clock().deltaTime();
+  if (place.z > kScanLineEnd) place.z = -kScanLineEnd;
+  line->setLocalPosition(place);
+}
+
+void winPlane::playSfx(const std::string& _sfx) {
+  auto* source = object().get<AudioSource>();
+  if (!source || source->isPlaying()) return;
+  source->clip = _sfx;
+  source->play();
+}
+
+Step winPlane::animateWinPlane(bool _saveProgress) {
+  Game& g = game();
+  auto& battle = g.shared<gameManager::Shared>();
+  slideFlag = false;
+  battle.GameIsFinished = true;
+
+  Object& panel = object();
+  panel.setPosition(kShownPlace);
+  setAlpha(panel, 0.0f);
+  enableCollider(panel, true);
+
+  float t = 0.0f;
+  do {
+    t += kFadeSpeed * g.clock().deltaTime();
+    setAlpha(panel, t);
+    co_await nextFrame();
+  } while (t < 1.0f);
+
+  setAlpha(panel, 1.0f);
+  if (Object* h = holder.get()) {
+    glm::vec3 place = h->localPosition();
+    h->setLocalPosition({place.x, 1000.0f, place.z});
+  }
+  activateAllChildrens(holder.get(), true);
+  activateAllChildrens(xpBar.get(), true);
+
+  const auto d = static_cast<int32_t>(std::ceil(battle.gameFinishTime));
+  setText(battleDuration, durationText(d));
+  setText(unitDestroyedText, std::to_string(battle.unitDestroyed));
+  setText(unitLostText, std::to_string(battle.unitLost));
+  setText(baseConqueredText, std::to_string(battle.baseCaptured));
+  setText(baseLostText, std::to_string(battle.baseLost));
+  setText(successfullRetreatText, std::to_string(battle.successfullRetreat));
+
+  moneyCollected = static_cast<float>(battle.unitDestroyed) * 1.1f;
+  moneyCollected -= static_cast<float>(battle.unitLost);
+  moneyCollected += static_cast<float>(30 * battle.baseCaptured);
+  moneyCollected -= static_cast<float>(15 * battle.baseLost);
+  moneyCollected += static_cast<float>(18 * battle.successfullRetreat);
+
+  Random& random = g.random();
+  PrefStore& prefs = g.prefs();
+
+  if (battle.winOrLose != "WIN") {
+    setText(winLoseText, "You Have Been Defeated !!");
+    if (Object* next = nextButton.get()) next->setActive(false);
+    if (Object* reload = reloadButton.get()) reload->setLocalPosition(kDefeatReplayPlace);
+    moneyCollected = 0.0f;
+    experienceGained = random.range(10, 100);
+    setText(experienceGainedText, std::to_string(experienceGained));
+    setText(moneyCollectedText, goldText(moneyCollected));
+    if (_saveProgress) savingTail(d);
+    co_return;
+  }
+
+  setText(winLoseText, "You Win");
+  if (d <= 60) {
+    experienceGained = random.range(600, 800);
+    moneyCollected = 2.0f * moneyCollected + 220.0f;
+  } else if (d <= 150) {
+    experienceGained = random.range(300, 600);
+    moneyCollected = 1.3f * moneyCollected + 100.0f;
+  } else {
+    experienceGained = random.range(100, 250);
+    moneyCollected = 1.05f * moneyCollected;
+  }
+  if (moneyCollected < 0.0f) moneyCollected = static_cast<float>(random.range(10, 70));
+  if (moneyCollected > kGoldLimit) moneyCollected = kGoldLimit - static_cast<float>(random.range(5, 75));
+
+  if (!_saveProgress) co_return;
+
+  const std::string& scene = g.activeSceneName();
+  int32_t campaign = 1;
+  if (scene.find("One") != std::string::npos) g.log("currentCampaignID is: 1");
+  if (scene.find("Two") != std::string::npos) {
+    campaign = 2;
+    g.log("currentCampaignID is: 2");
+  }
+  const int32_t level = convertToInt(scene);
+
+  const std::string recordKey =
+      "userRecord_Level_" + std::to_string(level) + "_Campaign_" + std::to_string(campaign);
+  const float record = prefs.getFloat(recordKey);
+  if (record == 0.0f || static_cast<float>(d) < record) {
+    prefs.setFloat(recordKey, static_cast<float>(d));
+    moneyCollected += static_cast<float>(random.range(100, 200));
+    experienceGained += random.range(50, 200);
+  }
+
+  if (d <= prefs.getInt("tmpLevelGoldTime")) {
+    moneyCollected += static_cast<float>(random.range(200, 400));
+    experienceGained += random.range(150, 300);
+    glm::vec3 badgePlace{0.0f};
+    glm::quat badgeTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    if (Object* badge = goldBadge.get()) {
+      badgePlace = badge->localPosition();
+      badgeTurn = badge->localRotation();
+    }
+    startStep(animateGoldBadge(badgePlace, badgeTurn, object().localScale()));
+  }
+
+  setText(experienceGainedText, std::to_string(experienceGained));
+  setText(moneyCollectedText, goldText(moneyCollected));
+
+  const std::string counterKey = "playerLevelForCampaign_" + std::to_string(campaign);
+  if (level >= prefs.getInt(counterKey)) prefs.setInt(counterKey, std::min(level + 1, kCampaignCounterLimit));
+
+  savingTail(d);
+}
+
+void winPlane::savingTail(int32_t duration) {
+  Game& g = game();
+  PrefStore& prefs = g.prefs();
+  const auto& battle = g.shared<gameManager::Shared>();
+
+  const int32_t e = prefs.getInt("userExperience");
+  setText(experienceIntText, std::to_string(e + experienceGained));
+  rankManager::updateRankState(g, e + experienceGained);
+  setText(currentRankText, prefs.getString("currentRank"));
+  const int32_t rank = prefs.getInt("rankIndex");
+  if (Object* icon = rankIcon.get()) {
+    auto* look = icon->get<Renderer>();
+    if (look && rank >= 0 && static_cast<size_t>(rank) < rankTextures.size())
+      look->material.mainTexture = rankTextures[static_cast<size_t>(rank)];
+  }
+
+  prefs.setInt("userMoney", prefs.getInt("userMoney") + static_cast<int32_t>(moneyCollected));
+  prefs.setInt("userExperience", prefs.getInt("userExperience") + experienceGained);
+  prefs.setFloat("totalGameplayTime", prefs.getFloat("totalGameplayTime") + static_cast<float>(duration));
+  prefs.setInt("totalUnitDestroyed", prefs.getInt("totalUnitDestroyed") + battle.unitDestroyed);
+  prefs.setInt("totalUnitLost", prefs.getInt("totalUnitLost") + battle.unitLost);
+  prefs.setInt("totalCapturedBase", prefs.getInt("totalCapturedBase") + battle.baseCaptured);
+  prefs.setInt("totalLostBase", prefs.getInt("totalLostBase") + battle.baseLost);
+  prefs.setInt("totalRetreat", prefs.getInt("totalRetreat") + battle.successfullRetreat);
+}
+
+Step winPlane::animateGoldBadge(glm::vec3 /*_pos*/, glm::quat /*_rot*/, glm::vec3 _scale) {
+  Object* badge = goldBadge.get();
+  if (!badge) co_return;
+  badge->setActive(true);
+  float t = 0.0f;
+  do {
+    t += kBadgeSpeed * game().clock().deltaTime();
+    badge = goldBadge.get();
+    if (!badge) co_return;
+    badge->setLocalScale({smoothstep(_scale.x, 0.2f, t), badge->localScale().y, smoothstep(_scale.z, 0.4f, t)});
+    glm::vec3 angles = badge->eulerAngles();
+    badge->setEulerAngles({angles.x, smoothstep(330.0f, 180.0f, t), angles.z});
+    if (badge->eulerAngles().y <= kBurstAngle && !animateOnce) {
+      playSfx(boomFx);
+      if (particleFx) game().instantiate(particleFx, badge->position(), object().rotation());
+      animateOnce = true;
+    }
+    co_await nextFrame();
+  } while (t < 1.0f);
+}
+
+Step winPlane::tapManager() {
+  Game& g = game();
+  std::optional<glm::vec2> point = releasedTapPoint(g);
+  if (!point) co_return;
+  ray = g.physics().screenPointToRay(*point);
+  hitInfo = g.physics().raycastFromScreen(*point);
+  if (!hitInfo) co_return;
+  Object& hit = *hitInfo->object;
+  const std::string& name = hit.name();
+  const bool menu = name == "__nextLevel" || name == "__backToMenu";
+  const bool replay = name == "__reloadLevel";
+  if (!menu && !replay) co_return;
+
+  loadTapFlag = true;
+  hit.setLocalScale(kPressedButtonScale);
+  g.shared<LoadingFadeRequest>().canFade = true;
+  playSfx(tapOpen);
+  co_await wait(kLeaveWait);
+  g.adverts().showInterstitial();
+  if (replay)
+    g.loadScene(g.activeSceneName());
+  else
+    g.loadScene(campaignMenuToLoad);
+}
+
+}  // namespace outposts

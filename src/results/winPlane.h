@@ -1,0 +1,90 @@
+// winPlane: the results panel of a conquest battle. Hidden until the referee declares the
+// battle over, it then fades in, shows the statistics and the duration, awards experience
+// and gold, keeps the level's best time, advances the campaign counter, saves the career
+// (unless saving is off), shows the new rank and offers next, replay and back.
+//
+// It is the only place where a conquest battle's outcome reaches the saved progress. The
+// referee raises game.shared<gameManager::ResultsFlag>().isActiveToSlideIn to start it.
+// `savesResults` is false on maps whose player side is played by the computer ("Multiplayer
+// demo"): the panel then shows its results and writes nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/Component.h"
+#include "platform/Game.h"
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Step.h"
+
+namespace outposts {
+
+class winPlane : public Component {
+ public:
+  // --- Fields, in declaration order ---
+  bool slideFlag = true;
+  bool saveFlag = true;
+  std::string campaignMenuToLoad = "levelSelection-c#";
+  std::string tapOpen;  // sound clip
+  bool loadTapFlag = false;
+  ObjectRef scanLine;
+  ObjectRef holder;
+  ObjectRef xpBar;
+  ObjectRef winLoseText;  // objects with a TextMesh
+  ObjectRef unitDestroyedText;
+  ObjectRef unitLostText;
+  ObjectRef baseConqueredText;
+  ObjectRef baseLostText;
+  ObjectRef successfullRetreatText;
+  ObjectRef moneyCollectedText;
+  ObjectRef experienceGainedText;
+  ObjectRef goldBadge;
+  ObjectRef battleDuration;
+  ObjectRef currentRankText;
+  ObjectRef experienceIntText;
+  ObjectRef rankIcon;  // a Renderer: its main texture shows the rank
+  ObjectRef nextButton;
+  ObjectRef reloadButton;
+  int32_t experienceGained = 0;
+  float moneyCollected = 0.0f;
+  std::vector<std::string> rankTextures;  // rank badges 0..5
+  std::optional<RaycastHit> hitInfo;
+  std::optional<Ray> ray;
+  bool animateOnce = false;
+  Prefab particleFx;
+  std::string boomFx;  // sound clip
+  // Whether this scene's results may be saved at all (false for a computer-played demo).
+  bool savesResults = true;
+
+  void start() override;
+  void update() override;
+
+  Step animateWinPlane(bool _saveProgress);
+  Step tapManager();
+  Step animateGoldBadge(glm::vec3 _pos, glm::quat _rot, glm::vec3 _scale);
+  void moveScanLine();
+  void playSfx(const std::string& _sfx);
+  static void activateAllChildrens(Object* _Parent, bool _Status);
+  // Every ASCII digit of the text, read as one decimal number: "scene12" gives 12,
+  // "endless-01" gives 1. A text without digits gives 0; one too long for an int, the
+  // largest int.
+  static int32_t convertToInt(const std::string& stringContainingNumber);
+
+ private:
+  void savingTail(int32_t duration);
+  void setText(ObjectRef& target, const std::string& text);
+};
+
+// The gold as the panel shows it: general format, at most seven significant digits
+// ("157.3"; a whole value has no decimal point).
+std::string goldText(float gold);
+// "{0:00} : {1:00}" of whole seconds: 90 gives "01 : 30", 3600 gives "60 : 00".
+std::string durationText(int32_t seconds);
+
+}  // namespace outposts

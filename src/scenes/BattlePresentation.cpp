@@ -1,0 +1,258 @@
+#include "scenes/BattlePresentation.h"
+
+#include "scenes/FrontEndScenes.h"
+
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "platform/Audio.h"
+#include "platform/Game.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "results/hudManagaer.h"
+#include "results/winPlane.h"
+#include "results/xpBarScaler.h"
+
+namespace outposts {
+
+namespace {
+
+// Layout. The camera looks down from y = 10; on a 16:9 screen x runs from -8.88 to 8.88 and
+// z from -5 to 5. Higher objects are nearer the camera: they are drawn over lower ones and a
+// tap's ray meets them first.
+//
+// The HUD's origin is the top-right corner of the screen (the HUD moves it by screen shape);
+// its buttons hang below-left of it. The pause page is centred on the screen.
+const glm::vec3 kHudStart{8.88f, 0.0f, 5.14f};
+constexpr float kHudButtonHeight = 1.0f;
+constexpr float kHudButtonSize = 0.9f;
+const glm::vec3 kPauseButtonPlace{-1.4f, kHudButtonHeight, -0.85f};
+const glm::vec3 kSoundButtonPlace{-2.6f, kHudButtonHeight, -0.85f};
+const glm::vec3 kPauseCentre{-9.25f, -5.0f, -5.14f};  // the holder, centred at 16:9, hidden below ground
+constexpr float kPauseOverlayHeight = 3.5f;             // under the shown pause page (4)
+
+// The results panel is a screen-wide quad; its y scale of 0.001 makes its children's local
+// heights thousandths. The holder undoes the panel's x-z scale, so that its children are
+// placed in world units from the panel's centre.
+const glm::vec3 kPanelScale{18.0f, 0.001f, 10.4f};
+const glm::vec3 kButtonScale{3.4f, 0.001f, 1.2f};
+constexpr float kButtonRow = -4.35f;
+constexpr float kTitleSize = 0.8f;
+constexpr float kLineSize = 0.42f;
+constexpr float kLabelColumn = 1.2f;  // labels end here, values start at kValueColumn
+constexpr float kValueColumn = 1.8f;
+constexpr float kRankColumn = -6.0f;
+constexpr float kBarRow = -3.15f;
+constexpr float kBadgeUnit = 6.0f;
+
+const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};  // text lies in the ground plane, read from above
+
+// Everything here draws at sorting order 0 and is layered by height alone: the drawer puts
+// texts at order 0, so a quad with a higher order would cover its own label.
+Renderer& addQuad(Object& object, const std::string& texture, Color color = Color{}) {
+  Renderer& look = object.add<Renderer>();
+  look.mesh = "quad";
+  look.material.name = texture;
+  look.material.mainTexture = texture;
+  look.material.color = color;
+  return look;
+}
+
+// A box as thick as `thickness` world units once the object's world y scale is applied.
+void addTapBox(Object& object, float worldYScale, float thickness = 0.1f) {
+  object.add<BoxCollider>().size = {1.0f, thickness / worldYScale, 1.0f};
+}
+
+TextMesh& addText(Game& game, Object& parent, const std::string& name, glm::vec3 place, float size,
+                  TextAnchor anchor, const std::string& text = "") {
+  Object& o = game.createObject(name, &parent);
+  o.setLocalPosition(place);
+  o.setLocalEulerAngles(kFlat);
+  TextMesh& mesh = o.add<TextMesh>();
+  mesh.text = text;
+  mesh.characterSize = size;
+  mesh.anchor = anchor;
+  mesh.alignment = anchor == TextAnchor::MiddleRight  ? TextAlignment::Right
+                   : anchor == TextAnchor::MiddleLeft ? TextAlignment::Left
+                                                      : TextAlignment::Center;
+  return mesh;
+}
+
+// A labelled button of the HUD (world y scale 1).
+Object& addHudButton(Game& game, Object& parent, const std::string& name, glm::vec3 place, glm::vec3 scale,
+                     const std::string& texture, const std::string& label) {
+  Object& button = game.createObject(name, &parent);
+  button.setLocalPosition(place);
+  button.setLocalScale(scale);
+  addQuad(button, texture);
+  addTapBox(button, scale.y);
+  if (!label.empty()) {
+    TextMesh& text = addText(game, button, name + " label", {0.0f, 0.1f / scale.y, 0.0f}, 0.4f,
+                             TextAnchor::MiddleCenter, label);
+    text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
+    text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  }
+  return button;
+}
+
+void buildHud(Game& game) {
+  Object& hud = game.createObject("HUD");
+  hud.setActive(false);  // components wake once the whole tree is wired
+  hud.setLocalPosition(kHudStart);
+
+  addHudButton(game, hud, "pauseBtn", kPauseButtonPlace, glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize),
+               "ui/pause", "II");
+  Object& sound = addHudButton(game, hud, "_sound", kSoundButtonPlace,
+                               glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/sound_on", "");
+
+  Object& overlay = game.createObject("pausePlane", &hud);
+  overlay.setLocalPosition({kPauseCentre.x, kPauseOverlayHeight, kPauseCentre.z});
+  overlay.setLocalScale({20.0f, 1.0f, 12.0f});
+  addQuad(overlay, "ui/pause_overlay", Color{0.0f, 0.0f, 0.0f, 0.6f});
+
+  Object& holder = game.createObject("pauseHolder", &hud);
+  holder.setLocalPosition(kPauseCentre);
+  addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
+  const glm::vec3 buttonScale{3.0f, 1.0f, 1.1f};
+  addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, buttonScale, "ui/button", "Resume");
+  addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, buttonScale, "ui/button", "Menu");
+  addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, buttonScale, "ui/button", "Back");
+
+  hudManagaer& h = hud.add<hudManagaer>();
+  h.soundButton = &sound;
+  h.soundBtnTextures = {"ui/sound_on", "ui/sound_off"};
+  h.pausePlane = &overlay;
+  h.pauseHolder = &holder;
+  hud.setActive(true);
+}
+
+// A labelled button of the results panel (its parent's world y scale is 0.001).
+Object& addPanelButton(Game& game, Object& holder, const std::string& name, float x, const std::string& label) {
+  Object& button = game.createObject(name, &holder);
+  button.setLocalPosition({x, 0.0f, kButtonRow});
+  button.setLocalScale(kButtonScale);
+  addQuad(button, "ui/button");
+  addTapBox(button, 0.001f * kButtonScale.y);
+  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / kButtonScale.y, 0.0f}, 0.5f,
+                           TextAnchor::MiddleCenter, label);
+  text.object().setLocalScale({1.0f / kButtonScale.x, 1.0f, 1.0f / kButtonScale.z});
+  text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  return button;
+}
+
+// A statistic line: its label, right-aligned, and its value text, which is returned.
+Object& addResultLine(Game& game, Object& holder, const std::string& name, const std::string& label, float z) {
+  addText(game, holder, name + " label", {kLabelColumn, 100.0f, z}, kLineSize, TextAnchor::MiddleRight, label);
+  return addText(game, holder, name, {kValueColumn, 100.0f, z}, kLineSize, TextAnchor::MiddleLeft, "0").object();
+}
+
+Prefab burstEffect() {
+  return {"goldBurstFx", [](Object& root) {
+            Object& ring = root.game().createObject("ring", &root);
+            ring.setLocalPosition({0.0f, 0.2f, 0.0f});
+            ring.setLocalScale({3.0f, 1.0f, 3.0f});
+            addQuad(ring, "fx/burst").mesh = "ring";
+            root.game().remove(root, 1.0f);
+          }};
+}
+
+void buildResultsPanel(Game& game, const std::string& sceneName) {
+  Object& panel = game.createObject("winPlane");
+  panel.setActive(false);
+  panel.setPosition({-25.0f, 5.0f, 0.0f});
+  panel.setLocalScale(kPanelScale);
+  // A plain picture: once faded in, the panel is opaque and hides the battle under it.
+  addQuad(panel, "ui/results_backdrop", Color{0.13f, 0.17f, 0.22f, 0.0f});
+  addTapBox(panel, kPanelScale.y);  // keeps taps off the battle while the results show
+  panel.add<AudioSource>();
+
+  Object& line = game.createObject("scanLine", &panel);
+  line.setLocalPosition({0.0f, 50.0f, -0.7f});
+  line.setLocalScale({1.0f, 1.0f, 0.004f});
+  addQuad(line, "ui/scanline", Color{0.6f, 1.0f, 0.8f, 0.5f});
+
+  Object& holder = game.createObject("holder", &panel);
+  holder.setLocalPosition({0.0f, -1000.0f, 0.0f});
+  holder.setLocalScale({1.0f / kPanelScale.x, 1.0f, 1.0f / kPanelScale.z});
+
+  winPlane& results = panel.add<winPlane>();
+  results.winLoseText =
+      &addText(game, holder, "winLoseText", {0.0f, 100.0f, 4.0f}, kTitleSize, TextAnchor::MiddleCenter).object();
+  results.battleDuration = &addResultLine(game, holder, "battleDuration", "Battle time", 3.1f);
+  results.unitDestroyedText = &addResultLine(game, holder, "unitDestroyedText", "Enemy units destroyed", 2.3f);
+  results.unitLostText = &addResultLine(game, holder, "unitLostText", "Units lost", 1.6f);
+  results.baseConqueredText = &addResultLine(game, holder, "baseConqueredText", "Bases captured", 0.9f);
+  results.baseLostText = &addResultLine(game, holder, "baseLostText", "Bases lost", 0.2f);
+  results.successfullRetreatText =
+      &addResultLine(game, holder, "successfullRetreatText", "Successful retreats", -0.5f);
+  results.moneyCollectedText = &addResultLine(game, holder, "moneyCollectedText", "Gold collected", -1.2f);
+  results.experienceGainedText = &addResultLine(game, holder, "experienceGainedText", "Experience gained", -1.9f);
+
+  Object& icon = game.createObject("rankIcon", &holder);
+  icon.setLocalPosition({kRankColumn, 100.0f, 1.6f});
+  icon.setLocalScale({2.2f, 1.0f, 2.2f});
+  addQuad(icon, "rank/0");
+  results.rankIcon = &icon;
+  results.currentRankText =
+      &addText(game, holder, "currentRankText", {kRankColumn, 100.0f, 0.0f}, kLineSize, TextAnchor::MiddleCenter)
+           .object();
+  results.experienceIntText =
+      &addText(game, holder, "experienceIntText", {kRankColumn, 100.0f, -0.7f}, kLineSize, TextAnchor::MiddleCenter)
+           .object();
+
+  // The gold badge is not under the holder: the reveal shows the holder with everything in
+  // it, and the badge only appears when it is earned. It shrinks from the panel's own scale
+  // to 0.2 by 0.4 of its frame, which counts kBadgeUnit world units to its unit.
+  Object& badgeFrame = game.createObject("goldBadgeFrame", &panel);
+  badgeFrame.setLocalScale({kBadgeUnit / kPanelScale.x, 1.0f, kBadgeUnit / kPanelScale.z});
+  Object& badge = game.createObject("goldBadge", &badgeFrame);
+  badge.setLocalPosition({6.3f / kBadgeUnit, 1000.0f, 2.0f / kBadgeUnit});
+  badge.setLocalScale({0.7f, 0.001f, 0.7f});
+  addQuad(badge, "ui/gold_badge");
+  results.goldBadge = &badge;
+
+  // The experience bar runs along its track's z axis, turned to run left to right.
+  Object& track = game.createObject("xpTrack", &holder);
+  track.setLocalPosition({0.0f, 100.0f, kBarRow});
+  track.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  Object& trackLook = game.createObject("xpTrackBack", &track);
+  trackLook.setLocalScale({0.3f, 1.0f, 10.0f});
+  addQuad(trackLook, "ui/xp_track", Color{0.2f, 0.2f, 0.2f, 1.0f});
+  Object& arrow = game.createObject("xpArrow", &track);
+  arrow.setLocalPosition({-0.35f, 200.0f, -4.3f});
+  arrow.setLocalScale({0.35f, 1.0f, 0.35f});
+  addQuad(arrow, "ui/arrow");
+  Object& bar = game.createObject("xpBar", &track);
+  bar.setLocalPosition({0.0f, 100.0f, -4.3f});
+  bar.setLocalScale({0.22f, 1.0f, 0.0f});
+  addQuad(bar, "ui/xp_bar", Color{0.95f, 0.8f, 0.2f, 1.0f});
+  bar.setActive(false);  // its start, at the reveal, reads the experience just saved
+  xpBarScaler& scaler = bar.add<xpBarScaler>();
+  scaler.arrowObject = &arrow;
+  results.xpBar = &bar;
+
+  addPanelButton(game, holder, "__backToMenu", -6.145f, "Back");
+  results.reloadButton = &addPanelButton(game, holder, "__reloadLevel", 0.0f, "Replay");
+  results.nextButton = &addPanelButton(game, holder, "__nextLevel", 6.145f, "Next");
+
+  results.scanLine = &line;
+  results.holder = &holder;
+  results.tapOpen = "sfx/tap";
+  results.boomFx = "sfx/boom";
+  results.rankTextures = {"rank/0", "rank/1", "rank/2", "rank/3", "rank/4", "rank/5"};
+  results.particleFx = burstEffect();
+  results.savesResults = sceneName != "Multiplayer demo";
+  panel.setActive(true);
+}
+
+}  // namespace
+
+void addBattlePresentation(Game& game, const std::string& sceneName) {
+  buildHud(game);
+  buildResultsPanel(game, sceneName);
+  addLoadingPlane(game);  // the fade that the HUD's and the panel's scene changes ask for
+}
+
+}  // namespace outposts

@@ -1,0 +1,322 @@
+#include "scenes/FrontEndScenes.h"
+
+#include "battle/gameManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frontend/BACKTOMENU.h"
+#include "frontend/FrontEndConfig.h"
+#include "frontend/LinkBook.h"
+#include "frontend/LockLevel.h"
+#include "frontend/MenuLevelLock.h"
+#include "frontend/SplashScreen.h"
+#include "frontend/backToButton.h"
+#include "frontend/levelselectmanager.h"
+#include "frontend/menuManager.h"
+#include "frontend/musicPlayer.h"
+#include "frontend/nowLoading.h"
+#include "frontend/quitmenu.h"
+#include "frontend/sceneSelection.h"
+#include "platform/Audio.h"
+#include "platform/Game.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+
+namespace {
+
+constexpr float kTextHeight = 0.1f;  // texts float just over the buttons
+
+Object& addText(Game& game, const std::string& name, const std::string& text, glm::vec3 position, float size,
+                Object* parent = nullptr) {
+  Object& object = game.createObject(name, parent);
+  if (parent) {
+    object.setLocalPosition(position);
+    object.setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  } else {
+    object.setPosition(position);
+    object.setEulerAngles({90.0f, 0.0f, 0.0f});  // lying flat, read from above
+  }
+  auto& mesh = object.add<TextMesh>();
+  mesh.text = text;
+  mesh.characterSize = size;
+  mesh.anchor = TextAnchor::MiddleCenter;
+  mesh.alignment = TextAlignment::Center;
+  return object;
+}
+
+void addTitle(Game& game, const std::string& title, const std::string& subtitle = "") {
+  addText(game, "Title", title, {0.0f, kTextHeight, 4.1f}, 0.8f);
+  if (!subtitle.empty()) addText(game, "Subtitle", subtitle, {0.0f, kTextHeight, 3.3f}, 0.35f);
+}
+
+void addHint(Game& game, const std::string& hint) { addText(game, "Hint", hint, {0.0f, kTextHeight, -4.5f}, 0.3f); }
+
+void addBackground(Game& game) {
+  Object& back = game.createObject("Background");
+  back.setPosition({0.0f, -1.0f, 0.0f});
+  back.setLocalScale({18.0f, 1.0f, 10.2f});
+  auto& look = back.add<Renderer>();
+  look.material.mainTexture = "ui/panel";
+  look.material.color = Color::fromBytes(28, 40, 58);
+  look.sortingOrder = -10;
+}
+
+}  // namespace
+
+// Brought over everything and faded in by a loader; waits under the background.
+Object& addLoadingPlane(Game& game) {
+  Object& plane = game.createObject("LoadingPlane");
+  plane.setLocalScale({20.0f, 1.0f, 12.0f});
+  auto& look = plane.add<Renderer>();
+  look.material.color = Color{0.0f, 0.0f, 0.0f, 0.0f};
+  look.sortingOrder = 100;
+  plane.add<nowLoading>();
+  plane.setPosition(nowLoading::kWaitingPosition);
+  return plane;
+}
+
+namespace {
+
+void addCamera(Game& game) {
+  Object& camera = addTopDownCamera(game);
+  camera.get<Camera>()->background = Color::fromBytes(18, 26, 38);
+}
+
+// A button of w × h world units centred at (x, z), named `name`, with a flat label.
+Object& addButton(Game& game, const std::string& name, const std::string& label, float x, float z, float w,
+                  float h, float textSize = 0.4f) {
+  Object& button = game.createObject(name);
+  button.setPosition({x, 0.0f, z});
+  button.setLocalScale(kButtonRestScale);
+  const glm::vec3 inner{w / kButtonRestScale.x, 1.0f, h / kButtonRestScale.z};
+  button.add<BoxCollider>().size = inner;
+  Object& face = game.createObject("Face", &button);
+  face.setLocalScale(inner);
+  auto& look = face.add<Renderer>();
+  look.material.mainTexture = "ui/button";
+  look.material.color = Color::fromBytes(70, 120, 180);
+  addText(game, name + " label", label, {x, kTextHeight, z}, textSize);
+  return button;
+}
+
+// A cover over a level button at (x, z): it stands nearer the camera and takes the taps.
+Object& addLockCover(Game& game, int level, float x, float z, float w, float h) {
+  char name[24];
+  std::snprintf(name, sizeof name, "LockCover_%02d", level);
+  Object& cover = game.createObject(name);
+  cover.setPosition({x, kLockCoverHeight, z});
+  cover.add<BoxCollider>().size = {w + 0.1f, 0.02f, h + 0.1f};
+  // An opaque plate hides the button and its label behind it; the lock and the words sit on it.
+  Object& plate = game.createObject("Plate", &cover);
+  plate.setLocalScale({w + 0.1f, 1.0f, h + 0.1f});
+  plate.add<Renderer>().material.color = Color::fromBytes(52, 54, 62);
+  Object& icon = game.createObject("Lock", &cover);
+  icon.setLocalPosition({0.0f, 0.05f, 0.3f});
+  icon.setLocalScale({0.55f, 1.0f, 0.55f});
+  auto& lockLook = icon.add<Renderer>();
+  lockLook.material.mainTexture = "ui/lock";
+  lockLook.sortingOrder = 5;
+  addText(game, "Label", "Locked: win level " + std::to_string(level - 1), {0.0f, kTextHeight, -0.35f}, 0.22f,
+          &cover);
+  return cover;
+}
+
+void addMusic(Game& game) {
+  Object& music = game.createObject("Music");
+  music.add<musicPlayerAlwaysAlive>().musicPlayerObject = makeMusicPlayerTemplate();
+}
+
+// The object that carries a menu's component, with the audio source of its tap sound.
+template <class Menu>
+Menu& addMenuObject(Game& game, const std::string& name) {
+  Object& object = game.createObject(name);
+  object.add<AudioSource>();
+  return object.add<Menu>();
+}
+
+void addLinkButton(Game& game, const LinkBook& links, const std::string& menu, const std::string& button, float x,
+                   float z, float w, float h, float textSize) {
+  const Link* link = links.find(menu, button);
+  std::string label = link && !link->label.empty() ? link->label : "More";
+  addButton(game, button, label + "\n(opens in your browser)", x, z, w, h, textSize);
+}
+
+void logFaults(Game& game, const LinkBook& links) {
+  for (const std::string& fault : links.faults) game.log(fault);
+}
+
+// The scene picked by a button of the conquest selections, with where it sits.
+struct Choice {
+  std::string button, label, scene;
+  bool battle;
+};
+
+void addChoices(Game& game, sceneSelection& menu, const std::vector<Choice>& choices, int columns, float top,
+                float w, float h, float textSize) {
+  const float gapX = w + 0.4f, gapZ = h + 0.4f;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+    const int inRow = std::min(columns, static_cast<int>(choices.size()) - row * columns);
+    const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * gapX;
+    const float z = top - static_cast<float>(row) * gapZ;
+    addButton(game, choices[i].button, choices[i].label, x, z, w, h, textSize);
+    menu.entries.push_back({choices[i].button, choices[i].scene, choices[i].battle});
+  }
+}
+
+void addBackButton(Game& game, const std::string& backTo, const std::string& label) {
+  addButton(game, "BackButton", label, -6.6f, -4.2f, 3.8f, 0.9f, 0.3f);
+  Object& back = game.createObject("Back");
+  back.add<AudioSource>();
+  back.add<backToButton>().backTo = backTo;
+}
+
+}  // namespace
+
+void buildSplashScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "OUTPOSTS", "Hold the bases. Take the map.");
+  Object& spinner = game.createObject("LoadingSpinner");
+  spinner.setPosition({0.0f, 0.0f, -1.2f});
+  spinner.setEulerAngles({90.0f, 0.0f, 0.0f});  // its own z axis points down the view
+  Object& picture = game.createObject("Picture", &spinner);
+  picture.setLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // the quad lies flat again
+  picture.setLocalScale({1.2f, 1.0f, 1.2f});
+  picture.add<Renderer>().material.mainTexture = "ui/spinner";
+  addText(game, "Loading", "Loading...", {0.0f, kTextHeight, -2.6f}, 0.35f);
+  Object& splash = game.createObject("Splash");
+  splash.add<SplashScreen>().loadingspinner = &spinner;
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildMainMenuScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "OUTPOSTS", "Main menu");
+  LinkBook links = readLinkBook(game.shared<FrontEndConfig>().linksFile);
+  logFaults(game, links);
+  addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.3f, 6.0f, 1.5f, 0.45f);
+  addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -0.6f, 6.0f, 1.3f, 0.35f);
+  addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -2.3f, 6.0f, 1.3f, 0.35f);
+  addHint(game, "Hold Esc (Back) to leave the game");
+  addMenuObject<menuManager>(game, "MenuManager");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildQuitMenuScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "Leave Outposts?");
+  LinkBook links = readLinkBook(game.shared<FrontEndConfig>().linksFile);
+  logFaults(game, links);
+  addButton(game, "MenuButton_01", "Quit\nclose the game", -3.4f, 1.9f, 6.0f, 1.5f, 0.45f);
+  addButton(game, "MenuButton_02", "Stay\nback to the main menu", 3.4f, 1.9f, 6.0f, 1.5f, 0.45f);
+  const char* buttons[] = {"MenuButton_03", "MenuButton_04", "MenuButton_05", "MenuButton_06", "MenuButton_07"};
+  for (int i = 0; i < 5; ++i) {
+    const bool top = i < 3;
+    const float x = top ? (static_cast<float>(i) - 1.0f) * 5.6f : (static_cast<float>(i - 3) - 0.5f) * 5.6f;
+    addLinkButton(game, links, scene::kQuit, buttons[i], x, top ? -0.4f : -2.3f, 5.2f, 1.4f, 0.3f);
+  }
+  addMenuObject<quitmenu>(game, "QuitMenu");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildLevelSelectScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "Choose a level");
+  constexpr float w = 2.6f, h = 1.4f;
+  constexpr int columns = 6;
+  Object& locks = game.createObject("LevelLocks");
+  MenuLevelLock& lock = locks.add<MenuLevelLock>();
+  locks.add<LockLevel>();
+  for (int level = 1; level <= 18; ++level) {
+    const int col = (level - 1) % columns, row = (level - 1) / columns;
+    const float x = (static_cast<float>(col) - 2.5f) * 3.0f, z = 2.3f - static_cast<float>(row) * 1.8f;
+    const std::string kind = level <= 10 ? "castle battle" : "conquest";
+    addButton(game, std::string(kLevelButtons[static_cast<size_t>(level - 1)].button),
+              "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f);
+    if (level >= 2 && level <= 11) lock.coverOf(level) = &addLockCover(game, level, x, z, w, h);
+  }
+  addButton(game, "SINGLEWARS", "More maps\nendless and skirmishes", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
+  addButton(game, "MULTIPLAYER", "Demo battle\nwatch the computer play", 3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
+  addHint(game, "Win a level to open the next one. Hold Esc (Back) for the main menu");
+  addMenuObject<levelselectmanager>(game, "LevelSelectManager");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildMoreMapsScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "More maps", "Endless waves and the skirmishes of campaign two");
+  std::vector<Choice> choices;
+  if (game.scenes().find(scene::kEndless))
+    choices.push_back({"MapButton_endless-01", "Endless\nhold out wave after wave", scene::kEndless, true});
+  int skirmish = 0;
+  for (const auto& definition : game.scenes().all()) {
+    if (definition.name.find("Two") == std::string::npos) continue;
+    ++skirmish;
+    choices.push_back({"MapButton_" + definition.name, "Skirmish " + std::to_string(skirmish) + "\n" + definition.name,
+                       definition.name, true});
+  }
+  if (choices.empty()) addText(game, "Empty", "No extra maps are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
+  auto& menu = addMenuObject<sceneSelection>(game, "MoreMapsMenu");
+  addChoices(game, menu, choices, 3, 1.8f, 5.0f, 1.3f, 0.32f);
+  addBackButton(game, scene::kLevelSelect, "Back\nlevel selection");
+  addHint(game, "Esc (Back) returns to the level selection");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildConquestMenuScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "Conquest");
+  auto& menu = addMenuObject<sceneSelection>(game, "ConquestMenu");
+  addChoices(game, menu,
+             {{"ConquestButton_Levels", "Campaign\nthe conquest levels", scene::kConquestLevels, false},
+              {"ConquestButton_Extra", "More maps\nendless and skirmishes", scene::kLevelSelect2, false},
+              {"ConquestButton_Demo", "Demo battle\nwatch the computer play", scene::kMultiplayerDemo, true},
+              {"ConquestButton_Menu", "Main menu", scene::kMenu, false}},
+             2, 1.6f, 6.0f, 1.5f, 0.4f);
+  menu.object().add<BACKTOMENU>();
+  addHint(game, "Hold Esc (Back) for the main menu");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+void buildConquestLevelsScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "Conquest levels", "Capture every base to win");
+  std::vector<Choice> choices;
+  for (int level = 11; level <= 18; ++level) {
+    const std::string name = "scene" + std::to_string(level);
+    if (!game.scenes().find(name)) continue;
+    std::string label = "Level " + std::to_string(level);
+    const float best = game.prefs().getFloat("userRecord_Level_" + std::to_string(level) + "_Campaign_1");
+    label += best > 0.0f ? "\nbest " + clockText(best) : "\nnot won yet";
+    choices.push_back({"LevelButton_" + std::to_string(level), label, name, true});
+  }
+  if (choices.empty()) addText(game, "Empty", "No conquest levels are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
+  auto& menu = addMenuObject<sceneSelection>(game, "ConquestLevels");
+  addChoices(game, menu, choices, 4, 1.6f, 3.6f, 1.4f, 0.32f);
+  addBackButton(game, scene::kConquestMenu, "Back\nconquest menu");
+  addHint(game, "Esc (Back) returns to the conquest menu");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+}  // namespace outposts
