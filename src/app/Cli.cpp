@@ -68,6 +68,7 @@ int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
     parseWindowSize(play.window, windowed.width, windowed.height);
     windowed.fullscreen = play.fullscreen;
     windowed.log = play.log;
+    windowed.dev = play.dev;
     return runWindowed(windowed, out, err);
   }
   return runHeadless(options, out, err);

@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "results/DeveloperOptions.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -137,6 +139,7 @@ double secondsNow() {
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
   if (!game) return 1;
+  game->shared<DeveloperOptions>().enabled = options.dev;
   if (!options.scene.empty() && game->scenes().indexOf(options.scene) < 0) {
     err << "no scene named \"" << options.scene << "\"\n";
     return 2;

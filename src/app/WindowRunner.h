@@ -18,6 +18,7 @@ struct WindowedOptions {
   int height = 720;
   bool fullscreen = false;
   bool log = false;       // echo the engine log to `err`
+  bool dev = false;       // developer switches (DeveloperOptions)
 };
 
 // Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
