@@ -24,6 +24,11 @@
 #include "commanders/outlanderMastermind.h"
 #include "commanders/sirenPlaneManager.h"
 #include "commanders/waveCircleManager.h"
+#include "effects/CloudMover.h"
+#include "effects/DeleteParticles.h"
+#include "effects/FXCreator.h"
+#include "effects/FxSoundPlayer.h"
+#include "effects/troopAudioManager.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -187,7 +192,9 @@ Prefab captureEffect() {
             r.material.name = "fx/capture";
             r.material.mainTexture = "fx/capture";
             r.sortingOrder = 3;
-            root.game().remove(root, 1.5f);
+            root.add<AudioSource>();
+            root.add<FxSoundPlayer>().sfx = "capture";
+            root.add<DeleteParticles>().lifetime = 1.5f;
           }};
 }
 
@@ -202,7 +209,20 @@ Prefab retreatText() {
             r.material.name = "fx/retreat";
             r.material.mainTexture = "fx/retreat";
             r.sortingOrder = 4;
+            root.add<AudioSource>();
+            root.add<FxSoundPlayer>().sfx = "retreat";
             root.add<globalTextMeshManager>();
+          }};
+}
+
+// A light veil of puffs drifting high over the map: faint enough that the counters of the
+// bases it passes stay readable through it.
+Prefab cloudTemplate() {
+  return {"cloudFX", [](Object& root) {
+            root.setLocalScale({6.0f, 1.0f, 3.5f});
+            Renderer& r = addFlatQuad(root, "fx/cloud", 5);
+            r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
+            root.add<CloudMover>();
           }};
 }
 
@@ -342,6 +362,11 @@ Prefab makeColumnTemplate() {
             mover.troopMaterials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
             mover.startDelay = 0.0f;
             mover.waypointRadius = kColumnWaypointRadius;
+            root.add<AudioSource>();
+            troopAudioManager& sound = root.add<troopAudioManager>();
+            sound.tauntArray = {"cry"};
+            sound.defaultPlaneSfx = {"plane"};
+            sound.defaultTankSfx = {"tank"};
           }};
 }
 
@@ -408,6 +433,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   input.setTag("GlobalTouchManager");
   input.add<globalTouchManager>().selectionCircle = &ring;
   addBattlePresentation(game, map.scene);
+
+  game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
 }
 
 void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {

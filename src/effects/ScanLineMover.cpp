@@ -1,0 +1,15 @@
+#include "effects/ScanLineMover.h"
+
+#include "platform/Game.h"
+#include "platform/Object.h"
+
+namespace outposts {
+
+void ScanLineMover::update() {
+  glm::vec3 p = object().position();
+  p.z -= kSpeed * game().clock().deltaTime();
+  if (p.z < kBottom) p.z = kTop;
+  object().setPosition(p);
+}
+
+}  // namespace outposts
