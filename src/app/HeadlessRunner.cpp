@@ -24,7 +24,9 @@ bool readFile(const std::string& path, std::string& text) {
   return true;
 }
 
-ScriptPlayer::Hooks hooksFor(Game& game) {
+}  // namespace
+
+ScriptPlayer::Hooks scriptHooksFor(Game& game) {
   ScriptPlayer::Hooks hooks;
   hooks.screenPointOf = [&game](const std::string& name) -> std::optional<glm::vec2> {
     Object* object = game.find(name);
@@ -36,8 +38,6 @@ ScriptPlayer::Hooks hooksFor(Game& game) {
   hooks.activeSceneName = [&game] { return game.activeSceneName(); };
   return hooks;
 }
-
-}  // namespace
 
 std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& err) {
   if (path == ":memory:") return makeMemoryPrefStore();
@@ -80,7 +80,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 
   const bool scripted = !parsed.commands.empty() || !options.scriptPath.empty();
   const double limit = options.seconds.value_or(scripted ? 1e12 : kHeadlessDefaultSeconds);
-  ScriptPlayer player(std::move(parsed.commands), hooksFor(game));
+  ScriptPlayer player(std::move(parsed.commands), scriptHooksFor(game));
   // The first frame shows the scene before the player does anything, as on a screen.
   game.tick(kHeadlessFrameTime);
   double played = kHeadlessFrameTime;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Script.h"
+
 namespace outposts {
 
 class Game;
@@ -32,6 +34,10 @@ inline constexpr double kHeadlessDefaultSeconds = 10.0;
 // script ran to its end or quit, 1 when it failed while playing (expect-scene, a missing
 // object) or the store could not be opened, 2 when the script was refused before playing.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+
+// What a script needs of the game: taps at a named object aim at the centre of its
+// collider seen through the main camera; expect-scene reads the active scene.
+ScriptPlayer::Hooks scriptHooksFor(Game& game);
 
 // The store for --prefs PATH ("" the default location, ":memory:" none on disk); reports
 // a damaged file that was moved aside on `err`. Null when no store could be opened.

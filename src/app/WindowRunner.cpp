@@ -41,20 +41,6 @@ void reportNoDisplay(const std::string& why, std::ostream& err) {
   err << "outposts: no display (" << why << "); use --headless to play without a window\n";
 }
 
-// A script's taps at a named object aim at the centre of its collider, as headless play does.
-ScriptPlayer::Hooks scriptHooksFor(Game& game) {
-  ScriptPlayer::Hooks hooks;
-  hooks.screenPointOf = [&game](const std::string& name) -> std::optional<glm::vec2> {
-    Object* object = game.find(name);
-    if (!object) return std::nullopt;
-    auto* collider = object->getInChildren<Collider>();
-    if (!collider) return std::nullopt;
-    return game.physics().worldToScreenPoint(collider->worldCenter());
-  };
-  hooks.activeSceneName = [&game] { return game.activeSceneName(); };
-  return hooks;
-}
-
 // The game's own pages (manual, credits, licence) sit beside its assets.
 std::filesystem::path docsFolder() { return std::filesystem::path(OUTPOSTS_ASSET_DIR).parent_path() / "docs"; }
 

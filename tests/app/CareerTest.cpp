@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/HeadlessRunner.h"
 #include "battle/BattleBot.h"
 #include "battle/gameManager.h"
 #include "platform/Game.h"
@@ -36,15 +37,7 @@ std::unique_ptr<Game> startGame(const std::string& store) {
 bool playScript(Game& game, const std::string& text) {
   ScriptParseResult parsed = parseScript(text);
   if (!parsed.ok) return false;
-  ScriptPlayer::Hooks hooks;
-  hooks.screenPointOf = [&game](const std::string& name) -> std::optional<glm::vec2> {
-    Object* o = game.find(name);
-    Collider* c = o ? o->getInChildren<Collider>() : nullptr;
-    if (!c) return std::nullopt;
-    return game.physics().worldToScreenPoint(c->worldCenter());
-  };
-  hooks.activeSceneName = [&game] { return game.activeSceneName(); };
-  ScriptPlayer player(std::move(parsed.commands), hooks);
+  ScriptPlayer player(std::move(parsed.commands), scriptHooksFor(game));
   for (;;) {
     game.input().beginFrame();
     ScriptPlayer::Status status = player.step(game.input(), static_cast<float>(kFrame));
