@@ -5,6 +5,8 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +41,80 @@ void main() {
   vUv = aUv * uUvScale + uUvOffset;
   vColor = aColor;
   gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+// The lit path: the scene's point and spot lights, added per pixel to the light the vertex
+// brings (ambient and directional, worked out per object). Vertices with aLight.a = 0 (texts)
+// are not lit. Light falls off as (1 - distance / range) squared; a spot's edge softens over
+// the outer fifth of its half-angle.
+const char* kLitVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLight;
+layout(location = 4) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vUv = aUv * uUvScale + uUvOffset;
+  vColor = aColor;
+  vLight = aLight;
+  vNormal = aNormal;
+  vWorld = aPosition;
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragmentShader = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec4 uPointColor[4];      // rgb: colour times intensity; a: range
+uniform int uSpotCount;
+uniform vec3 uSpotPosition[4];
+uniform vec4 uSpotColor[4];       // as for points
+uniform vec3 uSpotDirection[4];   // where the spot shines, unit length
+uniform vec2 uSpotCone[4];        // cosines of the outer and the inner half-angle
+out vec4 outColor;
+float falloff(float distance, float range) {
+  float t = clamp(1.0 - distance / range, 0.0, 1.0);
+  return t * t;
+}
+void main() {
+  vec4 surface = texture(uTexture, vUv) * uTint;
+  if (vLight.a < 0.5) {
+    outColor = surface * vColor;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 light = vLight.rgb;
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 to = uPointPosition[i] - vWorld;
+    float d = length(to);
+    light += uPointColor[i].rgb * max(dot(n, to / max(d, 1e-4)), 0.0) * falloff(d, uPointColor[i].a);
+  }
+  for (int i = 0; i < uSpotCount; ++i) {
+    vec3 to = uSpotPosition[i] - vWorld;
+    float d = length(to);
+    vec3 l = to / max(d, 1e-4);
+    float cone = smoothstep(uSpotCone[i].x, uSpotCone[i].y, dot(-l, uSpotDirection[i]));
+    light += uSpotColor[i].rgb * max(dot(n, l), 0.0) * falloff(d, uSpotColor[i].a) * cone;
+  }
+  outColor = surface * vec4(vColor.rgb * min(light, vec3(1.0)), vColor.a);
 }
 )";
 
@@ -113,19 +189,42 @@ struct GlDrawer::Item {
   size_t order = 0;
 };
 
-GlDrawer::GlDrawer() {
-  program_ = glCreateProgram();
-  unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
+static_assert(GlDrawer::kMostLights == 4, "the lit shader's light arrays hold four of each kind");
+
+GlDrawer::Program GlDrawer::makeProgram(const char* vertexSource, const char* fragmentSource) {
+  Program p;
+  p.id = glCreateProgram();
+  unsigned vs = compile(GL_VERTEX_SHADER, vertexSource), fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uTint_ = glGetUniformLocation(program_, "uTint");
-  uUvScale_ = glGetUniformLocation(program_, "uUvScale");
-  uUvOffset_ = glGetUniformLocation(program_, "uUvOffset");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    std::fprintf(stderr, "outposts: shaders do not link: %s\n", log);
+  }
+  p.mvp = glGetUniformLocation(p.id, "uMvp");
+  p.tint = glGetUniformLocation(p.id, "uTint");
+  p.uvScale = glGetUniformLocation(p.id, "uUvScale");
+  p.uvOffset = glGetUniformLocation(p.id, "uUvOffset");
+  p.texture = glGetUniformLocation(p.id, "uTexture");
+  glUseProgram(p.id);
+  glUniform1i(p.texture, 0);
+  return p;
+}
+
+GlDrawer::GlDrawer() {
+  plain_ = makeProgram(kVertexShader, kFragmentShader);
+  lit_ = makeProgram(kLitVertexShader, kLitFragmentShader);
+  for (auto [location, name] : {std::pair{&lights_.pointCount, "uPointCount"}, {&lights_.pointPosition, "uPointPosition"},
+                                {&lights_.pointColor, "uPointColor"}, {&lights_.spotCount, "uSpotCount"},
+                                {&lights_.spotPosition, "uSpotPosition"}, {&lights_.spotColor, "uSpotColor"},
+                                {&lights_.spotDirection, "uSpotDirection"}, {&lights_.spotCone, "uSpotCone"}})
+    *location = glGetUniformLocation(lit_.id, name);
 
   auto at = [](float x, float z) { return Vertex{x, 0.0f, z, x + 0.5f, z + 0.5f}; };
   quad_ = makeMesh({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, -0.5f), at(0.5f, 0.5f),
@@ -165,7 +264,8 @@ GlDrawer::~GlDrawer() {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
   }
-  glDeleteProgram(program_);
+  glDeleteProgram(plain_.id);
+  glDeleteProgram(lit_.id);
 }
 
 GlDrawer::Mesh GlDrawer::makeMesh(const std::vector<Vertex>& vertices) {
@@ -195,21 +295,32 @@ const GlDrawer::Mesh& GlDrawer::meshFor(const std::string& name) const {
 
 void GlDrawer::beginPass(const glm::mat4& viewProjection) {
   passMvp_ = viewProjection;
+  litPass_ = false;
   batch_.clear();
   runs_.clear();
   blend_ = true;
 }
 
 void GlDrawer::add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture,
-                   glm::vec4 color, glm::vec2 uvScale, glm::vec2 uvOffset) {
+                   glm::vec4 color, glm::vec2 uvScale, glm::vec2 uvOffset, const SurfaceLight* light) {
   if (vertices.empty()) return;
   if (runs_.empty() || runs_.back().texture != texture.id || runs_.back().blend != blend_)
     runs_.push_back({texture.id, static_cast<int>(batch_.size()), 0, blend_});
   auto byte = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+  auto signedByte = [](float c) { return static_cast<int8_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 127.0f)); };
+  // The lit path adds its lights to the surface's own light in the shader; the plain one
+  // takes the colour lit already.
+  const bool perPixel = light && litPass_;
+  if (light && !perPixel) color = glm::vec4(glm::vec3(color) * glm::min(light->base, glm::vec3(1.0f)), color.a);
   const uint8_t r = byte(color.r), g = byte(color.g), b = byte(color.b), a = byte(color.a);
+  const glm::vec3 base = perPixel ? light->base : glm::vec3(1.0f);
+  const glm::vec3 normal = perPixel ? light->normal : glm::vec3(0.0f, 1.0f, 0.0f);
+  const uint8_t lr = byte(base.r), lg = byte(base.g), lb = byte(base.b), lit = perPixel ? 255 : 0;
+  const int8_t nx = signedByte(normal.x), ny = signedByte(normal.y), nz = signedByte(normal.z);
   for (const Vertex& v : vertices) {
     const glm::vec4 p = model * glm::vec4(v.x, v.y, v.z, 1.0f);
-    batch_.push_back({p.x, p.y, p.z, v.u * uvScale.x + uvOffset.x, v.v * uvScale.y + uvOffset.y, r, g, b, a});
+    batch_.push_back({p.x, p.y, p.z, v.u * uvScale.x + uvOffset.x, v.v * uvScale.y + uvOffset.y, r, g, b, a, lr, lg,
+                      lb, lit, nx, ny, nz, 0});
   }
   runs_.back().count += static_cast<int>(vertices.size());
 }
@@ -231,6 +342,11 @@ void GlDrawer::endPass() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
                           reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, lr)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_BYTE, GL_TRUE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, nx)));
     passBuffers_.push_back(std::move(buffer));
   }
   const Mesh& buffer = passBuffers_[passIndex_++];
@@ -238,10 +354,12 @@ void GlDrawer::endPass() {
   glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
                GL_STREAM_DRAW);
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(passMvp_));
-  glUniform4f(uTint_, 1.0f, 1.0f, 1.0f, 1.0f);
-  glUniform2f(uUvScale_, 1.0f, 1.0f);
-  glUniform2f(uUvOffset_, 0.0f, 0.0f);
+  const Program& program = litPass_ ? lit_ : plain_;
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(passMvp_));
+  glUniform4f(program.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+  glUniform2f(program.uvScale, 1.0f, 1.0f);
+  glUniform2f(program.uvOffset, 0.0f, 0.0f);
   glActiveTexture(GL_TEXTURE0);
   bool blending = true;
   glEnable(GL_BLEND);
@@ -268,8 +386,7 @@ void GlDrawer::draw(Game& game) {
   drawCalls_ = 0;
   passIndex_ = 0;
   glViewport(0, 0, screen.width, screen.height);
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
+  glUseProgram(plain_.id);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -288,6 +405,42 @@ void GlDrawer::draw(Game& game) {
   drawInterface(game);
   drawGui(game);
   textures_.endFrame();
+}
+
+void GlDrawer::useNearLights() {
+  std::stable_sort(nearLights_.begin(), nearLights_.end(),
+                   [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
+  std::array<glm::vec3, kMostLights> pointPosition{}, spotPosition{}, spotDirection{};
+  std::array<glm::vec4, kMostLights> pointColor{}, spotColor{};
+  std::array<glm::vec2, kMostLights> spotCone{};
+  int points = 0, spots = 0;
+  for (const NearLight& near : nearLights_) {
+    const Light& light = *near.light;
+    const glm::vec4 color(light.color.r * light.intensity, light.color.g * light.intensity,
+                          light.color.b * light.intensity, light.range);
+    if (light.type == Light::Type::Point && points < kMostLights) {
+      pointPosition[static_cast<size_t>(points)] = near.position;
+      pointColor[static_cast<size_t>(points)] = color;
+      ++points;
+    } else if (light.type == Light::Type::Spot && spots < kMostLights) {
+      const size_t i = static_cast<size_t>(spots++);
+      spotPosition[i] = near.position;
+      spotColor[i] = color;
+      spotDirection[i] = glm::normalize(light.object().forward());
+      const float half = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+      spotCone[i] = {std::cos(half), std::cos(half * 0.8f)};
+    }
+  }
+  glUseProgram(lit_.id);
+  glUniform1i(lights_.pointCount, points);
+  glUniform3fv(lights_.pointPosition, kMostLights, glm::value_ptr(pointPosition[0]));
+  glUniform4fv(lights_.pointColor, kMostLights, glm::value_ptr(pointColor[0]));
+  glUniform1i(lights_.spotCount, spots);
+  glUniform3fv(lights_.spotPosition, kMostLights, glm::value_ptr(spotPosition[0]));
+  glUniform4fv(lights_.spotColor, kMostLights, glm::value_ptr(spotColor[0]));
+  glUniform3fv(lights_.spotDirection, kMostLights, glm::value_ptr(spotDirection[0]));
+  glUniform2fv(lights_.spotCone, kMostLights, glm::value_ptr(spotCone[0]));
+  glUseProgram(plain_.id);
 }
 
 void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
@@ -309,22 +462,30 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
     glm::vec3 color;
   };
   std::vector<Sun> suns;
+  nearLights_.clear();
   bool anyLight = false;
   for (const auto& object : game.objects()) {
     const Light* light = object->get<Light>();
     if (!light || !usable(*light)) continue;
     anyLight = true;
+    const glm::vec3 color = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
     if (light->type == Light::Type::Directional)
-      suns.push_back({-object->forward(), glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity});
+      suns.push_back({-object->forward(), color});
+    else if (light->range > 0.0f && light->intensity > 0.0f)
+      nearLights_.push_back({light, object->position(), glm::distance(object->position(), view.position)});
   }
+  const bool litPass = !nearLights_.empty();
+  if (litPass) useNearLights();
   const Color& ambient = game.renderSettings().ambientLight;
+  // The light of the side of a flat mesh that the camera sees: ambient and directional
+  // lights (the lit path adds the others per pixel), and that side's normal.
   auto lightOn = [&](const Object& object) {
-    if (!anyLight) return glm::vec3(1.0f);
+    if (!anyLight) return SurfaceLight{glm::vec3(1.0f), glm::vec3(0.0f, 1.0f, 0.0f)};
     glm::vec3 normal = glm::normalize(object.rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
     if (glm::dot(normal, cameraForward) > 0.0f) normal = -normal;  // the side the camera sees
     glm::vec3 sum(ambient.r, ambient.g, ambient.b);
     for (const Sun& sun : suns) sum += sun.color * std::max(0.0f, glm::dot(normal, sun.towards));
-    return glm::min(sum, glm::vec3(1.0f));
+    return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
   };
 
   items_.clear();
@@ -366,18 +527,20 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   });
 
   beginPass(viewProjection);
+  litPass_ = litPass;
   for (auto it = items_.begin(); it != items_.end(); ++it) {
     blend_ = it >= firstClear;
     if (it->renderer) {
       const Renderer& r = *it->renderer;
       const Object& object = r.object();
-      glm::vec4 color = r.material.color.toVec4();
-      color = glm::vec4(glm::vec3(color) * lightOn(object), color.a);
+      const glm::vec4 color = r.material.color.toVec4();
+      const SurfaceLight light = lightOn(object);
       const GlTexture& texture = textures_.texture(r.material.mainTexture);
       // A round picture shown whole needs no fan: the quad shows the same disc.
       const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
       const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
-      add(mesh.vertices, object.localToWorld(), texture, color, r.material.textureScale, r.material.textureOffset);
+      add(mesh.vertices, object.localToWorld(), texture, color, r.material.textureScale, r.material.textureOffset,
+          &light);
     } else {
       const TextMesh& t = *it->text;
       const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
@@ -513,7 +676,7 @@ void GlDrawer::drawGui(Game& game) {
   const ImDrawData* data = ImGui::GetDrawData();
   for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  glUseProgram(program_);
+  glUseProgram(plain_.id);
 }
 
 }  // namespace outposts

@@ -24,6 +24,11 @@
 //   other names: drawn as "quad" until models exist
 // Lighting: each flat mesh is tinted by the scene's ambient light plus its directional
 // lights on the side facing the camera, at most white; a scene with no Light is unlit.
+// Point and spot lights light each pixel (a second, lit shader, used only by camera passes
+// of scenes that have such lights): the kMostLights nearest the camera of each kind, with
+// a falloff of (1 - distance / range) squared, a spot's cone of spotAngle degrees (full
+// angle) along its object's forward, softened over the outer fifth of its half-angle.
+// Text is not lit.
 //
 // World text (TextMesh) lies in its object's x-y plane, its letters' tops towards +y, and
 // is read by a camera looking along the object's forward (+z), as world text is in common
@@ -38,6 +43,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "device/GlTextures.h"
 
@@ -45,9 +51,12 @@ namespace outposts {
 
 class Camera;
 class Game;
+class Light;
 
 class GlDrawer {
  public:
+  static constexpr int kMostLights = 4;  // point lights, and spot lights, lit at once
+
   GlDrawer();
   GlDrawer(const GlDrawer&) = delete;
   GlDrawer& operator=(const GlDrawer&) = delete;
@@ -72,8 +81,32 @@ class GlDrawer {
   struct BatchVertex {
     float x, y, z, u, v;
     uint8_t r, g, b, a;
+    uint8_t lr, lg, lb, lit;  // the lit path: ambient and directional light; lit 0: not lit
+    int8_t nx, ny, nz, pad;   // the lit path: the side's normal, facing the camera
+  };
+  // The light a flat mesh's seen side gets from ambient and directional lights, and its normal.
+  struct SurfaceLight {
+    glm::vec3 base;
+    glm::vec3 normal;
+  };
+  struct Program {
+    unsigned id = 0;
+    int mvp = -1, tint = -1, uvScale = -1, uvOffset = -1, texture = -1;
+  };
+  struct LightUniforms {
+    int pointCount = -1, pointPosition = -1, pointColor = -1;
+    int spotCount = -1, spotPosition = -1, spotColor = -1, spotDirection = -1, spotCone = -1;
+  };
+  struct NearLight {  // a point or spot light of the scene
+    const Light* light;
+    glm::vec3 position;
+    float distance;  // from the camera
   };
   struct Item;
+
+  static Program makeProgram(const char* vertexSource, const char* fragmentSource);
+  // Sorts nearLights_ nearest first and hands the nearest of each kind to the lit shader.
+  void useNearLights();
 
   Mesh makeMesh(const std::vector<Vertex>& vertices);
   const Mesh& meshFor(const std::string& name) const;
@@ -84,8 +117,10 @@ class GlDrawer {
   // `model`, in runs of one texture and one blend mode (blend_); endPass() uploads them all
   // at once and draws each run with one call.
   void beginPass(const glm::mat4& viewProjection);
+  // `light`: the surface is lit (per pixel in a lit pass, else by tinting `tint` here).
   void add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture, glm::vec4 tint,
-           glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f));
+           glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f),
+           const SurfaceLight* light = nullptr);
   void endPass();
   struct Run {
     unsigned texture;
@@ -94,8 +129,10 @@ class GlDrawer {
   };
 
   GlTextures textures_;
-  unsigned program_ = 0;
-  int uMvp_ = -1, uTint_ = -1, uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1;
+  Program plain_, lit_;
+  LightUniforms lights_;
+  std::vector<NearLight> nearLights_;
+  bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
   std::vector<Item> items_;

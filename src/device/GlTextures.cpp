@@ -343,6 +343,304 @@ std::vector<uint8_t> groundMottle(int size) {
   });
   return c.bytes();
 }
+// --- The interface's and the results panel's pictures ---
+
+Rgba rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+
+// A five-pointed star, point up, of outer radius `r`; `inner` is the inner radius over r.
+float starDistance(float x, float y, float cx, float cy, float r, float inner = 0.45f) {
+  const float k1x = 0.809016994f, k1y = -0.587785252f;
+  const float k2x = -k1x, k2y = k1y;
+  float px = std::abs(x - cx), py = y - cy;
+  float d = std::max(k1x * px + k1y * py, 0.0f);
+  px -= 2.0f * d * k1x, py -= 2.0f * d * k1y;
+  d = std::max(k2x * px + k2y * py, 0.0f);
+  px -= 2.0f * d * k2x, py -= 2.0f * d * k2y;
+  px = std::abs(px);
+  py -= r;
+  const float bax = inner * -k1y, bay = inner * k1x - 1.0f;
+  const float h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0f, r);
+  const float s = py * bax - px * bay;
+  return std::hypot(px - bax * h, py - bay * h) * (s > 0.0f ? 1.0f : s < 0.0f ? -1.0f : 0.0f);
+}
+
+// A chevron (an upturned V) with its tip at (cx, cy), arms `half` wide either side.
+float chevronDistance(float x, float y, float cx, float cy, float half, float thick) {
+  constexpr float kSlope = 0.62f;
+  const float across = (y - cy + kSlope * std::abs(x - cx)) / std::sqrt(1.0f + kSlope * kSlope);
+  return std::max(std::abs(across) - thick, std::abs(x - cx) - half);
+}
+
+// A round button of the HUD: a dark outline, a light face lit from above. Icons go on top.
+void roundButton(Canvas& c) {
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, -0.03f, 0.96f); }, rgb(0.0f, 0.0f, 0.0f, 0.35f),
+          0.08f);  // a soft shadow under it
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.94f); }, rgb(0.1f, 0.12f, 0.16f));
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.84f); }, rgb(0.78f, 0.82f, 0.88f));
+  c.paint([](float x, float y) { return std::max(circleDistance(x, y, 0.0f, 0.0f, 0.8f), -0.05f - y); },
+          rgb(0.95f, 0.96f, 0.98f));
+}
+
+const Rgba kIconInk = {0.12f, 0.15f, 0.22f, 1.0f};
+
+// "ui/pause": two upright bars on a round button.
+std::vector<uint8_t> pauseButton(int size) {
+  Canvas c(size, size);
+  roundButton(c);
+  c.paint([](float x, float y) {
+    return std::min(boxDistance(x, y, -0.2f, 0.0f, 0.11f, 0.4f, 0.05f), boxDistance(x, y, 0.2f, 0.0f, 0.11f, 0.4f, 0.05f));
+  }, kIconInk);
+  return c.bytes();
+}
+
+float speakerDistance(float x, float y) {
+  const float body = boxDistance(x, y, -0.42f, 0.0f, 0.13f, 0.17f, 0.04f);
+  constexpr float kFlare = 0.9f;  // how fast the cone widens
+  const float cone = std::max(std::max(x + 0.02f, -0.36f - x),
+                              (std::abs(y) - 0.17f - kFlare * (x + 0.36f)) / std::sqrt(1.0f + kFlare * kFlare));
+  return std::min(body, cone - 0.02f) - 0.0f;
+}
+
+// "ui/sound_on" and "ui/sound_off": a speaker on a round button, with sound waves or a cross.
+std::vector<uint8_t> soundButton(int size, bool on) {
+  Canvas c(size, size);
+  roundButton(c);
+  c.paint(speakerDistance, kIconInk);
+  if (on) {
+    for (float radius : {0.2f, 0.4f})
+      c.paint([radius](float x, float y) {
+        const float dx = x + 0.02f;
+        const float r = std::hypot(dx, y);
+        const float angle = std::abs(std::atan2(y, dx));
+        return std::max(std::abs(r - radius) - 0.055f, (angle - 0.85f) * r);
+      }, kIconInk);
+  } else {
+    c.paint([](float x, float y) {
+      const float u = (x - 0.4f + y) * 0.7071f, v = (x - 0.4f - y) * 0.7071f;
+      return std::min(boxDistance(u, v, 0.0f, 0.0f, 0.26f, 0.06f, 0.05f), boxDistance(u, v, 0.0f, 0.0f, 0.06f, 0.26f, 0.05f));
+    }, rgb(0.85f, 0.15f, 0.12f));
+  }
+  return c.bytes();
+}
+
+// "ui/pause_overlay": a veil, to be tinted dark; a little thicker towards the edges.
+std::vector<uint8_t> pauseVeil(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float edge = std::clamp(std::hypot(x, y) / 1.41f, 0.0f, 1.0f);
+    return Rgba{1.0f, 1.0f, 1.0f, 0.85f + 0.15f * edge * edge};
+  });
+  return c.bytes();
+}
+
+// "ui/results_backdrop": an opaque panel, to be tinted, framed by a light rim, a dark groove
+// and a fine inner line, and a little lighter towards the top. Every texel is opaque.
+std::vector<uint8_t> resultsBackdrop(int width, int height) {
+  Canvas c(width, height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  c.fill([aspect](float x, float y) {
+    const float edge = std::min(aspect - std::abs(x * aspect), 1.0f - std::abs(y));  // to the border, in y units
+    float v = 0.56f + 0.08f * y;
+    if (edge < 0.035f) v = 1.0f;
+    else if (edge < 0.05f) v = 0.3f;
+    else if (std::abs(edge - 0.075f) < 0.006f) v = 0.85f;
+    return Rgba{v, v, v, 1.0f};
+  });
+  return c.bytes();
+}
+
+// "ui/gold_badge": a gold medal on a red ribbon, for a quad twice as tall as wide: shapes are
+// laid out in units of the width, so the disc is round once the picture is stretched 1:2.
+std::vector<uint8_t> goldBadge(int width) {
+  const int height = width * 2;
+  Canvas c(width, height);
+  auto tall = [](auto shape) { return [=](float x, float y) { return shape(x, y * 2.0f); }; };
+  // Two ribbon straps from the top down to the medal.
+  for (float side : {-1.0f, 1.0f}) {
+    auto strap = [side](float x, float y) {
+      const float u = (x * 0.95f - side * (y - 0.3f) * 0.3f);  // leaning in towards the medal
+      return std::max(std::abs(u - side * 0.28f) - 0.3f, std::abs(y - 1.05f) - 0.93f);
+    };
+    c.paint(tall([=](float x, float y) { return strap(x, y) - 0.06f; }), rgb(0.25f, 0.05f, 0.05f));
+    c.paint(tall(strap), side < 0.0f ? rgb(0.85f, 0.15f, 0.15f) : rgb(0.7f, 0.1f, 0.12f));
+  }
+  const float cy = -0.9f;
+  c.paint(tall([=](float x, float y) { return circleDistance(x, y, 0.0f, cy, 0.96f); }), rgb(0.35f, 0.22f, 0.02f));
+  c.paint(tall([=](float x, float y) { return circleDistance(x, y, 0.0f, cy, 0.86f); }), rgb(0.93f, 0.68f, 0.12f));
+  c.paint(tall([=](float x, float y) { return circleDistance(x, y, 0.0f, cy, 0.66f); }), rgb(0.65f, 0.43f, 0.05f));
+  c.paint(tall([=](float x, float y) { return circleDistance(x, y, 0.0f, cy, 0.6f); }), rgb(1.0f, 0.83f, 0.3f));
+  c.paint(tall([=](float x, float y) { return starDistance(x, y, 0.0f, cy - 0.03f, 0.46f) - 0.04f; }),
+          rgb(0.6f, 0.38f, 0.04f));
+  c.paint(tall([=](float x, float y) { return starDistance(x, y, 0.0f, cy - 0.03f, 0.46f); }), rgb(1.0f, 0.95f, 0.62f));
+  // A glint on the rim.
+  c.paint(tall([=](float x, float y) { return circleDistance(x, y, -0.5f, cy + 0.52f, 0.09f); }),
+          rgb(1.0f, 1.0f, 0.9f, 0.8f), 0.1f);
+  return c.bytes();
+}
+
+// "ui/xp_track": a rounded groove, to be tinted dark, `length` texels along v for every
+// `width` across: the track's quad is long along its z axis.
+std::vector<uint8_t> xpTrack(int width, int length) {
+  Canvas c(width, length);
+  const float along = static_cast<float>(length) / static_cast<float>(width);
+  auto capsule = [along](float inset) {
+    return [=](float x, float y) { return boxDistance(x, y * along, 0.0f, 0.0f, 1.0f - inset, along - inset, 1.0f - inset); };
+  };
+  c.paint(capsule(0.0f), grey(1.0f));
+  c.paint(capsule(0.22f), grey(0.55f));
+  c.paint([&](float x, float y) { return std::max(capsule(0.3f)(x, y), x - 0.1f); }, grey(0.45f));  // shade on one side
+  return c.bytes();
+}
+
+// "ui/xp_bar": the fill of the experience bar, to be tinted bright; the same all along v (the
+// bar grows along it), bright with a highlight across u and soft sides.
+std::vector<uint8_t> xpBar(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float) {
+    const float side = std::abs(x);
+    const float v = 0.8f + 0.2f * std::clamp(1.0f - std::abs(x + 0.35f) * 2.2f, 0.0f, 1.0f);
+    const float a = std::clamp((1.0f - side) * 8.0f, 0.0f, 1.0f);
+    return Rgba{v, v, v, a};
+  });
+  return c.bytes();
+}
+
+// "ui/arrow": an arrow pointing right (+u), white with a dark outline.
+std::vector<uint8_t> arrow(int size) {
+  Canvas c(size, size);
+  auto shape = [](float x, float y) {
+    const float shaft = boxDistance(x, y, -0.32f, 0.0f, 0.46f, 0.17f, 0.05f);
+    constexpr float kSlope = 0.8f;  // the head's half-height falls this much per unit of x
+    const float head = std::max(-0.1f - x, (std::abs(y) - kSlope * (0.82f - x)) / std::sqrt(1.0f + kSlope * kSlope));
+    return std::min(shaft, head);
+  };
+  c.paint([&](float x, float y) { return shape(x, y) - 0.1f; }, rgb(0.08f, 0.08f, 0.1f));
+  c.paint(shape, grey(1.0f));
+  return c.bytes();
+}
+
+// "ui/lock": a padlock on a dark rounded plate, for the covers over locked level buttons.
+std::vector<uint8_t> lock(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, 0.0f, 0.98f, 0.98f, 0.3f); }, rgb(0.38f, 0.4f, 0.46f));
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, 0.0f, 0.9f, 0.9f, 0.24f); }, rgb(0.11f, 0.12f, 0.15f));
+  auto shackle = [](float x, float y) {
+    constexpr float kTop = 0.15f, kRadius = 0.32f, kHalf = 0.075f;
+    const float arc = y > kTop ? std::abs(std::hypot(x, y - kTop) - kRadius) - kHalf
+                               : std::abs(std::abs(x) - kRadius) - kHalf;
+    return std::max(arc, -0.1f - y);
+  };
+  auto body = [](float x, float y) { return boxDistance(x, y, 0.0f, -0.3f, 0.5f, 0.38f, 0.1f); };
+  c.paint([&](float x, float y) { return shackle(x, y) - 0.05f; }, rgb(0.05f, 0.05f, 0.06f));
+  c.paint(shackle, rgb(0.78f, 0.8f, 0.84f));
+  c.paint([&](float x, float y) { return body(x, y) - 0.05f; }, rgb(0.05f, 0.05f, 0.06f));
+  c.paint(body, rgb(0.95f, 0.74f, 0.22f));
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, -0.1f, 0.44f, 0.1f, 0.06f); }, rgb(1.0f, 0.88f, 0.5f));
+  c.paint([](float x, float y) {
+    return std::min(circleDistance(x, y, 0.0f, -0.25f, 0.1f), boxDistance(x, y, 0.0f, -0.42f, 0.045f, 0.15f, 0.02f));
+  }, rgb(0.2f, 0.13f, 0.03f));
+  return c.bytes();
+}
+
+// "ui/spinner": a loading ring whose brightness runs round it to a bright head; the ring
+// turns with its object.
+std::vector<uint8_t> spinner(int size) {
+  Canvas c(size, size);
+  const float pixel = 2.0f / static_cast<float>(size);
+  c.fill([pixel](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float cover = std::clamp(0.5f - (std::abs(r - 0.78f) - 0.12f) / pixel, 0.0f, 1.0f);
+    float turn = std::atan2(x, y) / (2.0f * 3.14159265f);  // 0 at the top, clockwise
+    if (turn < 0.0f) turn += 1.0f;
+    return Rgba{1.0f, 1.0f, 1.0f, cover * (0.12f + 0.88f * turn * turn)};
+  });
+  c.paint([](float x, float y) { return circleDistance(x, y, -0.02f, 0.78f, 0.13f); }, grey(1.0f));  // the head
+  return c.bytes();
+}
+
+// "rank/N": the player's rank. Ranks 0 to 2 carry one to three chevrons, ranks 3 to 5 one to
+// three stars over a chevron; each rank has a colour of its own.
+std::vector<uint8_t> rankBadge(int rank, int size) {
+  static constexpr Rgba kColours[] = {{0.42f, 0.55f, 0.28f, 1.0f}, {0.75f, 0.45f, 0.2f, 1.0f},
+                                      {0.7f, 0.75f, 0.82f, 1.0f},  {0.95f, 0.74f, 0.16f, 1.0f},
+                                      {0.2f, 0.45f, 0.92f, 1.0f},  {0.66f, 0.22f, 0.8f, 1.0f}};
+  rank = std::clamp(rank, 0, 5);
+  const Rgba colour = kColours[rank];
+  Canvas c(size, size);
+  auto shield = [](float inset) {
+    return [=](float x, float y) {
+      const float top = boxDistance(x, y, 0.0f, 0.12f, 0.76f - inset, 0.8f - inset, 0.16f);
+      constexpr float kSlope = 1.15f;
+      const float point = (kSlope * std::abs(x) - 0.95f + inset * 1.5f - y) / std::sqrt(1.0f + kSlope * kSlope);
+      return std::max(top, point);
+    };
+  };
+  const Rgba dark = {colour.r * 0.3f, colour.g * 0.3f, colour.b * 0.3f, 1.0f};
+  c.paint(shield(-0.04f), rgb(0.05f, 0.05f, 0.07f));
+  c.paint(shield(0.04f), colour);
+  c.paint(shield(0.16f), {colour.r * 0.78f, colour.g * 0.78f, colour.b * 0.78f, 1.0f});
+  c.paint([&](float x, float y) { return std::max(shield(0.2f)(x, y), -0.15f - y); },
+          {std::min(1.0f, colour.r * 1.12f), std::min(1.0f, colour.g * 1.12f), std::min(1.0f, colour.b * 1.12f), 0.5f});
+  const Rgba mark = rgb(1.0f, 0.97f, 0.85f);
+  auto withOutline = [&](auto shape) {
+    c.paint([&](float x, float y) { return shape(x, y) - 0.05f; }, dark);
+    c.paint(shape, mark);
+  };
+  if (rank < 3) {
+    const int chevrons = rank + 1;
+    for (int i = 0; i < chevrons; ++i) {
+      const float tip = 0.5f - static_cast<float>(i) * 0.29f - static_cast<float>(3 - chevrons) * 0.12f;
+      withOutline([=](float x, float y) { return chevronDistance(x, y, 0.0f, tip, 0.44f, 0.075f); });
+    }
+  } else {
+    const int stars = rank - 2;
+    for (int i = 0; i < stars; ++i) {
+      const float cx = (static_cast<float>(i) - 0.5f * static_cast<float>(stars - 1)) * 0.42f;
+      const float cy = stars == 3 && i == 1 ? 0.38f : 0.3f;
+      const float r = stars == 1 ? 0.3f : 0.22f;
+      withOutline([=](float x, float y) { return starDistance(x, y, cx, cy, r); });
+    }
+    withOutline([](float x, float y) { return chevronDistance(x, y, 0.0f, -0.1f, 0.42f, 0.07f); });
+  }
+  return c.bytes();
+}
+
+// "fx/burst": an explosion — a hot core, rays and a bright shock ring near the rim (the
+// "ring" mesh shows the picture from 0.8 to 1.0 of its half-width). In colour; clear past
+// the rim.
+std::vector<uint8_t> explosionBurst(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.8f); }, rgb(1.0f, 0.45f, 0.1f, 0.45f),
+          0.35f);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float a = std::atan2(y, x);
+    const float ray = std::abs(std::sin(a * 6.0f + 0.3f * std::sin(a * 3.0f))) * r;
+    return std::max(ray - 0.09f * (1.0f - r), r - 0.97f);
+  }, rgb(1.0f, 0.6f, 0.15f), 0.04f);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.89f) - 0.045f; }, rgb(1.0f, 0.9f, 0.55f), 0.07f);
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.3f); }, rgb(1.0f, 0.95f, 0.75f), 0.35f);
+  return c.bytes();
+}
+
+// "fx/wavecircle": the ring warning of an incoming wave, white to be tinted red — a glow, a
+// band of dashes and a fine line inside it, all between 0.8 and 1.0 of the half-width, where
+// the "ring" mesh shows the picture; its manager makes it pulse.
+std::vector<uint8_t> waveCircle(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.9f) - 0.05f; }, grey(1.0f, 0.35f), 0.12f);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    constexpr float kDashes = 20.0f;
+    float turn = std::atan2(y, x) / (2.0f * 3.14159265f) * kDashes;
+    turn -= std::floor(turn);
+    const float gap = (std::abs(turn - 0.5f) - 0.32f) * r * 2.0f * 3.14159265f / kDashes;
+    return std::max(std::abs(r - 0.91f) - 0.045f, gap);
+  }, grey(1.0f));
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.825f) - 0.012f; }, grey(1.0f, 0.9f));
+  return c.bytes();
+}
+
 }  // namespace
 
 std::vector<uint8_t> unitSheetPixels(bool plane) { return unitSheet(plane ? paintPlane : paintTank); }
@@ -362,12 +660,17 @@ GlTextures::~GlTextures() {
   if (ttfStarted_) TTF_Quit();
 }
 
-const GlTexture& GlTextures::texture(const std::string& name) {
-  auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second;
-  GlTexture t;
-  auto square = [&t](int size, const std::vector<uint8_t>& rgba, bool seeThrough, bool repeat) {
-    t = upload(size, size, rgba.data(), 0, seeThrough, repeat);
+GeneratedPicture generatePicture(const std::string& name) {
+  GeneratedPicture p;
+  auto take = [&p](int width, int height, std::vector<uint8_t> rgba, bool seeThrough, bool repeat) {
+    p.width = width;
+    p.height = height;
+    p.rgba = std::move(rgba);
+    p.seeThrough = seeThrough;
+    p.repeat = repeat;
+  };
+  auto square = [&take](int size, std::vector<uint8_t> rgba, bool seeThrough, bool repeat) {
+    take(size, size, std::move(rgba), seeThrough, repeat);
   };
   if (name == "troop/plane") {
     square(kSheetFrame * kSheetSide, unitSheet(paintPlane), true, true);
@@ -376,9 +679,8 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   } else if (name.rfind("base/", 0) == 0 && std::count(name.begin(), name.end(), '/') == 3) {
     size_t a = name.find('/', 5), b = name.find('/', a + 1);
     constexpr int kSize = 128;
-    std::vector<uint8_t> look = baseLook(name.substr(5, a - 5), name.substr(a + 1, b - a - 1),
-                                         std::atoi(name.c_str() + b + 1), kSize);
-    t = upload(kSize, kSize, look.data(), 0, true, false);
+    square(kSize, baseLook(name.substr(5, a - 5), name.substr(a + 1, b - a - 1), std::atoi(name.c_str() + b + 1), kSize),
+           true, false);
   } else if (name == "fx/selection") {
     square(128, selectionRing(128), true, false);
   } else if (name == "fx/capture") {
@@ -391,20 +693,49 @@ const GlTexture& GlTextures::texture(const std::string& name) {
     square(16, scanlines(16), true, true);
   } else if (name == "fx/route") {
     square(32, routeDash(32), true, true);
+  } else if (name == "fx/burst") {
+    square(128, explosionBurst(128), true, false);
+  } else if (name == "fx/wavecircle") {
+    square(128, waveCircle(128), true, false);
   } else if (name == "ui/button" || name == "ui/panel") {
-    const bool button = name == "ui/button";
-    std::vector<uint8_t> box = roundedBox(128, 64, button);
-    t = upload(128, 64, box.data(), 0, true, false);
+    take(128, 64, roundedBox(128, 64, name == "ui/button"), true, false);
+  } else if (name == "ui/pause") {
+    square(128, pauseButton(128), true, false);
+  } else if (name == "ui/sound_on" || name == "ui/sound_off") {
+    square(128, soundButton(128, name == "ui/sound_on"), true, false);
+  } else if (name == "ui/pause_overlay") {
+    square(32, pauseVeil(32), true, false);
+  } else if (name == "ui/results_backdrop") {
+    take(512, 296, resultsBackdrop(512, 296), false, false);
+  } else if (name == "ui/gold_badge") {
+    take(64, 128, goldBadge(64), true, false);
+  } else if (name == "ui/xp_track") {
+    take(32, 1024, xpTrack(32, 1024), true, false);
+  } else if (name == "ui/xp_bar") {
+    square(32, xpBar(32), true, false);
+  } else if (name == "ui/arrow") {
+    square(64, arrow(64), true, false);
+  } else if (name == "ui/lock") {
+    square(128, lock(128), true, false);
+  } else if (name == "ui/spinner") {
+    square(128, spinner(128), true, false);
+  } else if (name.size() == 6 && name.rfind("rank/", 0) == 0 && name[5] >= '0' && name[5] <= '5') {
+    square(128, rankBadge(name[5] - '0', 128), true, false);
   } else if (name.rfind("ground/", 0) == 0) {
     square(256, groundMottle(256), false, true);
   } else if (name.rfind("fx/", 0) == 0) {
-    constexpr int kSize = 64;
-    std::vector<uint8_t> puff = softPuff(kSize);
-    t = upload(kSize, kSize, puff.data(), 0, true, false);
+    square(64, softPuff(64), true, false);
   } else {
-    const uint8_t white[4] = {255, 255, 255, 255};
-    t = upload(1, 1, white, 0, false, true);
+    take(1, 1, {255, 255, 255, 255}, false, true);
   }
+  return p;
+}
+
+const GlTexture& GlTextures::texture(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  const GeneratedPicture picture = generatePicture(name);
+  GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
   // Base looks and puffs are round pictures: drawn on a quad they show the same disc with
   // two triangles instead of a fan of sixty-four, which software renderers feel.
   t.round = (name.rfind("base/", 0) == 0 && name != "base/bubble") || name == "fx/route" ||

@@ -13,10 +13,21 @@
 //   "fx/capture"  a burst of rays about a ring; "fx/cloud" a cloud; "fx/route" a route dash
 //   "fx/siren"    a screen veil, clear in the middle; "fx/scanline" repeating lines
 //   "fx/..."      any other: a soft puff
+//   "fx/burst"    an explosion: hot core, rays, a shock ring near the rim (in colour)
+//   "fx/wavecircle" a warning ring of dashes with a glow (for the "ring" mesh)
 //   "ui/button", "ui/panel"  rounded boxes with a border
+//   "ui/pause", "ui/sound_on", "ui/sound_off"  icons on round HUD buttons (in colour)
+//   "ui/pause_overlay" a veil, nearly even; "ui/results_backdrop" an opaque framed panel
+//   "ui/gold_badge" a medal on a ribbon, drawn for a quad twice as tall as wide (in colour)
+//   "ui/xp_track" a rounded groove, long along v; "ui/xp_bar" its fill, even along v
+//   "ui/arrow"    an arrow pointing to +u; "ui/lock" a padlock on a dark plate (in colour)
+//   "ui/spinner"  a loading ring brightening clockwise to its head at the top
+//   "rank/0" .. "rank/5"  rank badges: one to three chevrons, then one to three stars,
+//                 each rank in a colour of its own
 //   "ground/..."  a faint mottle, opaque, repeating
 //   anything else white
-// Every picture but the bases is white or grey, to be tinted by the material's colour.
+// Pictures marked "in colour" and the bases are drawn in their own colours (their materials
+// leave the tint white); every other one is white or grey, to be tinted by the material.
 // Text textures are white on transparent, to be tinted; they are cached by text, size and
 // alignment, and dropped when a few seconds of frames have not asked for them. Most share
 // one atlas texture (a text's GlTexture then names its part of it).
@@ -55,6 +66,16 @@ struct GlTexture {
 // of the picture). No GL needed; for tests and tools.
 inline constexpr int kUnitSheetSide = 384;
 std::vector<uint8_t> unitSheetPixels(bool plane);
+
+// A generated picture as texture() uploads it: RGBA, rows from v = 0 up.
+struct GeneratedPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool seeThrough = false;  // some texels are not opaque
+  bool repeat = false;      // wraps rather than clamps
+};
+// The picture made for a texture name. No GL needed; for tests and tools.
+GeneratedPicture generatePicture(const std::string& name);
 
 class GlTextures {
  public:

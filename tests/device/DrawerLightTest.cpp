@@ -1,0 +1,179 @@
+// Point and spot lights as GlDrawer draws them: a lit ground plane seen from above, drawn by
+// OpenGL ES into an offscreen picture and read back. The drawing needs a display, so each
+// test runs itself again under xvfb-run (skipped where that is not installed); the run under
+// the display does the drawing and the checks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "device/GlDrawer.h"
+#include "device/GlReadback.h"
+#include "device/Window.h"
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Render.h"
+
+namespace outposts {
+namespace {
+
+constexpr const char* kUnderDisplay = "OUTPOSTS_LIGHT_TEST_UNDER_DISPLAY";
+constexpr int kSide = 160;  // pixels; the camera sees x and z from -5 to 5: 16 pixels a unit
+
+bool underDisplay() { return std::getenv(kUnderDisplay) != nullptr; }
+
+// The status of this test binary run again, for the one test, under a virtual display.
+int runUnderDisplay(const std::string& test) {
+  std::string command = std::string(kUnderDisplay) + "=1 xvfb-run -a /proc/" + std::to_string(getpid()) +
+                        "/exe --gtest_filter=" + test + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+#define RUN_UNDER_DISPLAY(test)                                                              \
+  if (!underDisplay()) {                                                                     \
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run"; \
+    ASSERT_EQ(runUnderDisplay(test), 0) << "the drawing checks failed under the display";    \
+    return;                                                                                  \
+  }
+
+// A grey ground of 10 x 10 units under a top-down orthographic camera, and a picture of it.
+class LitGround {
+ public:
+  LitGround() {
+    game_.screen().width = kSide;
+    game_.screen().height = kSide;
+    Object& camera = game_.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.setPosition({0.0f, 10.0f, 0.0f});
+    camera.setEulerAngles({90.0f, 0.0f, 0.0f});
+    Camera& lens = camera.add<Camera>();
+    lens.orthographic = true;
+    lens.orthographicSize = 5.0f;
+    lens.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    Object& ground = game_.createObject("Ground");
+    ground.setLocalScale({10.0f, 1.0f, 10.0f});
+    ground.add<Renderer>().material.color = Color{0.8f, 0.8f, 0.8f, 1.0f};
+    game_.renderSettings().ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+  }
+
+  Game& game() { return game_; }
+
+  Light& addLight(Light::Type type, glm::vec3 position, glm::vec3 lookAt) {
+    Object& o = game_.createObject("Light");
+    o.setPosition(position);
+    if (lookAt != position) o.lookAt(lookAt, glm::vec3(0.0f, 0.0f, 1.0f));
+    Light& light = o.add<Light>();
+    light.type = type;
+    light.range = 12.0f;
+    light.spotAngle = 30.0f;
+    return light;
+  }
+
+  // Draws one frame; false when there is no display or no GL.
+  bool draw() {
+    std::string error;
+    WindowOptions options;
+    options.width = kSide;
+    options.height = kSide;
+    options.hidden = true;
+    std::unique_ptr<Window> window = Window::open(options, error);
+    if (!window) {
+      ADD_FAILURE() << "no window: " << error;
+      return false;
+    }
+    {
+      GlDrawer drawer;
+      OffscreenTarget target(kSide, kSide);
+      if (!target.complete()) {
+        ADD_FAILURE() << "no offscreen target";
+        return false;
+      }
+      target.bind();
+      drawer.draw(game_);
+      pixels_ = target.readPixels();
+    }
+    return true;
+  }
+
+  // The red channel where the world point (x, 0, z) shows.
+  int redAt(float x, float z) const {
+    const int column = static_cast<int>((x + 5.0f) * kSide / 10.0f);
+    const int row = static_cast<int>((5.0f - z) * kSide / 10.0f);  // rows from the top; +z is up
+    return pixels_[(static_cast<size_t>(row) * kSide + static_cast<size_t>(column)) * 4];
+  }
+
+ private:
+  Game game_;
+  std::vector<uint8_t> pixels_;
+};
+
+TEST(DrawerLights, SpotLightBrightensTheGroundInItsConeOnly) {
+  RUN_UNDER_DISPLAY("DrawerLights.SpotLightBrightensTheGroundInItsConeOnly");
+  LitGround scene;
+  // Four units above (2, 0, 1), pointing straight down: a 30-degree cone lights a disc of
+  // radius about 1.07 there.
+  scene.addLight(Light::Type::Spot, {2.0f, 4.0f, 1.0f}, {2.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(scene.draw());
+  const int lit = scene.redAt(2.0f, 1.0f);
+  const int outside = scene.redAt(-2.0f, -1.0f);
+  const int besideCone = scene.redAt(2.0f + 2.0f, 1.0f);  // in range, but out of the cone
+  // Ambient alone: 0.8 * 0.2 of 255.
+  EXPECT_NEAR(outside, 41, 4);
+  EXPECT_NEAR(besideCone, 41, 4);
+  EXPECT_GT(lit, outside + 60) << "the spot's patch is not lit";
+  EXPECT_LE(lit, 205) << "light beyond white";  // at most the ground's own colour
+}
+
+TEST(DrawerLights, SpotLightFollowsItsObjectsForward) {
+  RUN_UNDER_DISPLAY("DrawerLights.SpotLightFollowsItsObjectsForward");
+  LitGround scene;
+  // Above (-2, 0, 0), aimed at (1, 0, 0): the patch lies under where it points, not under it.
+  scene.addLight(Light::Type::Spot, {-2.0f, 4.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(scene.draw());
+  EXPECT_GT(scene.redAt(1.0f, 0.0f), scene.redAt(-2.0f, 0.0f) + 40);
+  EXPECT_NEAR(scene.redAt(-2.0f, 0.0f), 41, 4);
+}
+
+TEST(DrawerLights, PointLightFadesWithDistanceAndEndsAtItsRange) {
+  RUN_UNDER_DISPLAY("DrawerLights.PointLightFadesWithDistanceAndEndsAtItsRange");
+  LitGround scene;
+  Light& light = scene.addLight(Light::Type::Point, {-3.0f, 1.0f, 0.0f}, {-3.0f, 1.0f, 0.0f});
+  light.range = 5.0f;
+  light.color = Color{1.0f, 0.5f, 0.5f, 1.0f};
+  ASSERT_TRUE(scene.draw());
+  const int under = scene.redAt(-3.0f, 0.0f), near = scene.redAt(-1.5f, 0.0f), far = scene.redAt(3.0f, 0.0f);
+  EXPECT_GT(under, near + 10);
+  EXPECT_GT(near, far + 10);
+  EXPECT_NEAR(far, 41, 4) << "lit beyond its range";
+}
+
+TEST(DrawerLights, OnlyTheNearestPointLightsToTheCameraShine) {
+  RUN_UNDER_DISPLAY("DrawerLights.OnlyTheNearestPointLightsToTheCameraShine");
+  LitGround scene;
+  // The farthest from the camera (at (0, 10, 0)) of the five, made first.
+  Light& farOne = scene.addLight(Light::Type::Point, {4.0f, 1.0f, -4.0f}, {4.0f, 1.0f, -4.0f});
+  farOne.range = 2.0f;
+  std::vector<Light*> nearOnes;
+  for (float x : {-4.0f, -1.5f, 1.0f, 3.5f}) {  // lit patches 2 units in radius, apart
+    nearOnes.push_back(&scene.addLight(Light::Type::Point, {x, 1.0f, 2.0f}, {x, 1.0f, 2.0f}));
+    nearOnes.back()->range = 2.0f;
+  }
+  ASSERT_EQ(GlDrawer::kMostLights, 4) << "the scene below counts on four at most";
+  ASSERT_TRUE(scene.draw());
+  for (float x : {-4.0f, -1.5f, 1.0f, 3.5f}) EXPECT_GT(scene.redAt(x, 2.0f), 70) << x;
+  EXPECT_NEAR(scene.redAt(4.0f, -4.0f), 41, 4) << "a fifth light shines";
+  // With one of the near ones off, the far one is among the nearest four.
+  nearOnes[0]->setEnabled(false);
+  ASSERT_TRUE(scene.draw());
+  EXPECT_GT(scene.redAt(4.0f, -4.0f), 70);
+  EXPECT_NEAR(scene.redAt(-4.0f, 2.0f), 41, 4);
+}
+
+}  // namespace
+}  // namespace outposts

@@ -1,0 +1,203 @@
+// The pictures the device makes from texture names, checked on their pixels: each named
+// interface and effect picture is a picture (not the white square of an unknown name), and
+// has the properties the scenes that use it count on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/GlTextures.h"
+
+namespace outposts {
+namespace {
+
+// A texel by coordinates -1..1 across the picture (y up, as rows go from v = 0).
+const uint8_t* at(const GeneratedPicture& p, float x, float y) {
+  const int column = std::clamp(static_cast<int>((x + 1.0f) * 0.5f * static_cast<float>(p.width)), 0, p.width - 1);
+  const int row = std::clamp(static_cast<int>((y + 1.0f) * 0.5f * static_cast<float>(p.height)), 0, p.height - 1);
+  return &p.rgba[(static_cast<size_t>(row) * static_cast<size_t>(p.width) + static_cast<size_t>(column)) * 4];
+}
+
+size_t distinctTexels(const GeneratedPicture& p) {
+  std::set<uint32_t> seen;
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    seen.insert(uint32_t(p.rgba[i]) << 24 | uint32_t(p.rgba[i + 1]) << 16 | uint32_t(p.rgba[i + 2]) << 8 |
+                p.rgba[i + 3]);
+  return seen.size();
+}
+
+// Separate patches of texels for which `inside` holds (4-connected).
+template <class F>
+int patches(const GeneratedPicture& p, F inside) {
+  std::vector<char> seen(static_cast<size_t>(p.width * p.height), 0);
+  int count = 0;
+  std::vector<int> stack;
+  for (int start = 0; start < p.width * p.height; ++start) {
+    if (seen[static_cast<size_t>(start)] || !inside(&p.rgba[static_cast<size_t>(start) * 4])) continue;
+    int size = 0;
+    stack.push_back(start);
+    seen[static_cast<size_t>(start)] = 1;
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      ++size;
+      const int x = i % p.width, y = i / p.width;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+        const int j = ny * p.width + nx;
+        if (seen[static_cast<size_t>(j)] || !inside(&p.rgba[static_cast<size_t>(j) * 4])) continue;
+        seen[static_cast<size_t>(j)] = 1;
+        stack.push_back(j);
+      }
+    }
+    if (size >= 12) ++count;  // specks at anti-aliased edges do not count
+  }
+  return count;
+}
+
+TEST(GeneratedPicture, EveryNamedPictureIsDrawnNotAWhiteSquare) {
+  for (const char* name : {"ui/pause", "ui/sound_on", "ui/sound_off", "ui/pause_overlay", "ui/results_backdrop",
+                           "ui/gold_badge", "ui/xp_track", "ui/xp_bar", "ui/arrow", "ui/lock", "ui/spinner", "rank/0",
+                           "rank/1", "rank/2", "rank/3", "rank/4", "rank/5", "fx/burst", "fx/wavecircle"}) {
+    const GeneratedPicture p = generatePicture(name);
+    EXPECT_GT(p.width, 1) << name;
+    EXPECT_EQ(p.rgba.size(), static_cast<size_t>(p.width * p.height) * 4) << name;
+    EXPECT_GT(distinctTexels(p), 8u) << name << " is (nearly) one colour";
+  }
+  EXPECT_EQ(generatePicture("no/such/picture").width, 1);
+}
+
+TEST(GeneratedPicture, ResultsBackdropIsOpaqueWithALighterFrame) {
+  const GeneratedPicture p = generatePicture("ui/results_backdrop");
+  EXPECT_FALSE(p.seeThrough);
+  for (size_t i = 3; i < p.rgba.size(); i += 4) ASSERT_EQ(p.rgba[i], 255) << "texel " << i / 4 << " is see-through";
+  EXPECT_GT(at(p, 0.0f, 0.995f)[0], at(p, 0.0f, 0.0f)[0] + 60) << "no frame at the top edge";
+  EXPECT_GT(at(p, -0.998f, 0.0f)[0], at(p, 0.0f, 0.0f)[0] + 60) << "no frame at the left edge";
+}
+
+TEST(GeneratedPicture, PauseOverlayIsATranslucentVeilWithoutHoles) {
+  const GeneratedPicture p = generatePicture("ui/pause_overlay");
+  EXPECT_TRUE(p.seeThrough);
+  int lowest = 255;
+  for (size_t i = 3; i < p.rgba.size(); i += 4) lowest = std::min<int>(lowest, p.rgba[i]);
+  EXPECT_GT(lowest, 180);
+  EXPECT_LT(at(p, 0.0f, 0.0f)[3], 255);
+}
+
+TEST(GeneratedPicture, GoldBadgeIsAGoldMedalThatIsRoundWhenDrawnTwiceAsTallAsWide) {
+  const GeneratedPicture p = generatePicture("ui/gold_badge");
+  ASSERT_EQ(p.height, 2 * p.width);
+  auto gold = [](const uint8_t* t) { return t[3] > 250 && t[0] > 200 && t[1] > 130 && t[1] < 230 && t[2] < 100; };
+  // The medal's rim is the widest run of gold across and the tallest run up a column.
+  int widest = 0, widestRow = 0;
+  for (int row = 0; row < p.height; ++row) {
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+      if (gold(&p.rgba[(static_cast<size_t>(row) * p.width + x) * 4])) last = x, first = first < 0 ? x : first;
+    if (first >= 0 && last - first > widest) widest = last - first, widestRow = row;
+  }
+  int first = -1, last = -1;
+  for (int row = 0; row < p.height; ++row)
+    if (gold(&p.rgba[(static_cast<size_t>(row) * p.width + p.width / 2) * 4])) last = row, first = first < 0 ? row : first;
+  ASSERT_GT(widest, p.width / 2);
+  // Stretched 1:2 on its quad, a texel row is half as tall as a column is wide.
+  const float across = static_cast<float>(widest) / static_cast<float>(p.width);
+  const float up = 2.0f * static_cast<float>(last - first) / static_cast<float>(p.height);
+  EXPECT_NEAR(up, across, 0.08f) << "the medal is not round on its quad";
+  EXPECT_LT(widestRow, p.height / 2) << "the medal should hang below its ribbon";
+}
+
+TEST(GeneratedPicture, RankBadgesCarryMoreMarksWithRankAndEachHasItsColour) {
+  std::set<uint32_t> colours;
+  int previousMarks = 0;
+  for (int rank = 0; rank <= 5; ++rank) {
+    const GeneratedPicture p = generatePicture("rank/" + std::to_string(rank));
+    const uint8_t* body = at(p, -0.6f, 0.55f);  // the shield, beside the marks
+    EXPECT_EQ(body[3], 255) << rank;
+    colours.insert(uint32_t(body[0] / 16) << 8 | uint32_t(body[1] / 16) << 4 | uint32_t(body[2] / 16));
+    const int marks = patches(p, [](const uint8_t* t) { return t[3] > 250 && t[0] > 235 && t[1] > 225 && t[2] > 180; });
+    if (rank == 3) {
+      EXPECT_EQ(marks, 2) << "a star over a chevron";
+    } else {
+      EXPECT_GT(marks, previousMarks) << "rank " << rank;
+    }
+    previousMarks = marks;
+  }
+  EXPECT_EQ(colours.size(), 6u) << "two ranks share a colour";
+}
+
+TEST(GeneratedPicture, ArrowPointsRight) {
+  const GeneratedPicture p = generatePicture("ui/arrow");
+  auto height = [&](float x) {
+    int n = 0;
+    for (int row = 0; row < p.height; ++row) n += at(p, x, (static_cast<float>(row) + 0.5f) / static_cast<float>(p.height) * 2.0f - 1.0f)[3] > 128;
+    return n;
+  };
+  EXPECT_GT(height(0.0f), 2 * height(-0.5f)) << "the head is not on the right";
+  EXPECT_GT(height(0.0f), 2 * height(0.7f)) << "the head does not narrow to a point on the right";
+  EXPECT_GT(height(-0.5f), 0);
+}
+
+TEST(GeneratedPicture, SoundButtonsShowTheCrossOnlyWhenOff) {
+  auto redTexels = [](const GeneratedPicture& p) {
+    int n = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4) n += p.rgba[i] > 180 && p.rgba[i + 1] < 80 && p.rgba[i + 2] < 80;
+    return n;
+  };
+  EXPECT_EQ(redTexels(generatePicture("ui/sound_on")), 0);
+  EXPECT_GT(redTexels(generatePicture("ui/sound_off")), 100);
+  // Both are round buttons: clear in the corners, opaque in the middle.
+  for (const char* name : {"ui/pause", "ui/sound_on", "ui/sound_off"}) {
+    const GeneratedPicture p = generatePicture(name);
+    EXPECT_EQ(at(p, -0.98f, 0.98f)[3], 0) << name;
+    EXPECT_EQ(at(p, 0.0f, 0.6f)[3], 255) << name;
+  }
+}
+
+TEST(GeneratedPicture, SpinnerBrightensClockwiseFromTheTop) {
+  const GeneratedPicture p = generatePicture("ui/spinner");
+  const int right = at(p, 0.78f, 0.0f)[3], bottom = at(p, 0.0f, -0.78f)[3], left = at(p, -0.78f, 0.0f)[3];
+  EXPECT_LT(right + 20, bottom);
+  EXPECT_LT(bottom + 20, left);
+  EXPECT_EQ(at(p, 0.0f, 0.0f)[3], 0) << "a ring is clear in the middle";
+}
+
+TEST(GeneratedPicture, RingEffectsShowInTheRingMeshBandAndAreClearPastTheRim) {
+  for (const char* name : {"fx/burst", "fx/wavecircle"}) {
+    const GeneratedPicture p = generatePicture(name);
+    EXPECT_EQ(at(p, 0.99f, 0.99f)[3], 0) << name;
+    int strongest = 0;
+    for (float a = 0.0f; a < 6.28f; a += 0.05f)
+      strongest = std::max<int>(strongest, at(p, 0.9f * std::cos(a), 0.9f * std::sin(a))[3]);
+    EXPECT_GT(strongest, 200) << name << " shows little where the ring mesh samples it";
+  }
+}
+
+TEST(GeneratedPicture, ExperienceBarIsEvenAlongItsLengthAndTheTrackIsRounded) {
+  const GeneratedPicture bar = generatePicture("ui/xp_bar");
+  for (int x = 0; x < bar.width; ++x)
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(bar.rgba[static_cast<size_t>(x) * 4 + static_cast<size_t>(c)],
+                bar.rgba[(static_cast<size_t>(bar.height - 1) * bar.width + x) * 4 + static_cast<size_t>(c)]);
+  const GeneratedPicture track = generatePicture("ui/xp_track");
+  EXPECT_GT(track.height, 8 * track.width);
+  EXPECT_EQ(at(track, -0.97f, -0.999f)[3], 0) << "square ends";
+  EXPECT_EQ(at(track, 0.0f, 0.0f)[3], 255);
+}
+
+TEST(GeneratedPicture, LockIsAGoldPadlockOnADarkPlate) {
+  const GeneratedPicture p = generatePicture("ui/lock");
+  const uint8_t* body = at(p, 0.35f, -0.45f);
+  EXPECT_GT(body[0], 200);
+  EXPECT_LT(body[2], 100);
+  const uint8_t* plate = at(p, -0.7f, 0.7f);
+  EXPECT_EQ(plate[3], 255);
+  EXPECT_LT(plate[0] + plate[1] + plate[2], 150);
+}
+
+}  // namespace
+}  // namespace outposts
