@@ -1,0 +1,110 @@
+// CharacterManager: the player's side of the castle battle's economy and command, on the
+// "Manager" object beside Manager — the roster of units to buy and its row of buttons, the
+// gold (start, income, prices; the units pay their bounties into it), placing a bought
+// unit where the player presses on the battle ground, the bomb with its loading bar and
+// range marker, and the selection box that marks the player's units for move orders.
+//
+// Its process-wide values are game.shared<CharacterManager::Shared>(). The touch scheme is
+// on whenever the scene holds an object named "Mobile" (see Mobile.h). A press is the
+// primary mouse button going down or, failing that, a touch beginning; the pointer is the
+// first touch while there is one, else the mouse.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "castle/CastleState.h"
+#include "platform/Component.h"
+#include "platform/Game.h"
+#include "platform/Gui.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Step.h"
+
+namespace outposts {
+
+// One buyable unit of the roster.
+struct Troop {
+  Prefab deployableTroops;  // the unit; it or a child carries Character
+  int32_t troopCosts = 0;   // price in gold
+  std::string buttonImage;  // picture of its button
+  ObjectRef button;         // the button built for it
+};
+
+class CharacterManager : public Component {
+ public:
+  using Shared = CharacterState;
+
+  static constexpr int32_t kIncome = 100;           // gold per AddGold
+  static constexpr float kFirstIncome = 1.0f;       // seconds after the start
+  static constexpr float kIncomePeriod = 5.0f;      // seconds between incomes
+  static constexpr float kAddedGoldSeconds = 0.7f;  // the added-gold text shows this long
+  static constexpr float kWarningSeconds = 2.0f;    // the gold warning shows this long
+  static constexpr float kRangeMarkerHeight = 75.0f;
+
+  // --- Scene settings ---
+  std::vector<Troop> troops;  // in button order
+  Prefab button;              // one unit button: a UIButton with a UIImage, UIOutline, child UIText
+  bool highlightSelectedButton = true;
+  Color buttonHighlight{1.0f, 1.0f, 0.0f, 1.0f};
+  Prefab newUnitEffect;
+  std::string cursorTexture = "cursor";
+  std::string cursorTexture1 = "cursor selection";
+  GuiStyle rectangleStyle;
+  float bombLoadingSpeed = 0.1f;  // full loads per second
+  float BombRange = 20.0f;        // diameter, world units; the marker's spot angle
+  Prefab bombExplosion;
+
+  // --- State (read by tests; written only here) ---
+  int selectedUnit = 0;
+  float bombProgress = 0.0f;
+  bool isPlacingBomb = false;
+  bool visible = false;
+  bool isDown = false;
+  glm::vec2 mouseDownPos{0.0f};
+  glm::vec2 mouseLastPos{0.0f};
+  std::vector<Object*> knights;  // this frame's "Knight" units
+  std::string pointerPicture;    // the pointer picture now asked for
+  ObjectRef characterParent;     // "Characters", made at creation
+  ObjectRef selectButton;        // "Character selection button"
+  ObjectRef characterList;       // "Character buttons"
+  ObjectRef goldText;            // "gold text"
+  ObjectRef addedGoldText;       // "added gold text"
+  ObjectRef goldWarning;         // "gold warning"
+  ObjectRef bombLoadingBar;      // "Loading bar"
+  ObjectRef bombButton;          // "Bomb button"
+  ObjectRef bombRange;           // "Bomb range", a spot light
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onGUI() override;
+
+  void selectUnit(int unit);
+  void selectCharacters();
+  void placeBomb();
+  void AddGold();
+
+  Step goldWarningStep();
+  Step addedGoldStep();
+  Step income();
+
+  // The child text of a unit button.
+  static std::string buttonText(int32_t price, float damage, float lives);
+
+ private:
+  Shared& shared() { return game().shared<Shared>(); }
+  void buildButtons();
+  void dropBomb(glm::vec3 point);
+  void stopPlacingBomb();
+  bool touchScheme() const;
+  glm::vec2 pointer() const;
+  bool pressed() const;
+  bool released() const;
+  void clearSelection();
+};
+
+}  // namespace outposts

@@ -1,0 +1,42 @@
+// DESTROY: the castle battle's tutorial, six pictures paged through with their "next"
+// buttons while the game stands still. At its start the first picture shows and the time
+// scale is 0; DestroyObject to DestroyObject5 each hide one picture and show the next,
+// DestroyObject6 hides the last, lets time run again and switches the tutorial off for good
+// (the pictures stay, hidden; later presses do nothing).
+//
+// Timestop: keeps the game still (time scale 0) in every frame while its object is active.
+#pragma once
+
+#include <array>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace outposts {
+
+class DESTROY : public Component {
+ public:
+  ObjectRef image, image2, image3, image4, image5, image6;
+
+  void start() override;
+  void DestroyObject();
+  void DestroyObject2();
+  void DestroyObject3();
+  void DestroyObject4();
+  void DestroyObject5();
+  void DestroyObject6();
+
+  bool finished() const { return finished_; }
+
+ private:
+  std::array<ObjectRef*, 6> pictures() { return {&image, &image2, &image3, &image4, &image5, &image6}; }
+  void next(size_t shown);  // hides picture `shown` (0-based), shows the one after it
+  bool finished_ = false;
+};
+
+class Timestop : public Component {
+ public:
+  void update() override;
+};
+
+}  // namespace outposts
