@@ -1,6 +1,6 @@
 // libFuzzer target for the map reader; not part of the default build. Build and run (the
 // fuzzer writes new inputs into its corpus directory, so give it a scratch copy):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/MapFileFuzz.cpp src/scenes/MapFile.cpp src/battle/BattleTypes.cpp -o map-fuzz && mkdir -p corpus && cp assets/maps/*.json corpus/ && ./map-fuzz corpus
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc fuzz/MapFileFuzz.cpp src/scenes/MapFile.cpp src/scenes/JsonFaults.cpp src/battle/BattleTypes.cpp -o map-fuzz && mkdir -p corpus && cp assets/maps/*.json corpus/ && ./map-fuzz corpus
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

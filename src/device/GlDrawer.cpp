@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Gui.h"
@@ -177,6 +178,20 @@ ImU32 imColor(const Color& c) {
 
 Color tint(const Color& base, const Color& by) { return {base.r * by.r, base.g * by.g, base.b * by.b, base.a * by.a}; }
 
+uint8_t byte(float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+int8_t signedByte(float c) { return static_cast<int8_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 127.0f)); }
+
+// The animation state a model is posed by: its object's Animator, else its nearest
+// ancestor's.
+const Animator* animatorOf(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent())
+    if (const Animator* a = o->get<Animator>(); a && a->enabled()) return a;
+  return nullptr;
+}
+
+constexpr float kBarWidth = 1.0f, kBarHeight = 0.15f;
+constexpr float kBarBorder = 0.2f;  // of the bar's height, dark around the fill
+
 }  // namespace
 
 struct GlDrawer::Item {
@@ -304,10 +319,7 @@ void GlDrawer::beginPass(const glm::mat4& viewProjection) {
 void GlDrawer::add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture,
                    glm::vec4 color, glm::vec2 uvScale, glm::vec2 uvOffset, const SurfaceLight* light) {
   if (vertices.empty()) return;
-  if (runs_.empty() || runs_.back().texture != texture.id || runs_.back().blend != blend_)
-    runs_.push_back({texture.id, static_cast<int>(batch_.size()), 0, blend_});
-  auto byte = [](float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-  auto signedByte = [](float c) { return static_cast<int8_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 127.0f)); };
+  startRun(texture);
   // The lit path adds its lights to the surface's own light in the shader; the plain one
   // takes the colour lit already.
   const bool perPixel = light && litPass_;
@@ -323,6 +335,74 @@ void GlDrawer::add(const std::vector<Vertex>& vertices, const glm::mat4& model, 
                       lb, lit, nx, ny, nz, 0});
   }
   runs_.back().count += static_cast<int>(vertices.size());
+}
+
+void GlDrawer::startRun(const GlTexture& texture) {
+  if (runs_.empty() || runs_.back().texture != texture.id || runs_.back().blend != blend_)
+    runs_.push_back({texture.id, static_cast<int>(batch_.size()), 0, blend_});
+}
+
+void GlDrawer::addModel(const Model& model, const Pose& pose, const glm::mat4& world, const GlTexture& texture,
+                        glm::vec4 color) {
+  startRun(texture);
+  const size_t first = batch_.size();
+  for (const ModelPart& part : model.parts) {
+    glm::mat4 place = world;
+    if (const float angle = pose[static_cast<size_t>(part.joint)]; part.joint != Joint::None && angle != 0.0f) {
+      place = glm::translate(place, part.pivot);
+      place = glm::rotate(place, angle, glm::vec3(1.0f, 0.0f, 0.0f));
+      place = glm::translate(place, -part.pivot);
+    }
+    const glm::mat3 normalPlace = glm::transpose(glm::inverse(glm::mat3(place)));
+    for (const ModelVertex& v : part.triangles) {
+      const glm::vec4 p = place * glm::vec4(v.position, 1.0f);
+      const glm::vec3 n = glm::normalize(normalPlace * v.normal);
+      glm::vec4 c = v.color * color;
+      glm::vec3 base(1.0f);
+      if (anyLight_) {
+        base = ambient_;
+        for (const Sun& sun : suns_) base += sun.color * std::max(0.0f, glm::dot(n, sun.towards));
+        base = glm::min(base, glm::vec3(1.0f));
+      }
+      // The lit pass adds point and spot lights per pixel on top of `base`; the plain one
+      // takes the colour lit already.
+      const bool perPixel = anyLight_ && litPass_;
+      if (!perPixel) c = glm::vec4(glm::vec3(c) * base, c.a);
+      batch_.push_back({p.x, p.y, p.z, 0.5f, 0.5f, byte(c.r), byte(c.g), byte(c.b), byte(c.a),
+                        byte(perPixel ? base.r : 1.0f), byte(perPixel ? base.g : 1.0f),
+                        byte(perPixel ? base.b : 1.0f), static_cast<uint8_t>(perPixel ? 255 : 0), signedByte(n.x),
+                        signedByte(n.y), signedByte(n.z), 0});
+    }
+  }
+  runs_.back().count += static_cast<int>(batch_.size() - first);
+}
+
+void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation) {
+  const Object& object = renderer.object();
+  const glm::vec3 scale = object.lossyScale();
+  const glm::vec3 right = cameraRotation * glm::vec3(scale.x, 0.0f, 0.0f);
+  const glm::vec3 up = cameraRotation * glm::vec3(0.0f, scale.y, 0.0f);
+  const glm::vec3 towardsCamera = cameraRotation * glm::vec3(0.0f, 0.0f, -0.005f);
+  const glm::vec3 centre = object.position();
+  const float fill = std::clamp(renderer.material.textureScale.x, 0.0f, 1.0f);
+  const Color& look = renderer.material.color;
+  const glm::vec4 back(0.08f, 0.08f, 0.08f, look.a);
+  // A rectangle from (x0, y0) to (x1, y1), bar units about the centre, as the camera sees it.
+  auto rectangle = [&](float x0, float y0, float x1, float y1, glm::vec3 lift) {
+    auto at = [&](float x, float y) {
+      const glm::vec3 p = centre + right * x + up * y + lift;
+      return Vertex{p.x, p.y, p.z, 0.5f, 0.5f};
+    };
+    interfaceVertices_ = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y0), at(x1, y1), at(x0, y1)};
+  };
+  const GlTexture& white = textures_.texture("");
+  const float halfW = kBarWidth * 0.5f, halfH = kBarHeight * 0.5f, border = kBarHeight * kBarBorder;
+  rectangle(-halfW, -halfH, halfW, halfH, glm::vec3(0.0f));
+  add(interfaceVertices_, glm::mat4(1.0f), white, back);
+  if (fill <= 0.0f) return;
+  const float inner = kBarWidth - 2.0f * border;
+  rectangle(-halfW + border, -halfH + border, -halfW + border + inner * fill, halfH - border, towardsCamera);
+  add(interfaceVertices_, glm::mat4(1.0f), white, look.toVec4());
 }
 
 void GlDrawer::endPass() {
@@ -444,24 +524,39 @@ void GlDrawer::useNearLights() {
 }
 
 void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
-  const CameraView view = camera.view();
-  const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
-  const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  // The camera's part of the screen, in pixels.
+  const Screen& screen = game.screen();
+  const float screenW = static_cast<float>(screen.width), screenH = static_cast<float>(screen.height);
+  const glm::vec4 part = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+  const int x0 = static_cast<int>(std::lround(part.x * screenW));
+  const int y0 = static_cast<int>(std::lround(part.y * screenH));
+  const int x1 = static_cast<int>(std::lround(std::min(1.0f, part.x + part.z) * screenW));
+  const int y1 = static_cast<int>(std::lround(std::min(1.0f, part.y + part.w) * screenH));
+  const bool wholeScreen = x0 == 0 && y0 == 0 && x1 == screen.width && y1 == screen.height;
   if (first) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
+  }
+  if (x1 <= x0 || y1 <= y0) return;
+  CameraView view = camera.view();
+  view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+  glViewport(x0, y0, x1 - x0, y1 - y0);
+  if (!wholeScreen) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (!first) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
+  const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
   // Lights of the scene, for the flat meshes' tint.
-  struct Sun {
-    glm::vec3 towards;  // from the surface to the light
-    glm::vec3 color;
-  };
-  std::vector<Sun> suns;
+  std::vector<Sun>& suns = suns_;
+  suns.clear();
   nearLights_.clear();
   bool anyLight = false;
   for (const auto& object : game.objects()) {
@@ -477,6 +572,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   const bool litPass = !nearLights_.empty();
   if (litPass) useNearLights();
   const Color& ambient = game.renderSettings().ambientLight;
+  ambient_ = glm::vec3(ambient.r, ambient.g, ambient.b);
+  anyLight_ = anyLight;
   // The light of the side of a flat mesh that the camera sees: ambient and directional
   // lights (the lit path adds the others per pixel), and that side's normal.
   auto lightOn = [&](const Object& object) {
@@ -502,7 +599,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
         if (!r->visible || r->material.color.a <= 0.0f) continue;
         item.renderer = r;
         item.sortingOrder = r->sortingOrder;
-        item.texture = textures_.texture(r->material.mainTexture).id;
+        const bool own = r->mesh == "bar" || GlModels::isModelName(r->mesh);  // colours of their own, no picture
+        item.texture = textures_.texture(own ? std::string() : r->material.mainTexture).id;
       } else if (auto* t = dynamic_cast<const TextMesh*>(component.get())) {
         if (t->text.empty()) continue;
         item.text = t;
@@ -534,6 +632,14 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       const Renderer& r = *it->renderer;
       const Object& object = r.object();
       const glm::vec4 color = r.material.color.toVec4();
+      if (r.mesh == "bar") {
+        addBar(r, view.rotation);
+        continue;
+      }
+      if (const Model* model = models_.find(r.mesh)) {
+        addModel(*model, animatorPose(animatorOf(object)), object.localToWorld(), textures_.texture(""), color);
+        continue;
+      }
       const SurfaceLight light = lightOn(object);
       const GlTexture& texture = textures_.texture(r.material.mainTexture);
       // A round picture shown whole needs no fan: the quad shows the same disc.
@@ -558,6 +664,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   }
   endPass();
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screen.width, screen.height);
 }
 
 void GlDrawer::drawInterface(Game& game) {

@@ -3,9 +3,10 @@
 // GL context current from construction to destruction.
 //
 // What it draws, in this order, into the whole drawable:
-//  1. every live camera in increasing depth (Camera::main is one of them): the first
-//     clears to its background, later ones clear depth only; no camera: the render
-//     settings' clear colour. Through each: the visible Renderers of active objects, the
+//  1. every live camera in increasing depth (Camera::main is one of them), each into its
+//     viewport: the first clears the screen to its background, later ones clear depth only
+//     (or, drawing into part of the screen, that part to their background); no camera: the
+//     render settings' clear colour. Through each: the visible Renderers of active objects, the
 //     opaque ones first in creation order, then the see-through ones (alpha below 1, or a
 //     texture with transparent texels, and all TextMesh text) by sortingOrder, then far
 //     to near, and items at the same distance grouped by texture.
@@ -21,7 +22,17 @@
 //           camera without turning the object); texture u along +x, v along +z
 //   "disc"  radius 0.5 in the x-z plane, facing +y
 //   "ring"  from radius 0.4 to 0.5 in the x-z plane, facing +y
-//   other names: drawn as "quad" until models exist
+//   "bar"   a health bar: a billboard facing the camera, 1 wide and 0.15 tall at object
+//           scale 1 (x and y of its object's world scale stretch it), centred on its object.
+//           Its left part, material.textureScale.x (0..1) of its width, is the fill in the
+//           material's colour; the rest is dark. Not lit, textures ignored.
+//   "model/..."  the castle battle's low-polygon models (GlModels.h lists them): per-part
+//           colours tinted by the material, flat-shaded, lit per face. Units are posed by the
+//           Animator on their object or the nearest of its ancestors that has one.
+//   other names: drawn as "quad"
+// Cameras draw into their viewport (Camera::viewport, normalized screen units from the
+// bottom-left): the lens's aspect is the viewport's, and a camera drawing into part of the
+// screen clears that part to its background first, so a minimap is a picture of its own.
 // Lighting: each flat mesh is tinted by the scene's ambient light plus its directional
 // lights on the side facing the camera, at most white; a scene with no Light is unlit.
 // Point and spot lights light each pixel (a second, lit shader, used only by camera passes
@@ -41,10 +52,12 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "device/GlModels.h"
 #include "device/GlTextures.h"
 
 namespace outposts {
@@ -52,6 +65,7 @@ namespace outposts {
 class Camera;
 class Game;
 class Light;
+class Renderer;
 
 class GlDrawer {
  public:
@@ -103,6 +117,10 @@ class GlDrawer {
     float distance;  // from the camera
   };
   struct Item;
+  struct Sun {  // a directional light of the scene
+    glm::vec3 towards;  // from the surface to the light
+    glm::vec3 color;
+  };
 
   static Program makeProgram(const char* vertexSource, const char* fragmentSource);
   // Sorts nearLights_ nearest first and hands the nearest of each kind to the lit shader.
@@ -122,6 +140,13 @@ class GlDrawer {
            glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f),
            const SurfaceLight* light = nullptr);
   void endPass();
+  // A model's parts, turned about their joints by `pose`, placed by `world`, each face lit
+  // by the ambient and directional lights of the camera pass (suns_).
+  void addModel(const Model& model, const Pose& pose, const glm::mat4& world, const GlTexture& texture,
+                glm::vec4 tint);
+  // A "bar" billboard facing the camera of the pass.
+  void addBar(const Renderer& renderer, const glm::quat& cameraRotation);
+  void startRun(const GlTexture& texture);
   struct Run {
     unsigned texture;
     int first, count;
@@ -129,6 +154,10 @@ class GlDrawer {
   };
 
   GlTextures textures_;
+  GlModels models_;
+  std::vector<Sun> suns_;       // of this camera pass
+  glm::vec3 ambient_{1.0f};     // of this camera pass
+  bool anyLight_ = false;       // the scene has a Light: surfaces are lit
   Program plain_, lit_;
   LightUniforms lights_;
   std::vector<NearLight> nearLights_;

@@ -28,6 +28,11 @@ class Camera : public Component {
   float farClip = 1000.0f;
   Color background{0.19f, 0.30f, 0.47f, 1.0f};  // what the camera clears to
   int depth = 0;                                // cameras draw in increasing depth
+  // The part of the screen it draws into, normalized (0..1) from the bottom-left corner:
+  // x, y of that corner, then width and height. The whole screen by default; a minimap's
+  // camera takes a corner (the drawer clears that part to `background` first). Picking and
+  // worldToScreenPoint still map the whole screen.
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
   // The lens with the object's world position and rotation and the current screen size.
   CameraView view() const;

@@ -62,8 +62,15 @@ struct Material {
 
 // Draws a mesh at its object's transform. The mesh is a name: the built-in "quad" (1 x 1),
 // "disc" and "ring" (radius 0.5), all three in the object's x-z plane facing +y, so that the
-// top-down camera sees them without turning the object, or a model the device loads by
-// that name. The drawer skips it unless it is visible, the component is
+// top-down camera sees them without turning the object, or a model the device makes by
+// that name ("model/knight", "model/wall", ...; units are posed by the Animator on their
+// object or an ancestor).
+//
+// "bar" is a health bar: a flat strip 1 wide and 0.15 tall (times the object's scale),
+// centred on its object and always turned to face the camera. Its fill runs from its left
+// end over material.textureScale.x (0 empty .. 1 full) of its length, in material.color;
+// the rest is dark. A unit shows its lives with a child object placed above its head
+// carrying such a Renderer, whose textureScale.x the game sets to lives / starting lives. The drawer skips it unless it is visible, the component is
 // enabled and the object active; lower sortingOrder draws first among see-through ones.
 class Renderer : public Component {
  public:

@@ -8,257 +8,36 @@
 #include <set>
 #include <sstream>
 
+#include "scenes/JsonFaults.h"
+
 namespace outposts {
 
 namespace {
 
-using json = nlohmann::json;
+using namespace jsonfaults;
 
-constexpr int64_t kInt32Min = -2147483648LL;
-constexpr int64_t kInt32Max = 2147483647LL;
-
-const char* typeName(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "true or false";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "a whole number";
-    case json::value_t::number_float: return "a number with a fraction";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "a list";
-    case json::value_t::object: return "an object";
-    default: return "something else";
-  }
-}
-
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// Levenshtein distance, for "did you mean" on misspelt field names.
-size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0u : 1u)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-// A limit or distance as the author would write it: 60, not 60.0; 0.1 as 0.1.
-std::string numberText(double v) {
-  if (std::floor(v) == v && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  return json(v).dump();
-}
-
-// Collects the faults of one file, each as "FILE: ENTRY: what".
-class Checker {
- public:
-  Checker(std::string_view file, std::vector<std::string>& faults) : file_(file), faults_(faults) {}
-
-  void fault(const std::string& entry, const std::string& what) {
-    faults_.push_back(file_ + ": " + entry + ": " + what);
-  }
-
-  void unknownFields(const json& object, const std::string& entry,
-                     std::initializer_list<std::string_view> known) {
-    for (const auto& [key, value] : object.items()) {
-      if (std::find(known.begin(), known.end(), key) != known.end()) continue;
-      std::string what = "unknown field " + inQuotes(key);
-      for (std::string_view k : known)
-        if (editDistance(key, k) <= 2) {
-          what += " (did you mean " + inQuotes(k) + "?)";
-          break;
-        }
-      fault(entry, what);
-    }
-  }
-
-  // A whole number in [lo, hi]. Missing: a fault when required, else the default stays.
-  bool integer(const json& object, std::string_view key, const std::string& entry, int64_t lo,
-               int64_t hi, int32_t& out, bool required) {
-    auto it = object.find(key);
-    if (it == object.end()) {
-      if (required) fault(entry, inQuotes(key) + " is missing");
-      return false;
-    }
-    return integerValue(*it, std::string(key), entry, lo, hi, out);
-  }
-
-  bool integerValue(const json& v, const std::string& label, const std::string& entry, int64_t lo,
-                    int64_t hi, int32_t& out) {
-    if (!v.is_number_integer()) {
-      fault(entry, label + " must be a whole number, not " + typeName(v));
-      return false;
-    }
-    bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi) &&
-                                                static_cast<int64_t>(v.get<uint64_t>()) >= lo
-                                          : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
-    if (!inRange) {
-      fault(entry, label + " " + v.dump() + " is outside " + std::to_string(lo) + " to " +
-                       std::to_string(hi));
-      return false;
-    }
-    out = static_cast<int32_t>(v.get<int64_t>());
-    return true;
-  }
-
-  bool number(const json& object, std::string_view key, const std::string& entry, double lo,
-              double hi, float& out) {
-    auto it = object.find(key);
-    if (it == object.end()) return false;
-    if (!it->is_number()) {
-      fault(entry, std::string(key) + " must be a number, not " + typeName(*it));
-      return false;
-    }
-    double d = it->get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) {
-      fault(entry, std::string(key) + " " + it->dump() + " is outside " + numberText(lo) + " to " +
-                       numberText(hi));
-      return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-  }
-
-  bool boolean(const json& object, std::string_view key, const std::string& entry, bool& out) {
-    auto it = object.find(key);
-    if (it == object.end()) return false;
-    if (!it->is_boolean()) {
-      fault(entry, std::string(key) + " must be true or false, not " + typeName(*it));
-      return false;
-    }
-    out = it->get<bool>();
-    return true;
-  }
-
-  // An object-valued field; false (and a fault when it is something else) when it is not one.
-  const json* object(const json& parent, std::string_view key, const std::string& entry) {
-    auto it = parent.find(key);
-    if (it == parent.end()) return nullptr;
-    if (!it->is_object()) {
-      fault(entry, std::string(key) + " must be an object, not " + typeName(*it));
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  // [x, z] on the screen of the top-down camera.
-  bool point(const json& v, const std::string& label, const std::string& entry, glm::vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-      fault(entry, label + " must be [x, z], two numbers, not " +
-                       (v.is_array() ? "a list of " + std::to_string(v.size()) + (v.size() == 2 ? " with a non-number" : "") : std::string(typeName(v))));
-      return false;
-    }
-    double x = v[0].get<double>(), z = v[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kMapHalfWidth ||
-        std::abs(z) > kMapHalfHeight) {
-      fault(entry, label + " " + v.dump() + " is off the screen (x from -8.88 to 8.88, z from -5 to 5)");
-      return false;
-    }
-    out = {static_cast<float>(x), static_cast<float>(z)};
-    return true;
-  }
-
-  template <class E, size_t N>
-  bool choice(const json& object, std::string_view key, const std::string& entry,
-              const std::pair<const char*, E> (&names)[N], E& out) {
-    auto it = object.find(key);
-    if (it == object.end()) return false;
-    std::string list;
-    for (size_t i = 0; i < N; ++i) list += (i ? ", " : "") + inQuotes(names[i].first);
-    if (!it->is_string()) {
-      fault(entry, std::string(key) + " must be one of " + list + ", not " + typeName(*it));
-      return false;
-    }
-    for (const auto& [name, value] : names)
-      if (*it == name) {
-        out = value;
-        return true;
-      }
-    fault(entry, std::string(key) + " must be one of " + list + ", not " + it->dump());
+// [x, z] on the screen of the top-down camera.
+bool point(Checker& check, const json& v, const std::string& label, const std::string& entry, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+    check.fault(entry, label + " must be [x, z], two numbers, not " +
+                     (v.is_array() ? "a list of " + std::to_string(v.size()) + (v.size() == 2 ? " with a non-number" : "") : std::string(typeName(v))));
     return false;
   }
-
- private:
-  std::string file_;
-  std::vector<std::string>& faults_;
-};
+  double x = v[0].get<double>(), z = v[1].get<double>();
+  if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kMapHalfWidth ||
+      std::abs(z) > kMapHalfHeight) {
+    check.fault(entry, label + " " + v.dump() + " is off the screen (x from -8.88 to 8.88, z from -5 to 5)");
+    return false;
+  }
+  out = {static_cast<float>(x), static_cast<float>(z)};
+  return true;
+}
 
 constexpr std::pair<const char*, baseSide> kSides[] = {
     {"player", baseSide::captured}, {"neutral", baseSide::neutral},
     {"enemy", baseSide::enemy}, {"outlander", baseSide::outlander}};
 constexpr std::pair<const char*, baseType> kKinds[] = {{"ground", baseType::ground},
                                                        {"aerial", baseType::aerial}};
-
-// Line and column (both from 1) of a byte position as nlohmann reports it: the count of
-// bytes read when the fault was seen, so the faulty byte is the one before it.
-std::pair<size_t, size_t> lineAndColumn(std::string_view text, size_t bytesRead) {
-  size_t at = std::min(bytesRead > 0 ? bytesRead - 1 : 0, text.size());
-  size_t line = 1, lineStart = 0;
-  for (size_t i = 0; i < at; ++i)
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return {line, at - lineStart + 1};
-}
-
-// nlohmann reports the count of bytes read when it saw the fault, which ends the faulty
-// token; a string or a word is pointed at from its first byte instead.
-size_t tokenStart(std::string_view text, size_t bytesRead) {
-  if (bytesRead == 0 || bytesRead > text.size()) return bytesRead;
-  size_t last = bytesRead - 1;
-  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-'; };
-  if (text[last] == '"') {
-    for (size_t i = last; i-- > 0;) {
-      if (text[i] == '\n') break;
-      if (text[i] == '"') {
-        size_t slashes = 0;
-        while (i > slashes && text[i - 1 - slashes] == '\\') ++slashes;
-        if (slashes % 2 == 0) return i + 1;
-      }
-    }
-  } else if (word(text[last])) {
-    size_t i = last;
-    while (i > 0 && word(text[i - 1])) --i;
-    return i + 1;
-  }
-  return bytesRead;
-}
-
-// A lexer fault ("invalid literal", "invalid number", "invalid string") comes with the
-// text read, "last read: '...'", which ends where the fault was seen: the faulty byte is
-// the control character it shows as <U+...>, or else the last word read.
-size_t faultPosition(std::string_view text, size_t bytesRead, const std::string& what) {
-  size_t from = what.find("last read: '");
-  if (from == std::string::npos) return tokenStart(text, bytesRead);
-  from += 12;
-  size_t to = what.find("'; expected", from);
-  if (to == std::string::npos) to = what.rfind('\'');
-  if (to == std::string::npos || to < from || bytesRead > text.size()) return bytesRead;
-  std::string token = what.substr(from, to - from);
-  if (token.find("<U+") != std::string::npos) return bytesRead;  // the control character
-  if (token.size() > bytesRead || text.substr(bytesRead - token.size(), token.size()) != token)
-    return bytesRead;
-  size_t at = bytesRead - token.size();
-  size_t end = token.find_last_not_of(" \t\r\n");
-  if (end == std::string::npos) return bytesRead;
-  size_t word = token.find_last_of(" \t\r\n:,[{", end);
-  return at + (word == std::string::npos ? 0 : word + 1) + 1;
-}
-
-// nlohmann's message without its own prefix and position: "syntax error while parsing ...".
-std::string syntaxMessage(const std::string& what) {
-  size_t at = what.find("syntax error");
-  if (at != std::string::npos) return what.substr(at);
-  at = what.find("] ");
-  return at == std::string::npos ? what : what.substr(at + 2);
-}
 
 std::string baseEntry(size_t index, const MapBase* base) {
   std::string entry = "bases[" + std::to_string(index) + "]";
@@ -284,7 +63,7 @@ void readBase(Checker& check, const json& v, size_t index, MapData& map,
   check.choice(v, "side", entry, kSides, base.side);
   check.choice(v, "kind", entry, kKinds, base.kind);
   if (auto it = v.find("position"); it != v.end())
-    check.point(*it, "position", entry, base.position);
+    point(check, *it, "position", entry, base.position);
   else
     check.fault(entry, "\"position\" is missing");
   check.integer(v, "capacity", entry, 1, 1000000, base.capacity, true);
@@ -332,7 +111,7 @@ void readPath(Checker& check, const json& v, size_t index, MapData& map, std::ve
         glm::vec2 p{0.0f};
         // A faulty point keeps its place, so that the route still counts as one, but the
         // arrival test below is skipped for it.
-        if (!check.point((*it)[i], "waypoints[" + std::to_string(i) + "]", entry, p)) faulty = true;
+        if (!point(check, (*it)[i], "waypoints[" + std::to_string(i) + "]", entry, p)) faulty = true;
         path.waypoints.push_back(p);
       }
     }
@@ -517,32 +296,9 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
   MapReadResult result;
   Checker check(fileName, result.faults);
 
-  // Objects that give one field twice: nlohmann keeps the last silently, so count them here.
-  std::vector<std::set<std::string>> openObjects;
-  std::vector<std::string> repeated;
-  json root;
-  try {
-    root = json::parse(
-        text.begin(), text.end(),
-        [&](int, json::parse_event_t event, json& parsed) {
-          if (event == json::parse_event_t::object_start) {
-            openObjects.emplace_back();
-          } else if (event == json::parse_event_t::object_end) {
-            if (!openObjects.empty()) openObjects.pop_back();
-          } else if (event == json::parse_event_t::key && !openObjects.empty() && parsed.is_string()) {
-            const auto& key = parsed.get_ref<const std::string&>();
-            if (!openObjects.back().insert(key).second) repeated.push_back(key);
-          }
-          return true;
-        });
-  } catch (const json::parse_error& e) {
-    auto [line, column] = lineAndColumn(text, faultPosition(text, e.byte, e.what()));
-    check.fault("line " + std::to_string(line) + ", column " + std::to_string(column),
-                syntaxMessage(e.what()));
-    return result;
-  }
-  for (const std::string& key : repeated)
-    check.fault("map", "field " + inQuotes(key) + " is given twice in one object; say it once");
+  std::optional<json> parsed = parseChecked(text, check, "map");
+  if (!parsed) return result;
+  const json& root = *parsed;
 
   if (!root.is_object()) {
     check.fault("map", std::string("the map must be an object, not ") + typeName(root));
@@ -586,15 +342,13 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
 }
 
 MapReadResult readMapFile(const std::string& path, std::string_view fileName) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = readText(path);
+  if (!text) {
     MapReadResult result;
     result.faults.push_back(std::string(fileName) + ": file: cannot be opened");
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseMap(text.str(), fileName);
+  return parseMap(*text, fileName);
 }
 
 std::string sceneNameOfMap(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "scenes/FrontEndScenes.h"
+#include "scenes/LevelLoader.h"
 #include "scenes/MapLoader.h"
 
 namespace outposts {
@@ -23,7 +24,10 @@ void take(SceneCatalogue& catalogue, const SceneCatalogue& maps, const std::stri
 }  // namespace
 
 void registerScenes(SceneCatalogue& catalogue) {
-  // The map scenes are gathered first and then placed in the build order of the game.
+  // The castle levels and the map scenes are gathered first and then placed in the build
+  // order of the game.
+  SceneCatalogue levels;
+  registerLevelScenes(levels, std::string(OUTPOSTS_ASSET_DIR) + "/levels");
   SceneCatalogue maps;
   registerMapScenes(maps, std::string(OUTPOSTS_ASSET_DIR) + "/maps");
 
@@ -31,6 +35,7 @@ void registerScenes(SceneCatalogue& catalogue) {
   catalogue.add(scene::kMenu, buildMainMenuScene);
   catalogue.add(scene::kQuit, buildQuitMenuScene);
   catalogue.add(scene::kLevelSelect, buildLevelSelectScene);
+  for (int level = 1; level <= 10; ++level) take(catalogue, levels, "scene" + std::to_string(level));
   for (int level = 1; level <= 18; ++level) take(catalogue, maps, "scene" + std::to_string(level));
   catalogue.add(scene::kLevelSelect2, buildMoreMapsScene);
   take(catalogue, maps, scene::kEndless);
@@ -39,7 +44,8 @@ void registerScenes(SceneCatalogue& catalogue) {
   catalogue.add(scene::kConquestMenu, buildConquestMenuScene);
   catalogue.add(scene::kConquestLevels, buildConquestLevelsScene);
   take(catalogue, maps, scene::kMultiplayerDemo);
-  // Any other map keeps its place after the scenes the menus know.
+  // Any other level or map keeps its place after the scenes the menus know.
+  for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
   for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
 }
 

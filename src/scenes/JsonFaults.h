@@ -1,0 +1,98 @@
+// JsonFaults: what the readers of authored JSON (conquest maps, castle levels) share —
+// parsing with syntax faults given by line and column and repeated fields caught, and a
+// checker that reads typed, ranged fields and collects faults as "FILE: ENTRY: what is
+// wrong" without stopping at the first one.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace outposts::jsonfaults {
+
+using json = nlohmann::json;
+
+inline constexpr int64_t kInt32Min = -2147483648LL;
+inline constexpr int64_t kInt32Max = 2147483647LL;
+
+// The kind of a value in words: "a whole number", "a list", ...
+const char* typeName(const json& v);
+std::string inQuotes(std::string_view s);
+// A limit or distance as an author would write it: 60, not 60.0; 0.1 as 0.1.
+std::string numberText(double v);
+// Levenshtein distance, for "did you mean" on misspelt field names.
+size_t editDistance(std::string_view a, std::string_view b);
+
+class Checker {
+ public:
+  Checker(std::string_view file, std::vector<std::string>& faults) : file_(file), faults_(faults) {}
+
+  void fault(const std::string& entry, const std::string& what);
+  const std::string& file() const { return file_; }
+
+  // A fault for every field of `object` not in `known`, with a near miss suggested.
+  void unknownFields(const json& object, const std::string& entry, std::initializer_list<std::string_view> known);
+
+  // A whole number in [lo, hi]. Missing: a fault when required, else the default stays.
+  bool integer(const json& object, std::string_view key, const std::string& entry, int64_t lo, int64_t hi,
+               int32_t& out, bool required);
+  bool integerValue(const json& v, const std::string& label, const std::string& entry, int64_t lo, int64_t hi,
+                    int32_t& out);
+  // A number in [lo, hi]; missing leaves the default (or is a fault when required).
+  bool number(const json& object, std::string_view key, const std::string& entry, double lo, double hi,
+              float& out, bool required = false);
+  bool numberValue(const json& v, const std::string& label, const std::string& entry, double lo, double hi,
+                   float& out);
+  bool boolean(const json& object, std::string_view key, const std::string& entry, bool& out,
+               bool required = false);
+  // A string of 1 to maxLength bytes.
+  bool text(const json& object, std::string_view key, const std::string& entry, size_t maxLength,
+            std::string& out, bool required);
+  // An object-valued field; null (and a fault when it is something else) when it is not one.
+  const json* object(const json& parent, std::string_view key, const std::string& entry, bool required = false);
+  // A list-valued field; null (and a fault when it is something else) when it is not one.
+  const json* list(const json& parent, std::string_view key, const std::string& entry, const std::string& ofWhat,
+                   bool required);
+
+  template <class E, size_t N>
+  bool choice(const json& object, std::string_view key, const std::string& entry,
+              const std::pair<const char*, E> (&names)[N], E& out, bool required = false) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+      if (required) fault(entry, inQuotes(key) + " is missing");
+      return false;
+    }
+    std::string list;
+    for (size_t i = 0; i < N; ++i) list += (i ? ", " : "") + inQuotes(names[i].first);
+    if (!it->is_string()) {
+      fault(entry, std::string(key) + " must be one of " + list + ", not " + typeName(*it));
+      return false;
+    }
+    for (const auto& [name, value] : names)
+      if (*it == name) {
+        out = value;
+        return true;
+      }
+    fault(entry, std::string(key) + " must be one of " + list + ", not " + it->dump());
+    return false;
+  }
+
+ private:
+  std::string file_;
+  std::vector<std::string>& faults_;
+};
+
+// Parses JSON text. A syntax fault becomes "FILE: line L, column C: syntax error ..." and
+// gives nullopt; a field given twice in one object is a fault of `rootEntry` (the value
+// is still returned).
+std::optional<json> parseChecked(std::string_view text, Checker& check, const std::string& rootEntry);
+
+// The whole text of a file; nullopt when it cannot be opened.
+std::optional<std::string> readText(const std::string& path);
+
+}  // namespace outposts::jsonfaults

@@ -1,0 +1,591 @@
+#include "scenes/LevelLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <tuple>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "castle/Arrow.h"
+#include "castle/CamController.h"
+#include "castle/Castle.h"
+#include "castle/Character.h"
+#include "castle/CharacterManager.h"
+#include "castle/EnemySpawner.h"
+#include "castle/Manager.h"
+#include "castle/Mobile.h"
+#include "castle/Settings.h"
+#include "castle/archer.h"
+#include "castle/camrotate.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Input.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/SceneCatalogue.h"
+#include "platform/UI.h"
+#include "scenes/JsonFaults.h"
+
+namespace outposts {
+
+namespace {
+
+constexpr float kAgentRadius = 0.5f;
+constexpr float kPieceSeconds = 6.0f;  // broken pieces lie this long
+
+const char* partMesh(CastlePartKind kind) {
+  switch (kind) {
+    case CastlePartKind::tower: return "model/tower";
+    case CastlePartKind::gate: return "model/gate";
+    default: return "model/wall";
+  }
+}
+
+glm::quat yawTurn(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)); }
+
+// --- Interface elements: placed by anchors in their parent's rectangle ---
+
+template <class T>
+T& element(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+  T& e = g.createObject(name, parent).add<T>();
+  e.anchorMin = e.anchorMax = anchor;
+  e.anchoredPosition = at;
+  e.sizeDelta = size;
+  return e;
+}
+
+Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+              Color color = Color{0.1f, 0.1f, 0.12f, 0.85f}) {
+  UIImage& image = element<UIImage>(g, name, parent, anchor, at, size);
+  image.color = color;
+  return image.object();
+}
+
+// A stretched panel covering its parent.
+Object& fullPanel(Game& g, const std::string& name, Object* parent, Color color) {
+  UIImage& image = g.createObject(name, parent).add<UIImage>();
+  image.anchorMin = {0.0f, 0.0f};
+  image.anchorMax = {1.0f, 1.0f};
+  image.sizeDelta = {0.0f, 0.0f};
+  image.color = color;
+  return image.object();
+}
+
+UIText& label(Game& g, const std::string& name, Object* parent, std::string text, glm::vec2 anchor, glm::vec2 at,
+              glm::vec2 size, int fontSize = 18) {
+  UIText& t = element<UIText>(g, name, parent, anchor, at, size);
+  t.text = std::move(text);
+  t.fontSize = fontSize;
+  t.alignment = TextAnchor::MiddleCenter;
+  t.raycastTarget = false;
+  return t;
+}
+
+// A button with a picture and a caption; `onClick` runs on every click.
+Object& button(Game& g, const std::string& name, Object* parent, std::string caption, glm::vec2 anchor,
+               glm::vec2 at, glm::vec2 size, std::function<void()> onClick) {
+  UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
+  if (onClick) b.addListener(std::move(onClick));
+  Object& o = b.object();
+  UIImage& image = o.add<UIImage>();
+  image.anchorMin = image.anchorMax = anchor;
+  image.anchoredPosition = at;
+  image.sizeDelta = size;
+  image.color = Color{0.85f, 0.75f, 0.5f, 1.0f};
+  if (!caption.empty()) label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16);
+  return o;
+}
+
+// A collider on the ray through the element's centre, so that a script's "tap NAME" lands
+// on the element (taps by name aim at a collider as the main camera sees it).
+void makeTappable(Game& g, Object& o) {
+  Camera* camera = Camera::main(g);
+  UIRect* rect = o.get<UIRect>();
+  if (!camera || !rect) return;
+  Rect r = rect->screenRect();
+  Ray ray = camera->screenPointToRay({r.x + r.width / 2, r.y + r.height / 2});
+  o.setPosition(ray.origin + ray.direction * 2.0f);
+  BoxCollider& c = o.add<BoxCollider>();
+  c.size = glm::vec3(0.05f);
+  c.isTrigger = true;
+}
+
+template <class C>
+std::function<void()> onManager(Game& g, void (C::*method)()) {
+  return [&g, method] {
+    if (Object* m = g.find("Manager"))
+      if (C* c = m->get<C>()) (c->*method)();
+  };
+}
+
+
+// A touch pan button of the touch scheme: held while a touch (or the primary mouse button)
+// rests on it, which it passes on to Mobile as a press and a release of its direction.
+class PanButton : public Component {
+ public:
+  std::string direction;
+  bool held = false;
+
+  void update() override {
+    const UIRect* rect = object().get<UIRect>();
+    const Input& input = game().input();
+    bool now = false;
+    if (rect && object().activeInHierarchy()) {
+      for (const Touch& t : input.touches())
+        now = now || (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && rect->contains(t.position));
+      now = now || (input.mouseHeld(MouseButton::Primary) && rect->contains(input.mousePosition()));
+    }
+    if (now == held) return;
+    held = now;
+    if (Object* o = game().find("Mobile"))
+      if (Mobile* mobile = o->get<Mobile>()) {
+        if (held)
+          mobile->moveCameraButtonDown(direction);
+        else
+          mobile->moveCameraButtonUp(direction);
+      }
+  }
+};
+
+// Keeps the navigation mesh cut around the castle parts that still stand: when a part has
+// broken (and gone), the mesh is baked again without it, so that the walkers pass its gap.
+class CastleNavigation : public Component {
+ public:
+  NavMeshSource ground;  // the walkable field, without obstacles
+
+  void start() override { rebuild(); }
+  void update() override {
+    game().findAllWithTag("Player Castle", found_);
+    size_t standing = found_.size();
+    game().findAllWithTag("Enemy Castle", found_);
+    standing += found_.size();
+    if (standing != parts_) rebuild();
+  }
+
+ private:
+  void rebuild() {
+    NavMeshSource source = ground;
+    parts_ = 0;
+    for (const char* tag : {"Player Castle", "Enemy Castle"}) {
+      game().findAllWithTag(tag, found_);
+      for (Object* part : found_) {
+        const glm::vec3 size = part->localScale();
+        const glm::vec3 at = part->position();
+        source.obstacles.push_back(Box{{at.x, at.y + size.y / 2, at.z}, part->rotation(), size / 2.0f});
+        ++parts_;
+      }
+    }
+    game().navigation().build(source);
+  }
+
+  std::vector<Object*> found_;
+  size_t parts_ = 0;
+};
+
+// --- Templates ---
+
+Prefab dustEffect(const std::string& name) {
+  return Prefab{name, [](Object& root) {
+                  Renderer& r = root.add<Renderer>();
+                  r.mesh = "quad";
+                  r.material.mainTexture = "fx/dust";
+                  root.game().remove(root, 1.0f);
+                }};
+}
+
+Prefab fractureTemplate(const LevelCastlePart& part) {
+  return Prefab{part.name + " broken", [part](Object& root) {
+                  Game& g = root.game();
+                  const float w = part.size.x, h = part.size.y, d = part.size.z;
+                  for (int i = 0; i < 4; ++i) {
+                    Object& piece = g.createObject("Piece " + std::to_string(i), &root);
+                    const float dx = (i % 2 ? 0.25f : -0.25f) * w, dy = (i < 2 ? 0.25f : 0.75f) * h;
+                    piece.setLocalPosition({dx, dy, 0.0f});
+                    piece.setLocalScale({w / 2, h / 2, d});
+                    piece.add<BoxCollider>();
+                    piece.add<RigidBody>().mass = 50.0f;
+                    Renderer& r = piece.add<Renderer>();
+                    r.mesh = "cube";
+                    r.material.mainTexture = "castle/stone";
+                  }
+                  g.remove(root, kPieceSeconds);
+                }};
+}
+
+Prefab arrowTemplate() {
+  return Prefab{"Arrow", [](Object& root) {
+                  RigidBody& body = root.add<RigidBody>();
+                  body.mass = 0.1f;
+                  body.drag = 0.05f;
+                  SphereCollider& c = root.add<SphereCollider>();
+                  c.radius = 0.1f;
+                  c.isTrigger = true;
+                  root.add<Renderer>().mesh = "model/arrow";
+                  root.add<Arrow>();
+                }};
+}
+
+void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
+  Object& o = g.createObject(part.name);
+  o.setTag(player ? "Player Castle" : "Enemy Castle");
+  o.setPosition({part.position.x, 0.0f, part.position.y});
+  o.setRotation(yawTurn(part.yaw));
+  o.setLocalScale(part.size);
+  BoxCollider& c = o.add<BoxCollider>();
+  c.size = glm::vec3(1.0f);
+  c.center = {0.0f, 0.5f, 0.0f};
+  Renderer& r = o.add<Renderer>();
+  r.mesh = partMesh(part.kind);
+  r.material.mainTexture = player ? "castle/player" : "castle/enemy";
+  Castle& castle = o.add<Castle>();
+  castle.lives = part.lives;
+  castle.size = 0.5f * std::max(part.size.x, part.size.z) + kAgentRadius;
+  castle.fracture = fractureTemplate(part);
+}
+
+}  // namespace
+
+Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
+  const std::string kind = unitKindName(unit.unit);
+  const std::string name = (player ? "" : "Enemy ") + kind;
+  return Prefab{name, [unit, player, kind](Object& root) {
+                  Game& g = root.game();
+                  root.setTag(player ? "Knight" : "Enemy");
+                  NavAgent& agent = root.add<NavAgent>();
+                  agent.speed = unit.speed;
+                  agent.stoppingDistance = unit.stoppingDistance;
+                  agent.radius = kAgentRadius;
+                  CapsuleCollider& body = root.add<CapsuleCollider>();
+                  body.radius = 0.4f;
+                  body.height = 1.8f;
+                  body.center = {0.0f, 0.9f, 0.0f};
+                  Renderer& look = root.add<Renderer>();
+                  look.mesh = player ? "model/" + kind : "model/enemy_" + kind;
+                  Animator& animator = root.add<Animator>();
+                  animator.addClip({"Idle", 1.0f, true});
+                  animator.addClip({"Running", 0.8f, true});
+                  animator.addClip({"Attacking", 1.0f, true});
+                  animator.addClip({"Die", 1.0f, false});
+                  Object& health = g.createObject("Health", &root);
+                  health.setLocalPosition({0.0f, 2.5f, 0.0f});
+                  UISlider& bar = g.createObject("Healthbar", &health).add<UISlider>();
+                  bar.raycastTarget = false;
+                  bar.interactable = false;
+                  Object& ring = g.createObject("selected object", &root);
+                  ring.add<Renderer>().mesh = "ring";
+                  Character& c = root.add<Character>();
+                  c.lives = unit.lives;
+                  c.damage = unit.damage;
+                  c.minAttackDistance = unit.attackDistance;
+                  c.castleStoppingDistance = unit.castleStoppingDistance;
+                  c.addGold = unit.bounty;
+                  c.attackTag = player ? "Enemy" : "Knight";
+                  c.attackCastleTag = player ? "Enemy Castle" : "Player Castle";
+                  c.dieParticles = dustEffect("Die effect");
+                  if (unit.unit == UnitKind::archer) {
+                    Object& spawner = g.createObject("Arrow spawner", &root);
+                    spawner.setLocalPosition({0.0f, 1.5f, 0.6f});
+                    Object& held = g.createObject("Animation arrow", &root);
+                    held.setLocalPosition({0.0f, 1.5f, 0.3f});
+                    held.add<Renderer>().mesh = "model/arrow";
+                    archer& a = root.add<archer>();
+                    a.arrow = arrowTemplate();
+                    a.arrowSpawner = ObjectRef(&spawner);
+                    a.animationArrow = ObjectRef(&held);
+                  }
+                }};
+}
+
+void buildLevelScene(Game& g, const LevelReadResult& read) {
+  if (!read.ok()) {
+    g.log("castle level not built: " + read.faults.front());
+    return;
+  }
+  const LevelData& level = read.level;
+  const float w = level.battlefield.x, d = level.battlefield.y;
+
+  // The camera stands behind the player's castle (at -z), looking down at the field.
+  Object& cam = g.createObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.setPosition({0.0f, 0.45f * d, -0.75f * d});
+  cam.setEulerAngles({40.0f, 0.0f, 0.0f});
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.farClip = 4.0f * std::max(w, d) + 100.0f;
+  cam.add<CamController>();
+
+  Object& sun = g.createObject("Directional Light");
+  sun.setEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.add<Light>().intensity = 1.0f;
+
+  Object& ground = g.createObject("Battle ground");
+  ground.setTag("Battle ground");
+  ground.setLocalScale({w, 1.0f, d});
+  BoxCollider& groundBox = ground.add<BoxCollider>();
+  groundBox.size = {1.0f, 0.2f, 1.0f};
+  groundBox.center = {0.0f, -0.1f, 0.0f};
+  Renderer& groundLook = ground.add<Renderer>();
+  groundLook.mesh = "quad";
+  groundLook.material.mainTexture = "castle/ground";
+  groundLook.material.color = Color::fromBytes(96, 128, 64);
+  groundLook.sortingOrder = -10;
+
+  // The mesh is baked once the parts exist, and again whenever one has broken.
+  CastleNavigation& navigation = ground.add<CastleNavigation>();
+  navigation.ground.agentRadius = kAgentRadius;
+  navigation.ground.walkable = {Box{{0.0f, -0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {w / 2, 0.5f, d / 2}}};
+
+  for (const LevelCastlePart& p : level.playerCastle) buildCastlePart(g, p, true);
+  for (const LevelCastlePart& p : level.enemyCastle) buildCastlePart(g, p, false);
+  for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
+    Object& s = g.createObject("Spawn point " + std::to_string(i + 1));
+    s.setTag("Enemy spawn position");
+    s.setPosition({level.spawnPoints[i].x, 0.0f, level.spawnPoints[i].y});
+  }
+  Object& target = g.createObject("target");
+  Renderer& targetLook = target.add<Renderer>();
+  targetLook.mesh = "ring";
+  targetLook.material.mainTexture = "fx/target";
+  Light& marker = g.createObject("Bomb range").add<Light>();
+  marker.type = Light::Type::Spot;
+  marker.range = 100.0f;
+  marker.color = Color{1.0f, 0.3f, 0.2f, 1.0f};
+
+  // --- The interface ---
+  const Color clear{0.0f, 0.0f, 0.0f, 0.0f};
+  Object& start = fullPanel(g, "Start panel", nullptr, Color{0.05f, 0.05f, 0.08f, 0.9f});
+  const size_t digits = level.scene.find_first_of("0123456789");
+  label(g, "Level title", &start, digits == std::string::npos ? level.scene : "Level " + level.scene.substr(digits),
+        {0.5f, 0.75f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 36);
+  label(g, "Mission briefing", &start, level.missionText, {0.5f, 0.55f}, {0.0f, 0.0f}, {800.0f, 160.0f}, 22);
+  Object& startButton =
+      button(g, "Start button", &start, "Start", {0.5f, 0.3f}, {0.0f, 0.0f}, {220.0f, 64.0f}, onManager(g, &Manager::startGame));
+
+  Object& play = fullPanel(g, "Game panel", nullptr, clear);
+  play.get<UIImage>()->raycastTarget = false;
+  Object& characters = panel(g, "Character panel", &play, {0.5f, 0.0f}, {0.0f, 60.0f}, {900.0f, 110.0f});
+  UIRect& list = element<UIRect>(g, "Character buttons", &characters, {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 100.0f});
+  list.raycastTarget = false;
+  Object& units = button(g, "Show/hide units", &play, "", {0.5f, 0.0f}, {470.0f, 60.0f}, {32.0f, 32.0f},
+                         onManager(g, &Manager::showHideUnits));
+  label(g, "Text", &units, "-", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});
+  Object& minimapToggle = button(g, "Show/hide minimap", &play, "", {1.0f, 0.0f}, {-20.0f, 240.0f}, {32.0f, 32.0f},
+                                 onManager(g, &Manager::showHideMinimap));
+  label(g, "Text", &minimapToggle, "+", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});
+  Object& count = panel(g, "Amount of units label", &play, {0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 30.0f}, clear);
+  count.get<UIImage>()->raycastTarget = false;
+  label(g, "Text", &count, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 30.0f}, 16);
+  for (int side = 0; side < 2; ++side) {
+    const bool player = side == 0;
+    const glm::vec2 anchor{player ? 0.0f : 1.0f, 1.0f};
+    const glm::vec2 at{player ? 170.0f : -170.0f, -30.0f};
+    const std::string who = player ? "Player" : "Enemy";
+    Object& back = panel(g, who + " castle strength frame", &play, anchor, at, {300.0f, 24.0f});
+    back.get<UIImage>()->raycastTarget = false;
+    UIImage& bar = element<UIImage>(g, who + " castle strength bar", &back, {0.5f, 0.5f}, {0.0f, 0.0f}, {296.0f, 20.0f});
+    bar.fillMethod = UIImage::FillMethod::Horizontal;
+    bar.color = player ? Color{0.2f, 0.5f, 1.0f, 1.0f} : Color{1.0f, 0.3f, 0.2f, 1.0f};
+    bar.raycastTarget = false;
+    label(g, who + " castle strength text", &back, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 24.0f}, 14);
+  }
+  Object& gold = panel(g, "Gold", &play, {0.0f, 1.0f}, {90.0f, -70.0f}, {160.0f, 36.0f});
+  label(g, "gold text", &gold, "0", {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 36.0f}, 20);
+  label(g, "added gold text", &gold, "+" + std::to_string(CharacterManager::kIncome), {0.5f, 0.5f}, {110.0f, 0.0f},
+        {80.0f, 36.0f}, 20);
+  label(g, "gold warning", &play, "Not enough gold", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 40.0f}, 26);
+  button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 60.0f}, {120.0f, 60.0f},
+         onManager(g, &CharacterManager::placeBomb));
+  UIImage& loading = element<UIImage>(g, "Loading bar", &play, {1.0f, 0.0f}, {-80.0f, 100.0f}, {120.0f, 10.0f});
+  loading.fillMethod = UIImage::FillMethod::Horizontal;
+  loading.raycastTarget = false;
+  button(g, "Character selection button", &play, "Select", {0.0f, 0.0f}, {80.0f, 60.0f}, {120.0f, 60.0f},
+         onManager(g, &CharacterManager::selectCharacters));
+  button(g, "Mission button", &play, "Mission", {0.0f, 1.0f}, {60.0f, -120.0f}, {100.0f, 36.0f},
+         onManager(g, &Manager::openMissionPanel));
+  button(g, "Surrender button", &play, "Surrender", {0.0f, 1.0f}, {60.0f, -160.0f}, {100.0f, 36.0f},
+         onManager(g, &Manager::surrender));
+  button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
+         onManager(g, &Manager::camrotate));
+  Object& quarter = button(g, "Camera turn button", &play, "90", {1.0f, 1.0f}, {-150.0f, -70.0f}, {80.0f, 36.0f}, {});
+  camrotate& turner = quarter.add<camrotate>();
+  quarter.get<UIButton>()->addListener([&turner] { turner.camrotation(); });
+
+  Object& mission = panel(g, "Mission", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 240.0f});
+  label(g, "Mission text", &mission, "", {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 120.0f}, 22);
+  button(g, "Mission close button", &mission, "OK", {0.5f, 0.15f}, {0.0f, 0.0f}, {120.0f, 40.0f},
+         [&g] {
+           if (Object* m = g.find("Mission")) m->setActive(false);
+         });
+  for (const char* name : {"Game over panel", "Victory panel"}) {
+    const bool won = std::string(name) == "Victory panel";
+    Object& end = fullPanel(g, name, nullptr, Color{0.05f, 0.05f, 0.08f, 0.85f});
+    label(g, std::string(name) + " title", &end, won ? "Victory!" : "Defeat", {0.5f, 0.65f}, {0.0f, 0.0f},
+          {600.0f, 80.0f}, 40);
+    button(g, std::string(name) + " menu button", &end, "Main menu", {0.5f, 0.35f}, {0.0f, 0.0f}, {220.0f, 60.0f},
+           onManager(g, &Manager::endGame));
+  }
+  Object& minimap = g.createObject("Minimap view");
+  Camera& minimapCamera = minimap.add<Camera>();
+  minimapCamera.orthographic = true;
+  minimapCamera.orthographicSize = d / 2;
+  minimapCamera.depth = 1;
+  minimap.setPosition({0.0f, 100.0f, 0.0f});
+  minimap.setEulerAngles({90.0f, 0.0f, 0.0f});
+
+  // The settings menu: its content panel with the four tabs and their controls.
+  Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 460.0f});
+  Object* tabs[4];
+  const char* tabNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
+  for (int i = 0; i < 4; ++i)
+    tabs[i] = &panel(g, tabNames[i], &content, {0.5f, 0.45f}, {0.0f, 0.0f}, {660.0f, 360.0f}, clear);
+  auto dropdown = [&g](const char* name, Object* parent, int options, float y) {
+    UIDropdown& dd = element<UIDropdown>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 30.0f});
+    for (int i = 0; i < options; ++i) dd.options.push_back(std::to_string(i));
+    return ObjectRef(&dd.object());
+  };
+  auto slider = [&g](const char* name, Object* parent, float lo, float hi, float value, float y) {
+    UISlider& s = element<UISlider>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 24.0f});
+    s.minValue = lo;
+    s.maxValue = hi;
+    s.setValueWithoutNotify(value);
+    return ObjectRef(&s.object());
+  };
+  Settings& settings = g.createObject("Settings").add<Settings>();
+  settings.qualityDropdown = dropdown("Quality dropdown", tabs[0], 6, -30.0f);
+  settings.antiAliasingDropdown = dropdown("Anti-aliasing dropdown", tabs[0], 4, -70.0f);
+  settings.VsyncDropdown = dropdown("Vsync dropdown", tabs[0], 3, -110.0f);
+  settings.textureQualityDropdown = dropdown("Texture quality dropdown", tabs[0], 4, -150.0f);
+  settings.blendWeightsDropdown = dropdown("Blend weights dropdown", tabs[0], 3, -190.0f);
+  settings.anisotropicFilteringDropdown = dropdown("Anisotropic filtering dropdown", tabs[0], 3, -230.0f);
+  settings.volumeSlider = slider("Volume slider", tabs[1], 0.0f, 1.0f, 1.0f, -30.0f);
+  settings.brightnessSlider = slider("Brightness slider", tabs[2], 0.0f, 1.0f, 0.5f, -30.0f);
+  settings.shadowDistanceSlider = slider("Shadow distance slider", tabs[2], 0.0f, 200.0f, 50.0f, -70.0f);
+  settings.shadowCascadesDropdown = dropdown("Shadow cascades dropdown", tabs[2], 3, -110.0f);
+  settings.shadowProjectionDropdown = dropdown("Shadow projection dropdown", tabs[2], 2, -150.0f);
+  settings.camMoveSpeedSlider = slider("Camera move speed slider", tabs[3], 1.0f, 100.0f, 20.0f, -30.0f);
+  settings.camZoomSpeedSlider = slider("Camera zoom speed slider", tabs[3], 10.0f, 500.0f, 200.0f, -70.0f);
+  settings.camMouseSensitivitySlider = slider("Camera sensitivity slider", tabs[3], 10.0f, 300.0f, 100.0f, -110.0f);
+  settings.camClampAngleSlider = slider("Camera clamp angle slider", tabs[3], 10.0f, 90.0f, 80.0f, -150.0f);
+  auto onSettings = [&settings](void (Settings::*m)()) { return [&settings, m] { (settings.*m)(); }; };
+  const std::pair<const char*, void (Settings::*)()> tabButtons[] = {{"General", &Settings::GeneralPanelActive},
+                                                                     {"Music", &Settings::MusicPanelActive},
+                                                                     {"Lighting", &Settings::LightningPanelActive},
+                                                                     {"Camera", &Settings::CameraPanelActive}};
+  for (int i = 0; i < 4; ++i)
+    button(g, std::string(tabButtons[i].first) + " tab", &content, tabButtons[i].first, {0.0f, 1.0f},
+           {100.0f + 150.0f * static_cast<float>(i), -24.0f}, {140.0f, 36.0f}, onSettings(tabButtons[i].second));
+  button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-80.0f, 30.0f}, {120.0f, 40.0f},
+         onSettings(&Settings::closeSettingsMenu));
+  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
+         onSettings(&Settings::openSettingsMenu));
+
+  if (level.touch) {
+    Object& mobileObject = g.createObject("Mobile");
+    Mobile& mobile = mobileObject.add<Mobile>();
+    UIRect& group = element<UIRect>(g, "Buttons", &mobileObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    group.anchorMin = {0.0f, 0.0f};
+    group.anchorMax = {1.0f, 1.0f};
+    group.raycastTarget = false;
+    Object& buttons = group.object();
+    button(g, "Deploy units button", &buttons, "Deploy", {0.0f, 0.0f}, {80.0f, 140.0f}, {120.0f, 60.0f},
+           [&mobile] { mobile.toggleDeployMode(); });
+    button(g, "Switch selection mode button", &buttons, "Move", {0.0f, 0.0f}, {80.0f, 210.0f}, {120.0f, 60.0f},
+           [&mobile] { mobile.switchSelectionMode(); });
+    const std::pair<const char*, glm::vec2> pads[] = {
+        {"right", {-60.0f, 300.0f}}, {"left", {-180.0f, 300.0f}}, {"up", {-120.0f, 360.0f}}, {"down", {-120.0f, 240.0f}}};
+    for (const auto& [direction, at] : pads)
+      button(g, std::string("Pan ") + direction, &buttons, direction, {1.0f, 0.0f}, at, {56.0f, 56.0f}, {})
+          .add<PanButton>()
+          .direction = direction;
+  }
+
+  // --- The enemy side ---
+  EnemySpawner& spawner = g.createObject("Enemy spawner").add<EnemySpawner>();
+  spawner.enemy = makeUnitTemplate(level.enemies[0], false);
+  spawner.enemy2 = makeUnitTemplate(level.enemies[1], false);
+  spawner.enemy3 = makeUnitTemplate(level.enemies[2], false);
+  spawner.startEnemyCount = level.spawner.startEnemyCount;
+  spawner.spawnWait = level.spawner.spawnWait;
+  spawner.waveWait = level.spawner.waveWait;
+  spawner.startWait = level.spawner.startWait;
+  spawner.extraEnemiesPerWave = level.spawner.extraEnemiesPerWave;
+  spawner.randomSpawnPositions = level.spawner.randomSpawnPositions;
+
+  // --- The manager, last: it finds everything above by name ---
+  Object& managerObject = g.createObject("Manager");
+  managerObject.add<AudioSource>();
+  // The roster starts first, while the game panel that holds its displays still shows.
+  CharacterManager& roster = managerObject.add<CharacterManager>();
+  roster.button = Prefab{"Unit button", [](Object& root) {
+                           UIButton& b = root.add<UIButton>();
+                           b.anchorMin = b.anchorMax = {0.0f, 0.5f};
+                           b.sizeDelta = {100.0f, 96.0f};
+                           UIImage& image = root.add<UIImage>();
+                           image.anchorMin = image.anchorMax = {0.0f, 0.5f};
+                           image.sizeDelta = {100.0f, 96.0f};
+                           root.add<UIOutline>();
+                           UIText& t = root.game().createObject("Text", &root).add<UIText>();
+                           t.raycastTarget = false;
+                           t.fontSize = 12;
+                         }};
+  roster.newUnitEffect = dustEffect("New unit effect");
+  roster.bombExplosion = dustEffect("Explosion");
+  roster.bombLoadingSpeed = level.bomb.loadingSpeed;
+  roster.BombRange = level.bomb.range;
+  for (const LevelUnit& u : level.roster)
+    roster.troops.push_back(Troop{makeUnitTemplate(u, true), u.price, std::string("button/") + unitKindName(u.unit), {}});
+  Manager& manager = managerObject.add<Manager>();
+  manager.destroyCastle = level.missions.destroyCastle;
+  manager.killEnemies = level.missions.killEnemies;
+  manager.timeSeconds = level.missions.timeSeconds;
+  manager.fadespeed = level.missions.fadespeed;
+  manager.Minimap = ObjectRef(&minimap);
+  manager.minimap.name = "minimap frame";
+
+  makeTappable(g, startButton);
+}
+
+void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<std::pair<std::string, fs::path>> found;
+  for (const auto& entry : fs::directory_iterator(levelDir, error)) {
+    if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
+    std::optional<std::string> text = jsonfaults::readText(entry.path().string());
+    std::string scene = text ? sceneNameOfLevel(*text) : "";
+    if (!scene.empty()) found.emplace_back(scene, entry.path());
+  }
+  // Natural order: "scene2" before "scene10".
+  auto key = [](const std::string& s) {
+    size_t digits = s.find_first_of("0123456789");
+    std::string stem = s.substr(0, digits);
+    long number = digits == std::string::npos ? -1 : std::strtol(s.c_str() + digits, nullptr, 10);
+    return std::tuple{stem, number, s};
+  };
+  std::sort(found.begin(), found.end(), [&key](const auto& a, const auto& b) {
+    return a.first != b.first ? key(a.first) < key(b.first) : a.second < b.second;
+  });
+  for (const auto& [scene, path] : found) {
+    if (catalogue.indexOf(scene) >= 0) continue;  // two files name one scene: the first counts
+    std::string file = path.string(), shown = path.filename().string(), name = scene;
+    catalogue.add(
+        scene, [file, shown](Game& game) { buildLevelScene(game, readLevelFile(file, shown)); },
+        [file, shown, name](Game&) -> std::string {
+          LevelReadResult read = readLevelFile(file, shown);
+          if (!read.ok()) return read.faults.front();
+          if (read.level.scene != name)
+            return shown + ": level: now names scene \"" + read.level.scene + "\", not \"" + name + "\"";
+          return "";
+        });
+  }
+}
+
+}  // namespace outposts

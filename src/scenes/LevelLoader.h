@@ -1,0 +1,32 @@
+// LevelLoader: builds a castle battle scene from a level (LevelFile.h) on a Game — the
+// perspective main camera over the battlefield with its controller, the light, the
+// "Battle ground" and the navigation mesh baked around the castle parts, both castles, the
+// enemy spawn points, the move-order marker, the interface (start panel with the level's
+// mission text, end panels, strength bars, unit count, the roster's buttons, gold, bomb,
+// minimap frame, settings menu, camera turn buttons), the touch controls on touch levels,
+// the enemy spawner, and last the "Manager" object with CharacterManager and Manager.
+#pragma once
+
+#include <string>
+
+#include "scenes/LevelFile.h"
+
+namespace outposts {
+
+class Game;
+class SceneCatalogue;
+struct Prefab;
+
+// Builds the battle scene of a level without faults (a level with faults builds nothing
+// and writes its first fault to the log).
+void buildLevelScene(Game& game, const LevelReadResult& level);
+
+// The template of one unit: tagged "Knight" for the player's side, else "Enemy".
+Prefab makeUnitTemplate(const LevelUnit& unit, bool player);
+
+// Adds every level file under `levelDir` (*.json) whose "scene" names a scene not yet in
+// the catalogue, in the natural order of the scene names. Each scene's check reads and
+// validates its file again when the scene is about to load.
+void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir);
+
+}  // namespace outposts

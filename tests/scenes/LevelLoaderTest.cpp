@@ -1,0 +1,317 @@
+// The castle level loader: the objects the battle components look for, the levels in the
+// catalogue, every shipped level, and a headless start of the first level.
+#include "scenes/LevelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "app/ValidateCommand.h"
+#include "castle/CharacterManager.h"
+#include "castle/EnemySpawner.h"
+#include "castle/Manager.h"
+#include "castle/Castle.h"
+#include "castle/Character.h"
+#include "platform/UI.h"
+#include "castle/CamController.h"
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Script.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kLevels = OUTPOSTS_ASSET_DIR "/levels";
+
+void frame(Game& game) {
+  game.input().beginFrame();
+  game.tick(kFrame);
+}
+
+class LevelLoaderTest : public testing::Test {
+ protected:
+  void SetUp() override { registerScenes(game.scenes()); }
+  void load(const std::string& scene) {
+    game.loadScene(scene);
+    frame(game);
+    ASSERT_EQ(game.activeSceneName(), scene);
+  }
+  Game game;
+};
+
+TEST_F(LevelLoaderTest, LevelsTakeTheirPlaceBetweenTheLevelListAndTheConquestBattles) {
+  const int first = game.scenes().indexOf("scene1");
+  ASSERT_GT(first, game.scenes().indexOf("levelselect"));
+  for (int n = 2; n <= 10; ++n) EXPECT_EQ(game.scenes().indexOf("scene" + std::to_string(n)), first + n - 1);
+  EXPECT_EQ(game.scenes().indexOf("scene11"), first + 10);
+}
+
+TEST_F(LevelLoaderTest, TheSceneHoldsWhatTheComponentsLookFor) {
+  load("scene1");
+  LevelReadResult read = readLevelFile(kLevels + "/scene1.json", "scene1.json");
+  ASSERT_TRUE(read.ok());
+  for (const char* name : {"Manager", "Start panel", "Start button", "Mission briefing", "Game over panel",
+                           "Victory panel", "Game panel", "Mission", "Mission text", "Character panel",
+                           "Character buttons", "Show/hide units", "Show/hide minimap", "Amount of units label",
+                           "Player castle strength text", "Enemy castle strength text", "Player castle strength bar",
+                           "Enemy castle strength bar", "Character selection button", "gold text", "Loading bar",
+                           "Bomb button", "Bomb range", "target", "Settings", "Battle ground", "Minimap view"}) {
+    bool found = false;
+    for (const auto& o : game.objects()) found = found || o->name() == name;
+    EXPECT_TRUE(found) << name;
+  }
+  Camera* camera = Camera::main(game);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FALSE(camera->orthographic);
+  EXPECT_NE(camera->object().get<CamController>(), nullptr);
+  EXPECT_EQ(game.findAllWithTag("Player Castle").size(), read.level.playerCastle.size());
+  EXPECT_EQ(game.findAllWithTag("Enemy Castle").size(), read.level.enemyCastle.size());
+  EXPECT_EQ(game.findAllWithTag("Enemy spawn position").size(), read.level.spawnPoints.size());
+  for (Object* part : game.findAllWithTag("Enemy Castle")) {
+    ASSERT_NE(part->get<Castle>(), nullptr);
+    EXPECT_TRUE(part->get<Castle>()->fracture) << part->name();
+    EXPECT_EQ(part->get<Renderer>()->mesh.rfind("model/", 0), 0u) << part->name();
+  }
+  Object* ground = game.findWithTag("Battle ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->get<Renderer>()->material.mainTexture, "castle/ground");
+  EXPECT_TRUE(game.navigation().hasMesh());
+  Object* manager = game.find("Manager");
+  ASSERT_NE(manager, nullptr);
+  const CharacterManager& roster = *manager->get<CharacterManager>();
+  ASSERT_EQ(roster.troops.size(), read.level.roster.size());
+  ASSERT_TRUE(roster.characterList) << "found while the game panel still showed";
+  ASSERT_EQ(roster.characterList->children().size(), read.level.roster.size()) << "one button a unit";
+  EXPECT_EQ(roster.characterList->children()[0]->getInChildren<UIText>()->text,
+            CharacterManager::buttonText(read.level.roster[0].price, read.level.roster[0].damage,
+                                         read.level.roster[0].lives));
+  EXPECT_EQ(game.find("Mission briefing")->get<UIText>()->text, read.level.missionText);
+  EXPECT_EQ(game.clock().timeScale(), 0.0f) << "the start panel holds the game";
+  EXPECT_TRUE(game.find("Start panel")->activeSelf());
+}
+
+TEST_F(LevelLoaderTest, AUnitTemplateCarriesItsNumbersAndModel) {
+  LevelUnit u;
+  u.unit = UnitKind::archer;
+  u.speed = 4.5f;
+  u.stoppingDistance = 9.0f;
+  u.attackDistance = 13.0f;
+  u.bounty = 7;
+  for (bool player : {true, false}) {
+    Object& o = game.instantiate(makeUnitTemplate(u, player), {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(o.tag(), player ? "Knight" : "Enemy");
+    EXPECT_EQ(o.get<Renderer>()->mesh, player ? "model/archer" : "model/enemy_archer");
+    EXPECT_FLOAT_EQ(o.get<NavAgent>()->speed, 4.5f);
+    EXPECT_FLOAT_EQ(o.get<NavAgent>()->stoppingDistance, 9.0f);
+    Character& c = *o.get<Character>();
+    EXPECT_FLOAT_EQ(c.minAttackDistance, 13.0f);
+    EXPECT_EQ(c.addGold, 7);
+    EXPECT_EQ(c.attackCastleTag, player ? "Enemy Castle" : "Player Castle");
+  }
+}
+
+TEST_F(LevelLoaderTest, EveryShippedLevelValidatesAndLoads) {
+  std::ostringstream out, err;
+  std::vector<std::string> files;
+  for (int n = 1; n <= 10; ++n) files.push_back(kLevels + "/scene" + std::to_string(n) + ".json");
+  EXPECT_EQ(runValidateCommand(files, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
+  for (int n = 1; n <= 10; ++n) {
+    load("scene" + std::to_string(n));
+    EXPECT_NE(game.find("Enemy spawner")->get<EnemySpawner>(), nullptr);
+    EXPECT_FALSE(game.findAllWithTag("Enemy Castle").empty());
+  }
+}
+
+TEST_F(LevelLoaderTest, ALevelWithAFaultIsRefusedAtLoad) {
+  const std::string dir = testing::TempDir() + "/levels-broken";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kLevels + "/scene1.json", dir + "/scene1.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  Game own;
+  own.scenes().add("start", [](Game&) {});
+  registerLevelScenes(own.scenes(), dir);
+  own.loadScene("start");
+  frame(own);
+  std::ofstream(dir + "/scene1.json") << "{\"scene\": \"scene1\"}";
+  own.loadScene("scene1");
+  frame(own);
+  EXPECT_EQ(own.activeSceneName(), "start");
+}
+
+TEST_F(LevelLoaderTest, ATapOnStartLetsTheGameRunAndTheGoldRises) {
+  load("scene1");
+  ScriptParseResult script = parseScript("tap Start button\nwait 8\n");
+  ASSERT_TRUE(script.ok);
+  ScriptPlayer player(script.commands, scriptHooksFor(game));
+  frame(game);
+  const int startGold = game.shared<CharacterState>().gold;
+  for (int i = 0; i < 60 * 9 && player.status() == ScriptPlayer::Status::Running; ++i) {
+    game.input().beginFrame();
+    player.step(game.input(), static_cast<float>(kFrame));
+    game.tick(kFrame);
+  }
+  ASSERT_NE(player.status(), ScriptPlayer::Status::Failed) << player.error();
+  EXPECT_EQ(game.clock().timeScale(), 1.0f);
+  EXPECT_FALSE(game.find("Start button")) << "the start controls are switched off";
+  // +100 at 1 s and every 5 s: two incomes within 8 s, less any unit placed (none here).
+  EXPECT_EQ(game.shared<CharacterState>().gold, startGold + 2 * CharacterManager::kIncome);
+}
+
+TEST_F(LevelLoaderTest, TheCameraSeesBothCastles) {
+  for (const char* scene : {"scene1", "scene10"}) {
+    load(scene);
+    for (const char* tag : {"Player Castle", "Enemy Castle"})
+      for (Object* part : game.findAllWithTag(tag)) {
+        std::optional<glm::vec2> at = game.physics().worldToScreenPoint(part->position());
+        ASSERT_TRUE(at.has_value()) << scene << " " << part->name();
+        EXPECT_GT(at->x, 0.0f) << scene << " " << part->name();
+        EXPECT_LT(at->x, 1280.0f) << scene << " " << part->name();
+        EXPECT_GT(at->y, 0.0f) << scene << " " << part->name();
+        EXPECT_LT(at->y, 720.0f) << scene << " " << part->name();
+      }
+  }
+}
+
+TEST_F(LevelLoaderTest, ABrokenPartIsCutOutOfTheNavigationMeshNoMore) {
+  load("scene1");
+  const size_t parts = game.findAllWithTag("Player Castle").size() + game.findAllWithTag("Enemy Castle").size();
+  ASSERT_EQ(game.navigation().source().obstacles.size(), parts);
+  game.findAllWithTag("Enemy Castle").front()->get<Castle>()->lives = 0.0f;
+  frame(game);
+  frame(game);
+  EXPECT_EQ(game.navigation().source().obstacles.size(), parts - 1);
+  EXPECT_TRUE(game.navigation().hasMesh());
+}
+
+// Each level asks more than the one before: enemies no weaker and no slower to come, an
+// enemy castle no weaker.
+TEST(LevelLadder, EveryLevelIsHarderThanTheOneBefore) {
+  auto strength = [](const std::vector<LevelUnit>& units, float LevelUnit::*field) {
+    float sum = 0.0f;
+    for (const LevelUnit& u : units) sum += u.*field;
+    return sum;
+  };
+  auto castle = [](const std::vector<LevelCastlePart>& parts) {
+    float sum = 0.0f;
+    for (const LevelCastlePart& p : parts) sum += p.lives;
+    return sum;
+  };
+  LevelData before;
+  for (int n = 1; n <= 10; ++n) {
+    const std::string name = "scene" + std::to_string(n) + ".json";
+    LevelReadResult read = readLevelFile(kLevels + "/" + name, name);
+    ASSERT_TRUE(read.ok()) << read.faults.front();
+    const LevelData& l = read.level;
+    EXPECT_EQ(l.scene, "scene" + std::to_string(n));
+    if (n > 1) {
+      const float livesBefore = strength(before.enemies, &LevelUnit::lives);
+      const float livesNow = strength(l.enemies, &LevelUnit::lives);
+      const float damageBefore = strength(before.enemies, &LevelUnit::damage);
+      const float damageNow = strength(l.enemies, &LevelUnit::damage);
+      EXPECT_TRUE(livesNow > livesBefore || damageNow > damageBefore) << name << ": stronger enemies";
+      EXPECT_GE(livesNow, livesBefore) << name;
+      EXPECT_GE(damageNow, damageBefore) << name;
+      EXPECT_LE(l.spawner.spawnWait, before.spawner.spawnWait) << name;
+      EXPECT_LE(l.spawner.waveWait, before.spawner.waveWait) << name;
+      EXPECT_GE(l.spawner.startEnemyCount, before.spawner.startEnemyCount) << name;
+      EXPECT_GE(l.spawner.extraEnemiesPerWave, before.spawner.extraEnemiesPerWave) << name;
+      EXPECT_GE(castle(l.enemyCastle), castle(before.enemyCastle)) << name;
+    }
+    before = l;
+  }
+}
+
+// A level as a touch level, in a folder of its own.
+std::string touchLevelDir() {
+  const std::string dir = testing::TempDir() + "/levels-touch/levels";
+  std::filesystem::create_directories(dir);
+  std::ifstream in(kLevels + "/scene1.json");
+  nlohmann::json level = nlohmann::json::parse(in);
+  level["touch"] = true;
+  std::ofstream(dir + "/scene1.json") << level.dump(2);
+  return dir;
+}
+
+TEST(LevelTouch, APanButtonHeldMovesTheCameraAndTheDeployButtonIsThere) {
+  Game game;
+  registerLevelScenes(game.scenes(), touchLevelDir());
+  game.loadScene("scene1");
+  frame(game);
+  ASSERT_NE(game.find("Mobile"), nullptr);
+  EXPECT_EQ(game.find("Pan right"), nullptr) << "the touch buttons hide behind the start panel";
+  game.find("Manager")->get<Manager>()->startGame();
+  for (int i = 0; i < 300 && !game.find("Game panel"); ++i) frame(game);
+  frame(game);
+  ASSERT_NE(game.find("Deploy units button"), nullptr);
+  Object* pad = game.find("Pan right");
+  ASSERT_NE(pad, nullptr);
+  Object& camera = Camera::main(game)->object();
+  const glm::vec3 from = camera.position();
+  const glm::vec3 right = camera.right();
+  const Rect r = pad->get<UIRect>()->screenRect();
+  const glm::vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  game.input().beginFrame();
+  game.input().touchBegan(1, at);
+  game.tick(kFrame);
+  for (int i = 0; i < 30; ++i) frame(game);
+  game.input().beginFrame();
+  game.input().touchEnded(1, at);
+  game.tick(kFrame);
+  const glm::vec3 moved = camera.position() - from;
+  EXPECT_GT(glm::dot(moved, right), 1.0f) << "the camera moved to its right";
+  const glm::vec3 stopped = camera.position();
+  for (int i = 0; i < 10; ++i) frame(game);
+  EXPECT_EQ(camera.position(), stopped) << "released, it stays";
+}
+
+TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsALevel) {
+  size_t files = 0;
+  for (const char* dir : {"/maps", "/levels"})
+    for (const auto& e : std::filesystem::directory_iterator(OUTPOSTS_ASSET_DIR + std::string(dir)))
+      files += e.path().extension() == ".json";
+  std::ostringstream out, err;
+  EXPECT_EQ(runValidateCommand({}, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
+  EXPECT_EQ(err.str(), std::to_string(files) + " files, 0 faults\n");
+
+  const std::string dir = testing::TempDir() + "/validate-rule";
+  std::filesystem::create_directories(dir + "/levels");
+  std::filesystem::create_directories(dir + "/other");
+  const std::string text = "{\"scene\": \"x\", \"bases\": 1}";
+  for (const char* sub : {"/levels/a.json", "/other/a.json"}) std::ofstream(dir + sub) << text;
+  struct Case {
+    const char* file;
+    const char* faultStart;  // of the first fault line after the file name
+  };
+  for (const Case& c : {Case{"/levels/a.json", ": level: unknown field \"bases\""},
+                        Case{"/other/a.json", ": map: bases must be a list"}}) {
+    std::ostringstream o, e;
+    const std::string path = dir + c.file;
+    EXPECT_EQ(runValidateCommand({path}, OUTPOSTS_ASSET_DIR, o, e), 1);
+    EXPECT_EQ(o.str().rfind(path + c.faultStart, 0), 0u) << o.str();
+  }
+}
+
+TEST(LevelHeadless, AScriptTapsStartInTheFirstLevel) {
+  HeadlessOptions options;
+  options.scene = "scene1";
+  options.prefsPath = ":memory:";
+  options.scriptText = "expect-scene scene1\ntap Start button\nwait 2\nexpect-scene scene1\n";
+  std::ostringstream out, err;
+  EXPECT_EQ(runHeadless(options, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("scene: scene1"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace outposts
