@@ -41,6 +41,15 @@ namespace {
 constexpr float kAgentRadius = 0.5f;
 constexpr float kPieceSeconds = 6.0f;  // broken pieces lie this long
 
+// The size of each part's model as the device draws it at scale 1 (width, height, depth).
+glm::vec3 partModelSize(CastlePartKind kind) {
+  switch (kind) {
+    case CastlePartKind::tower: return {2.4f, 5.0f, 2.4f};
+    case CastlePartKind::gate: return {3.0f, 3.5f, 1.0f};
+    default: return {4.0f, 2.5f, 1.0f};
+  }
+}
+
 const char* partMesh(CastlePartKind kind) {
   switch (kind) {
     case CastlePartKind::tower: return "model/tower";
@@ -242,7 +251,12 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   BoxCollider& c = o.add<BoxCollider>();
   c.size = glm::vec3(1.0f);
   c.center = {0.0f, 0.5f, 0.0f};
-  Renderer& r = o.add<Renderer>();
+  // The part's object is scaled to its size (its collider is a unit box); the model has a
+  // size of its own, so its look sits on a child that undoes that size.
+  Object& look = g.createObject(part.name + " look", &o);
+  const glm::vec3 native = partModelSize(part.kind);
+  look.setLocalScale(1.0f / native);
+  Renderer& r = look.add<Renderer>();
   r.mesh = partMesh(part.kind);
   r.material.mainTexture = player ? "castle/player" : "castle/enemy";
   Castle& castle = o.add<Castle>();

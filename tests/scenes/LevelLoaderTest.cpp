@@ -82,7 +82,7 @@ TEST_F(LevelLoaderTest, TheSceneHoldsWhatTheComponentsLookFor) {
   for (Object* part : game.findAllWithTag("Enemy Castle")) {
     ASSERT_NE(part->get<Castle>(), nullptr);
     EXPECT_TRUE(part->get<Castle>()->fracture) << part->name();
-    EXPECT_EQ(part->get<Renderer>()->mesh.rfind("model/", 0), 0u) << part->name();
+    EXPECT_EQ(part->getInChildren<Renderer>()->mesh.rfind("model/", 0), 0u) << part->name();
   }
   Object* ground = game.findWithTag("Battle ground");
   ASSERT_NE(ground, nullptr);
