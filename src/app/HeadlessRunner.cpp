@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
+#include "platform/UI.h"
 #include "results/DeveloperOptions.h"
 #include "scenes/SceneList.h"
 
@@ -31,9 +32,11 @@ ScriptPlayer::Hooks scriptHooksFor(Game& game) {
   hooks.screenPointOf = [&game](const std::string& name) -> std::optional<glm::vec2> {
     Object* object = game.find(name);
     if (!object) return std::nullopt;
-    auto* collider = object->getInChildren<Collider>();
-    if (!collider) return std::nullopt;
-    return game.physics().worldToScreenPoint(collider->worldCenter());
+    if (auto* collider = object->getInChildren<Collider>())
+      return game.physics().worldToScreenPoint(collider->worldCenter());
+    // An interface element without a collider (a unit button, say): its rectangle's centre.
+    if (const auto* rect = object->get<UIRect>()) return rect->screenRect().center();
+    return std::nullopt;
   };
   hooks.activeSceneName = [&game] { return game.activeSceneName(); };
   return hooks;

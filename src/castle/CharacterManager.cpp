@@ -119,6 +119,10 @@ void CharacterManager::buildButtons() {
       outline->setEnabled(i == 0 && highlightSelectedButton);
     }
     if (UIImage* image = b.get<UIImage>()) image->sprite = troop.buttonImage;
+    // A row from the template's place: each button one width and a gap right of the last.
+    for (const auto& component : b.components())
+      if (auto* rect = dynamic_cast<UIRect*>(component.get()))
+        rect->anchoredPosition.x += static_cast<float>(i) * (rect->sizeDelta.x + kButtonGap);
     b.setName(std::to_string(i));
     if (UIButton* ui = b.getInChildren<UIButton>()) {
       ui->addListener([this, self = ObjectRef(&b)] {

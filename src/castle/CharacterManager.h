@@ -44,10 +44,12 @@ class CharacterManager : public Component {
   static constexpr float kAddedGoldSeconds = 0.7f;  // the added-gold text shows this long
   static constexpr float kWarningSeconds = 2.0f;    // the gold warning shows this long
   static constexpr float kRangeMarkerHeight = 75.0f;
+  static constexpr float kButtonGap = 10.0f;        // pixels between unit buttons in the row
 
   // --- Scene settings ---
   std::vector<Troop> troops;  // in button order
-  Prefab button;              // one unit button: a UIButton with a UIImage, UIOutline, child UIText
+  Prefab button;              // one unit button: a UIButton with a UIImage, UIOutline, child UIText;
+                              // its place is the first button's, the others follow to the right
   bool highlightSelectedButton = true;
   Color buttonHighlight{1.0f, 1.0f, 0.0f, 1.0f};
   Prefab newUnitEffect;

@@ -60,8 +60,9 @@ class ScriptPlayer {
 
   // What the player needs to know of the game, looked up when a command runs.
   struct Hooks {
-    // The screen point of the centre of the named object's collider; nullopt when there
-    // is no active object of that name with a collider.
+    // The screen point of the centre of the named object's collider (or, for an interface
+    // element without one, of its rectangle); nullopt when there is no active object of
+    // that name with either.
     std::function<std::optional<glm::vec2>(const std::string& name)> screenPointOf;
     std::function<std::string()> activeSceneName;
   };

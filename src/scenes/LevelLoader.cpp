@@ -88,11 +88,16 @@ Object& fullPanel(Game& g, const std::string& name, Object* parent, Color color)
   return image.object();
 }
 
+// Light text for the dark panels and the battlefield; captions on the light buttons are dark.
+constexpr Color kLightText{0.95f, 0.93f, 0.85f, 1.0f};
+constexpr Color kDarkText{0.15f, 0.12f, 0.08f, 1.0f};
+
 UIText& label(Game& g, const std::string& name, Object* parent, std::string text, glm::vec2 anchor, glm::vec2 at,
-              glm::vec2 size, int fontSize = 18) {
+              glm::vec2 size, int fontSize = 18, Color color = kLightText) {
   UIText& t = element<UIText>(g, name, parent, anchor, at, size);
   t.text = std::move(text);
   t.fontSize = fontSize;
+  t.color = color;
   t.alignment = TextAnchor::MiddleCenter;
   t.raycastTarget = false;
   return t;
@@ -109,7 +114,8 @@ Object& button(Game& g, const std::string& name, Object* parent, std::string cap
   image.anchoredPosition = at;
   image.sizeDelta = size;
   image.color = Color{0.85f, 0.75f, 0.5f, 1.0f};
-  if (!caption.empty()) label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16);
+  if (!caption.empty())
+    label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
   return o;
 }
 
@@ -197,6 +203,29 @@ class CastleNavigation : public Component {
 
   std::vector<Object*> found_;
   size_t parts_ = 0;
+};
+
+// Keeps a unit's "bar" strip filled to its lives over the lives it started with.
+class LivesBar : public Component {
+ public:
+  ObjectRef bar;  // the child with the "bar" Renderer
+
+  void start() override {
+    if (const Character* c = object().get<Character>()) startLives_ = c->lives;
+    refresh();
+  }
+  void update() override { refresh(); }
+
+ private:
+  void refresh() {
+    const Character* c = object().get<Character>();
+    Object* o = bar.get();
+    Renderer* look = o ? o->get<Renderer>() : nullptr;
+    if (!c || !look) return;
+    look->material.textureScale.x = startLives_ > 0.0f ? std::clamp(c->lives / startLives_, 0.0f, 1.0f) : 0.0f;
+  }
+
+  float startLives_ = 0.0f;
 };
 
 // --- Templates ---
@@ -293,6 +322,13 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   UISlider& bar = g.createObject("Healthbar", &health).add<UISlider>();
                   bar.raycastTarget = false;
                   bar.interactable = false;
+                  Object& lifeBar = g.createObject("Health bar", &root);
+                  lifeBar.setLocalPosition({0.0f, 2.3f, 0.0f});
+                  lifeBar.setLocalScale({1.2f, 1.2f, 1.0f});
+                  Renderer& lifeLook = lifeBar.add<Renderer>();
+                  lifeLook.mesh = "bar";
+                  lifeLook.material.color = player ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.9f, 0.2f, 0.15f, 1.0f};
+                  root.add<LivesBar>().bar = ObjectRef(&lifeBar);
                   Object& ring = g.createObject("selected object", &root);
                   ring.add<Renderer>().mesh = "ring";
                   Character& c = root.add<Character>();
@@ -385,15 +421,15 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
 
   Object& play = fullPanel(g, "Game panel", nullptr, clear);
   play.get<UIImage>()->raycastTarget = false;
-  Object& characters = panel(g, "Character panel", &play, {0.5f, 0.0f}, {0.0f, 60.0f}, {900.0f, 110.0f});
-  UIRect& list = element<UIRect>(g, "Character buttons", &characters, {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 100.0f});
+  Object& characters = panel(g, "Character panel", &play, {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 110.0f});
+  UIRect& list = element<UIRect>(g, "Character buttons", &characters, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 100.0f});
   list.raycastTarget = false;
-  Object& units = button(g, "Show/hide units", &play, "", {0.5f, 0.0f}, {470.0f, 60.0f}, {32.0f, 32.0f},
+  Object& units = button(g, "Show/hide units", &play, "", {0.5f, 0.0f}, {-390.0f, 60.0f}, {32.0f, 32.0f},
                          onManager(g, &Manager::showHideUnits));
-  label(g, "Text", &units, "-", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});
+  label(g, "Text", &units, "-", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
   Object& minimapToggle = button(g, "Show/hide minimap", &play, "", {1.0f, 0.0f}, {-20.0f, 240.0f}, {32.0f, 32.0f},
                                  onManager(g, &Manager::showHideMinimap));
-  label(g, "Text", &minimapToggle, "+", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});
+  label(g, "Text", &minimapToggle, "+", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
   Object& count = panel(g, "Amount of units label", &play, {0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 30.0f}, clear);
   count.get<UIImage>()->raycastTarget = false;
   label(g, "Text", &count, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 30.0f}, 16);
@@ -415,9 +451,10 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   label(g, "added gold text", &gold, "+" + std::to_string(CharacterManager::kIncome), {0.5f, 0.5f}, {110.0f, 0.0f},
         {80.0f, 36.0f}, 20);
   label(g, "gold warning", &play, "Not enough gold", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 40.0f}, 26);
-  button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 60.0f}, {120.0f, 60.0f},
+  // The bomb stands above the minimap's corner (see the minimap's viewport below).
+  button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 300.0f}, {120.0f, 60.0f},
          onManager(g, &CharacterManager::placeBomb));
-  UIImage& loading = element<UIImage>(g, "Loading bar", &play, {1.0f, 0.0f}, {-80.0f, 100.0f}, {120.0f, 10.0f});
+  UIImage& loading = element<UIImage>(g, "Loading bar", &play, {1.0f, 0.0f}, {-80.0f, 340.0f}, {120.0f, 10.0f});
   loading.fillMethod = UIImage::FillMethod::Horizontal;
   loading.raycastTarget = false;
   button(g, "Character selection button", &play, "Select", {0.0f, 0.0f}, {80.0f, 60.0f}, {120.0f, 60.0f},
@@ -451,6 +488,8 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   minimapCamera.orthographic = true;
   minimapCamera.orthographicSize = d / 2;
   minimapCamera.depth = 1;
+  // The bottom-right inset that Manager frames (its GUI box), not the whole screen.
+  minimapCamera.viewport = {0.795f, 0.0f, 0.205f, 0.31f};
   minimap.setPosition({0.0f, 100.0f, 0.0f});
   minimap.setEulerAngles({90.0f, 0.0f, 0.0f});
 
@@ -539,14 +578,23 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   // The roster starts first, while the game panel that holds its displays still shows.
   CharacterManager& roster = managerObject.add<CharacterManager>();
   roster.button = Prefab{"Unit button", [](Object& root) {
+                           // The first button's place at the row's left end; the roster
+                           // sets the others beside it.
                            UIButton& b = root.add<UIButton>();
                            b.anchorMin = b.anchorMax = {0.0f, 0.5f};
+                           b.anchoredPosition = {55.0f, 0.0f};
                            b.sizeDelta = {100.0f, 96.0f};
                            UIImage& image = root.add<UIImage>();
                            image.anchorMin = image.anchorMax = {0.0f, 0.5f};
+                           image.anchoredPosition = {55.0f, 0.0f};
                            image.sizeDelta = {100.0f, 96.0f};
                            root.add<UIOutline>();
                            UIText& t = root.game().createObject("Text", &root).add<UIText>();
+                           t.anchorMin = {0.0f, 0.0f};
+                           t.anchorMax = {1.0f, 1.0f};
+                           t.sizeDelta = {-8.0f, -8.0f};
+                           t.alignment = TextAnchor::MiddleLeft;
+                           t.color = kDarkText;
                            t.raycastTarget = false;
                            t.fontSize = 12;
                          }};
@@ -563,6 +611,7 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   manager.fadespeed = level.missions.fadespeed;
   manager.Minimap = ObjectRef(&minimap);
   manager.minimap.name = "minimap frame";
+  manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
 
   makeTappable(g, startButton);
 }

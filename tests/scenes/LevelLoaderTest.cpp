@@ -313,5 +313,96 @@ TEST(LevelHeadless, AScriptTapsStartInTheFirstLevel) {
   EXPECT_NE(out.str().find("scene: scene1"), std::string::npos) << out.str();
 }
 
+// Light enough against dark: the brightness of a colour as the eye weighs it.
+float brightness(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+bool showsOnScreen(const Object& o) {
+  if (!o.activeInHierarchy()) return false;
+  if (const UIImage* image = o.get<UIImage>()) return image->enabled() && image->color.a > 0.0f;
+  if (const UIText* text = o.get<UIText>()) return text->enabled() && text->color.a > 0.0f && !text->text.empty();
+  return false;
+}
+
+TEST_F(LevelLoaderTest, TheStartPanelTextsReadAgainstThePanel) {
+  load("scene1");
+  const Color back = game.find("Start panel")->get<UIImage>()->color;
+  for (const char* name : {"Level title", "Mission briefing"}) {
+    const UIText* text = game.find(name)->get<UIText>();
+    EXPECT_GT(brightness(text->color) - brightness(back), 0.5f) << name;
+  }
+}
+
+TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWithItsLivesBar) {
+  load("scene1");
+  ScriptParseResult started = parseScript("tap Start button\nwait 3\n");
+  ASSERT_TRUE(started.ok);
+  ScriptPlayer player(started.commands, scriptHooksFor(game));
+  auto play = [this](ScriptPlayer& p) {
+    for (int i = 0; i < 60 * 10 && p.status() == ScriptPlayer::Status::Running; ++i) {
+      game.input().beginFrame();
+      p.step(game.input(), static_cast<float>(kFrame));
+      game.tick(kFrame);
+    }
+    ASSERT_EQ(p.status(), ScriptPlayer::Status::Finished) << p.error();
+  };
+  play(player);
+
+  const CharacterManager& roster = *game.find("Manager")->get<CharacterManager>();
+  ASSERT_TRUE(roster.characterList);
+  const auto& buttons = roster.characterList->children();
+  ASSERT_EQ(buttons.size(), roster.troops.size());
+  const Rect row = game.find("Character panel")->get<UIRect>()->screenRect();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const Object& b = *buttons[i];
+    EXPECT_TRUE(showsOnScreen(b)) << "button " << i;
+    const UIText* caption = b.getInChildren<UIText>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(showsOnScreen(caption->object())) << "caption " << i;
+    const Rect r = b.get<UIRect>()->screenRect();
+    EXPECT_GE(r.x, row.x) << "button " << i << " inside the row";
+    EXPECT_LE(r.x + r.width, row.x + row.width) << "button " << i << " inside the row";
+    if (i > 0) {
+      const Rect before = buttons[i - 1]->get<UIRect>()->screenRect();
+      EXPECT_GE(r.x, before.x + before.width) << "button " << i << " beside, not over, the one before";
+    }
+  }
+  Object* goldText = roster.goldText.get();
+  ASSERT_NE(goldText, nullptr);
+  EXPECT_TRUE(showsOnScreen(*goldText));
+  EXPECT_EQ(goldText->get<UIText>()->text, std::to_string(game.shared<CharacterState>().gold));
+  EXPECT_GT(brightness(goldText->get<UIText>()->color) - brightness(goldText->parent()->get<UIImage>()->color), 0.5f)
+      << "the gold reads against its panel";
+  for (const char* name : {"Player castle strength bar", "Enemy castle strength bar", "Bomb button"})
+    EXPECT_TRUE(showsOnScreen(*game.find(name))) << name;
+
+  // Buy the second unit and put it on the middle of the field.
+  ASSERT_GE(buttons.size(), 2u);
+  const std::optional<glm::vec2> field = game.physics().worldToScreenPoint({0.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(field.has_value());
+  const int goldBefore = game.shared<CharacterState>().gold;
+  ASSERT_GE(goldBefore, roster.troops[1].troopCosts);
+  ScriptParseResult placing = parseScript("click 1\nclick " + std::to_string(static_cast<int>(field->x)) + " " +
+                                          std::to_string(static_cast<int>(field->y)) + "\nwait 0.1\n");
+  ASSERT_TRUE(placing.ok) << placing.error;
+  ScriptPlayer placer(placing.commands, scriptHooksFor(game));
+  play(placer);
+  EXPECT_EQ(roster.selectedUnit, 1);
+  const std::vector<Object*> units = game.findAllWithTag("Knight");
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(game.shared<CharacterState>().gold, goldBefore - roster.troops[1].troopCosts);
+  EXPECT_LT(glm::distance(units[0]->position(), glm::vec3(0.0f)), 3.0f);
+  Object* bar = units[0]->findChild("Health bar");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->activeInHierarchy());
+  const Renderer* look = bar->get<Renderer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->mesh, "bar");
+  EXPECT_FLOAT_EQ(look->material.textureScale.x, 1.0f);
+  Character& unit = *units[0]->get<Character>();
+  unit.lives *= 0.25f;
+  frame(game);
+  EXPECT_NEAR(look->material.textureScale.x, 0.25f, 1e-4f) << "the bar follows the lives";
+}
+
 }  // namespace
 }  // namespace outposts
