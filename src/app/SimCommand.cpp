@@ -11,6 +11,9 @@
 #include "battle/BattleBot.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
+#include "castle/CastleBot.h"
+#include "castle/CastleState.h"
+#include "castle/Manager.h"
 #include "platform/Game.h"
 #include "platform/PrefStore.h"
 #include "scenes/SceneList.h"
@@ -31,11 +34,59 @@ std::string fixed3(double value) {
   return text;
 }
 
+Manager* castleManager(Game& game) {
+  for (const auto& object : game.objects())
+    if (auto* manager = object->get<Manager>()) return manager;
+  return nullptr;
+}
+
+// A castle battle: Start is clicked, then the castle bot or nobody plays until the
+// manager's game over or victory, or the battle time runs out.
+int runCastleSim(const SimOptions& options, Game& game, Manager& manager, std::ostream& out) {
+  CastleBot bot(options.player == "bot");
+  const auto& state = game.shared<ManagerState>();
+  uint64_t frames = 1;
+  // Frames while the start panel holds the game do not count towards the battle time; a
+  // scene whose Start never takes stops after as many frames as the battle would have.
+  const uint64_t frameLimit = static_cast<uint64_t>(options.seconds / kHeadlessFrameTime) + 600;
+  auto finished = [&state] { return state.gameOver || state.victory; };
+  while (!finished() && frames < frameLimit &&
+         (!bot.started() || static_cast<double>(manager.time) < options.seconds - 1e-6)) {
+    game.input().beginFrame();
+    bot.beforeFrame(game);
+    game.tick(kHeadlessFrameTime);
+    ++frames;
+  }
+  const std::string result = state.victory ? "WIN" : state.gameOver ? "LOSE" : "UNFINISHED";
+  const float finishTime = manager.time;
+  const int32_t gold = game.shared<CharacterState>().gold;
+  if (options.json) {
+    nlohmann::ordered_json report;
+    report["result"] = result;
+    report["finishTime"] = static_cast<double>(finishTime);
+    report["clock"] = clockText(finishTime);
+    report["gold"] = gold;
+    report["enemiesKilled"] = state.enemiesKilled;
+    report["unitsPlaced"] = bot.unitsOrdered();
+    report["frames"] = frames;
+    out << report.dump() << '\n';
+  } else {
+    out << "result: " << result << '\n'
+        << "finishTime: " << fixed3(static_cast<double>(finishTime)) << '\n'
+        << "clock: " << clockText(finishTime) << '\n'
+        << "gold: " << gold << '\n'
+        << "enemiesKilled: " << state.enemiesKilled << '\n'
+        << "unitsPlaced: " << bot.unitsOrdered() << '\n'
+        << "frames: " << frames << '\n';
+  }
+  return 0;
+}
+
 }  // namespace
 
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
-  CLI::App* sim = app.add_subcommand("sim", "Play one conquest battle headless and print its result");
-  sim->add_option("--scene", options.scene, "The battle map to play")->required();
+  CLI::App* sim = app.add_subcommand("sim", "Play one conquest or castle battle headless and print its result");
+  sim->add_option("--scene", options.scene, "The battle map or castle level to play")->required();
   sim->add_option("--seed", options.seed, "Seed of the random source");
   sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
       ->check(CLI::PositiveNumber);
@@ -65,8 +116,14 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "the scene \"" << options.scene << "\" could not be loaded\n";
     return 2;
   }
+  if (Manager* manager = castleManager(game)) {
+    const int status = runCastleSim(options, game, *manager, out);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    err << "wall time: " << fixed3(wall.count()) << " s\n";
+    return status;
+  }
   if (!hasReferee(game)) {
-    err << "the scene \"" << options.scene << "\" is not a conquest battle\n";
+    err << "the scene \"" << options.scene << "\" is not a battle\n";
     return 2;
   }
 

@@ -1,5 +1,7 @@
-// `outposts sim`: one conquest battle played headless, at 1/60 s a frame, by the battle
-// bot or by nobody, until the referee finishes it or the time runs out; then its result.
+// `outposts sim`: one conquest battle or castle battle played headless, at 1/60 s a frame,
+// by its bot or by nobody, until it is finished or the time runs out; then its result.
+// A castle battle ("scene1" … "scene10") starts with a click on its Start button (also for
+// the idle player); its time is the battle manager's, counted from Start.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,9 @@ struct SimOptions {
 // Prints to `out` the result word ("WIN", "LOSE", or "UNFINISHED" when the time ran out),
 // the finish time and its clock text, the five statistics and the frames played: one
 // `name: value` a line, or one JSON object. Only the wall time goes to `err`, so `out`
-// depends on the options alone. Exit status 0; 2 for an unknown scene or one that is not
-// a conquest battle.
+// depends on the options alone. A castle battle reports instead the result, the finish
+// time and clock, the gold left, the enemies killed, the units the bot placed and the
+// frames. Exit status 0; 2 for an unknown scene or one that is no battle.
 // Adds the `sim` subcommand, filling `options`.
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options);
 

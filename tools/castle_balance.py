@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Measures the balance of the castle battle levels: plays each level with `outposts sim`
+over a run of seeds, once with the castle bot and once with the idle player (who only
+clicks Start), and prints a Markdown table (the one in assets/levels/README.md).
+
+    tools/castle_balance.py [--outposts build/release/outposts] [--seeds 20] [--jobs 8] [LEVEL ...]
+
+Without LEVEL: scene1 to scene10. A level is balanced when the bot wins on some seed and
+the idle player loses on every seed. Python 3, standard library only.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+LEVELS = [f"scene{n}" for n in range(1, 11)]
+
+
+def sim(outposts, scene, seed, player):
+    out = subprocess.run([outposts, "sim", "--scene", scene, "--seed", str(seed), "--player", player, "--json"],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--outposts", default=os.path.join(ROOT, "build", "release", "outposts"))
+    parser.add_argument("--seeds", type=int, default=20)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("levels", nargs="*")
+    args = parser.parse_args()
+    levels = args.levels or LEVELS
+
+    runs = {}
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for scene in levels:
+            for seed in range(1, args.seeds + 1):
+                for player in ("bot", "idle"):
+                    runs[(scene, seed, player)] = pool.submit(sim, args.outposts, scene, seed, player)
+        results = {key: future.result() for key, future in runs.items()}
+
+    print("| level | bot win rate | median bot finish time | bot losses / unfinished | idle result |")
+    print("|---|---|---|---|---|")
+    balanced = True
+    for scene in levels:
+        bot = [results[(scene, s, "bot")] for s in range(1, args.seeds + 1)]
+        idle = [results[(scene, s, "idle")] for s in range(1, args.seeds + 1)]
+        wins = [r for r in bot if r["result"] == "WIN"]
+        lost = sum(r["result"] == "LOSE" for r in bot)
+        open_ = sum(r["result"] == "UNFINISHED" for r in bot)
+        median = f"{statistics.median(r['finishTime'] for r in bot):.0f} s"
+        idle_lost = [r["finishTime"] for r in idle if r["result"] == "LOSE"]
+        if len(idle_lost) == len(idle):
+            idle_text = f"LOSE on every seed (median {statistics.median(idle_lost):.0f} s)"
+        else:
+            others = sorted({r["result"] for r in idle if r["result"] != "LOSE"})
+            idle_text = f"LOSE on {len(idle_lost)} of {len(idle)}; also {', '.join(others)}"
+        ok = bool(wins) and len(idle_lost) == len(idle)
+        balanced = balanced and ok
+        print(f"| {scene} | {len(wins)} / {args.seeds} | {median} | {lost} / {open_} | "
+              f"{idle_text}{'' if ok else ' **(not balanced)**'} |")
+    return 0 if balanced else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
