@@ -10,12 +10,12 @@ A campaign map is balanced when the bot wins on some seed and the idle player lo
 seed (a loss, not a battle still running after 900 s). Python 3, standard library only.
 """
 import argparse
-import concurrent.futures
 import json
 import os
 import statistics
-import subprocess
 import sys
+
+from simsweep import sweep
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CAMPAIGN = [f"scene{n}" for n in range(11, 19)] + ["endless-01"] + [f"sceneTwo{n}" for n in range(1, 5)]
@@ -32,11 +32,6 @@ def base_count(scene):
     return 0
 
 
-def sim(outposts, scene, seed, player):
-    out = subprocess.run([outposts, "sim", "--scene", scene, "--seed", str(seed), "--player", player, "--json"],
-                         check=True, capture_output=True, text=True).stdout
-    return json.loads(out)
-
 
 def main():
     parser = argparse.ArgumentParser()
@@ -47,13 +42,7 @@ def main():
     args = parser.parse_args()
     maps = args.maps or CAMPAIGN
 
-    runs = {}
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for scene in maps:
-            for seed in range(1, args.seeds + 1):
-                for player in ("bot", "idle"):
-                    runs[(scene, seed, player)] = pool.submit(sim, args.outposts, scene, seed, player)
-        results = {key: future.result() for key, future in runs.items()}
+    results = sweep(args.outposts, maps, args.seeds, args.jobs)
 
     print("| map | bases | bot wins | median bot win time | bot losses / unfinished | idle result |")
     print("|---|---|---|---|---|---|")

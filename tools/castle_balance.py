@@ -9,21 +9,15 @@ Without LEVEL: scene1 to scene10. A level is balanced when the bot wins on some 
 the idle player loses on every seed. Python 3, standard library only.
 """
 import argparse
-import concurrent.futures
-import json
 import os
 import statistics
-import subprocess
 import sys
+
+from simsweep import sweep
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 LEVELS = [f"scene{n}" for n in range(1, 11)]
 
-
-def sim(outposts, scene, seed, player):
-    out = subprocess.run([outposts, "sim", "--scene", scene, "--seed", str(seed), "--player", player, "--json"],
-                         check=True, capture_output=True, text=True).stdout
-    return json.loads(out)
 
 
 def main():
@@ -35,13 +29,7 @@ def main():
     args = parser.parse_args()
     levels = args.levels or LEVELS
 
-    runs = {}
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for scene in levels:
-            for seed in range(1, args.seeds + 1):
-                for player in ("bot", "idle"):
-                    runs[(scene, seed, player)] = pool.submit(sim, args.outposts, scene, seed, player)
-        results = {key: future.result() for key, future in runs.items()}
+    results = sweep(args.outposts, levels, args.seeds, args.jobs)
 
     print("| level | bot win rate | median bot finish time | bot losses / unfinished | idle result |")
     print("|---|---|---|---|---|")

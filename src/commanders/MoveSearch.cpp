@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "battle/troopMover.h"
+
 namespace outposts::moveSearch {
 
 namespace {
@@ -121,6 +123,16 @@ void countBySide(const std::vector<Object*>& bases, std::vector<Object*>& neutra
       case baseSide::captured: player.push_back(base); break;
     }
   }
+}
+
+void attackOrder(Game& game, const Prefab& troops, const ObjectRef& from, const ObjectRef& to, troopSide side,
+                 int32_t attackPower) {
+  game.log("Attack at (" + timeText(game.clock().time()) + ") with (" + std::to_string(attackPower) + ") Unit");
+  if (attackPower <= 0) return;
+  Object* sender = from.get();
+  Object* target = to.get();
+  if (!sender || !target) return;
+  launchColumn(game, troops, *sender, *target, side, attackPower);
 }
 
 }  // namespace outposts::moveSearch

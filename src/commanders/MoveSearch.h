@@ -15,6 +15,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/baseManager.h"
+#include "platform/Game.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
 
@@ -54,6 +55,11 @@ Units outlanderUnits(int32_t P, int32_t D, baseSide targetSide, Random& random);
 std::string pairText(glm::vec2 pair);
 // Game time in the "Attack at (" line: decimal, up to seven significant digits.
 std::string timeText(float seconds);
+
+// The attack order of either commander: the log line, then (for a positive number of
+// units) a column from the chosen base to the target, if both are still there.
+void attackOrder(Game& game, const Prefab& troops, const ObjectRef& from, const ObjectRef& to, troopSide side,
+                 int32_t attackPower);
 // The text form of a base object: its name and kind, "none" for no object.
 std::string objectText(const Object* object);
 

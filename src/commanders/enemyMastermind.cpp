@@ -131,13 +131,8 @@ void enemyMastermind::checkForPossibleMoves() {
 }
 
 void enemyMastermind::attackOrder(int32_t _attackPower) {
-  game().log("Attack at (" + moveSearch::timeText(game().clock().time()) + ") with (" +
-             std::to_string(_attackPower) + ") Unit");
-  if (_attackPower <= 0) return;
-  Object* from = choosedBaseForAction.get();
-  Object* to = destinationBaseToSalute.get();
-  if (!from || !to) return;
-  launchColumn(game(), troops, *from, *to, troopSide::enemy, _attackPower);
+  moveSearch::attackOrder(game(), troops, choosedBaseForAction, destinationBaseToSalute, troopSide::enemy,
+                          _attackPower);
 }
 
 glm::vec2 enemyMastermind::findMinInArray(const std::vector<int32_t>& _populationArray) {

@@ -97,13 +97,8 @@ void outlanderMastermind::checkForPossibleMoves() {
 }
 
 void outlanderMastermind::attackOrder(int32_t _attackPower) {
-  game().log("Attack at (" + moveSearch::timeText(game().clock().time()) + ") with (" +
-             std::to_string(_attackPower) + ") Unit");
-  if (_attackPower <= 0) return;
-  Object* from = choosedBaseForAction.get();
-  Object* to = destinationBaseToSalute.get();
-  if (!from || !to) return;
-  launchColumn(game(), troops, *from, *to, troopSide::outlander, _attackPower);
+  moveSearch::attackOrder(game(), troops, choosedBaseForAction, destinationBaseToSalute, troopSide::outlander,
+                          _attackPower);
 }
 
 glm::vec2 outlanderMastermind::findMinInArray(const std::vector<int32_t>& _populationArray) {
