@@ -6,6 +6,7 @@
 
 #include "castle/Castle.h"
 #include "castle/CastleState.h"
+#include "castle/UnitIndex.h"
 #include "castle/archer.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
@@ -57,8 +58,14 @@ void Character::findClosestCastle() {
 }
 
 void Character::findCurrentTarget() {
-  game().findAllWithTag(attackTag, enemies_);
-  if (Object* nearest = findNearest(enemies_, object().position())) currentTarget = nearest;
+  const UnitIndex::Tagged& opponents = game().shared<UnitIndex>().of(game(), attackTag);
+  enemies_ = &opponents.units();
+  if (Object* nearest = opponents.nearest(object().position())) currentTarget = nearest;
+}
+
+const std::vector<Object*>& Character::enemies() const {
+  static const std::vector<Object*> kNoSearchYet;
+  return enemies_ ? *enemies_ : kNoSearchYet;
 }
 
 void Character::moveTo(glm::vec3 destination) {
@@ -67,6 +74,10 @@ void Character::moveTo(glm::vec3 destination) {
   // The same point again changes nothing for the agent; asking anew would only make it
   // creep on after it has arrived.
   if (hasRequested_ && destination == requested_) return;
+  // In a crowd of thousands a chased unit's every step would be a new request: there the
+  // agent heads for where the target was until it has moved a little way from it.
+  if (hasRequested_ && glm::distance(destination, requested_) < kChaseSlack && game().navigation().thinned())
+    return;
   if (agent_->setDestination(destination)) {
     hasRequested_ = true;
     requested_ = destination;

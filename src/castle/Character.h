@@ -7,7 +7,8 @@
 // otherwise, and takes lives from what it reaches at `damage` per second of game time.
 // Below one life it dies: its bounty goes into the player's gold whichever side it was on,
 // and an "Enemy" counts towards the kill mission. The player's units also carry out move
-// orders given by clicking the battle ground while they are selected.
+// orders given by clicking the battle ground while they are selected. The opposing unit is
+// found through the game's UnitIndex, which answers as the scan of findNearest would.
 //
 // Lives on the unit's object, beside its NavAgent; its animation player (Animator) is on
 // the object or one of its children. Found by name under the object: "Health" with the
@@ -33,6 +34,9 @@ class Character : public Component {
  public:
   // How long the unit's animation takes to blend into "Running" or "Attacking".
   static constexpr float kCrossFadeSeconds = 0.3f;
+  // In a thinned crowd (Navigation::thinned), how far a destination must move from the last
+  // one handed to the agent before the agent is given it; metres.
+  static constexpr float kChaseSlack = 0.25f;
 
   // --- Settings (the template's; only `lives` changes) ---
   float lives = 100.0f;
@@ -58,7 +62,9 @@ class Character : public Component {
   float startLives() const { return startLives_; }
   float defaultStoppingDistance() const { return defaultStoppingDistance_; }
   NavAgent* agent() const { return agent_; }
-  const std::vector<Object*>& enemies() const { return enemies_; }
+  // The opposing units of the latest search: the frame's list of the attack tag, shared by
+  // every unit that searched it, valid until that list is next built.
+  const std::vector<Object*>& enemies() const;
 
   // The nearest of `candidates` to `from`: going through them in order, one is taken when
   // it is strictly nearer than the best so far, so on a tie the first one stays. Null when
@@ -79,7 +85,7 @@ class Character : public Component {
   Object* health_ = nullptr;
   UISlider* healthbar_ = nullptr;
   Object* selectedObject_ = nullptr;
-  std::vector<Object*> enemies_;
+  const std::vector<Object*>* enemies_ = nullptr;  // held by the UnitIndex
   std::vector<Object*> castles_;  // refilled by each castle search
   ObjectRef castle_;
   bool goingToClickedPos_ = false;

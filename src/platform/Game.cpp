@@ -303,7 +303,10 @@ void Game::runRemovals() {
       siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
     }
     names_->erase(o->name_, o.get());
-    if (!o->tag_.empty()) tags_->erase(o->tag_, o.get());
+    if (!o->tag_.empty()) {
+      tags_->erase(o->tag_, o.get());
+      ++tagVersion_;
+    }
     Slot& slot = slots_[o->id_.index];
     slot.object = nullptr;
     ++slot.generation;
@@ -334,6 +337,7 @@ void Game::indexName(Object& object, const std::string& oldName) {
 void Game::indexTag(Object& object, const std::string& oldTag) {
   if (!oldTag.empty()) tags_->erase(oldTag, &object);
   if (!object.tag_.empty()) tags_->insert(object.tag_, &object);
+  ++tagVersion_;
 }
 
 Object* Game::find(std::string_view name) const {

@@ -117,6 +117,14 @@ class Game {
   void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
   Object* findWithTag(std::string_view tag) const;
+  // Goes up whenever what findAllWithTag returns may have changed (a tag set or cleared, an
+  // object removed, an object switched on or off) and at movedTagged(). Indexes built over
+  // the tagged objects (the castle battle's nearest-unit grid) compare it to know when to
+  // build anew.
+  uint64_t tagVersion() const { return tagVersion_; }
+  // Objects were put elsewhere outside the navigation stage (a navigation mesh rebuilt puts
+  // every agent back on it): indexes over tagged objects' positions build anew.
+  void movedTagged() { ++tagVersion_; }
   size_t objectCount() const { return objects_.size(); }
   // Every object, in creation order (the drawer walks them).
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
@@ -212,6 +220,7 @@ class Game {
   uint64_t nextSerial_ = 0;
   std::unique_ptr<OrderedIndex> names_;
   std::unique_ptr<OrderedIndex> tags_;
+  uint64_t tagVersion_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.
   std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_;

@@ -24,6 +24,12 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;  // Detour's default filter passes any non-zero flag
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxQueryNodes = 4096;
+// What every agent's crowd step does, and how far (in radii) it looks for neighbours, in a
+// crowd of normal size and in a thinned one.
+constexpr unsigned char kFullWork = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr float kFullQueryRange = 12.0f;
+constexpr float kThinQueryRange = 5.0f;
 
 // Recast's log, collected so that a failed build can say why.
 class BuildContext : public rcContext {
@@ -137,6 +143,7 @@ struct Navigation::Impl {
   std::unique_ptr<dtNavMesh, NavMeshFree> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryFree> query;
   std::unique_ptr<dtCrowd, CrowdFree> crowd;
+  int room = 0;  // of the crowd
   dtQueryFilter filter;
   int polygons = 0;
   // Scratch for path queries, reused so that asking every frame allocates nothing.
@@ -154,6 +161,7 @@ Navigation::~Navigation() {
 }
 
 bool Navigation::hasMesh() const { return impl_->mesh != nullptr; }
+int Navigation::crowdRoom() const { return impl_->crowd ? impl_->room : 0; }
 int Navigation::polygonCount() const { return impl_->polygons; }
 
 void Navigation::clear() {
@@ -289,18 +297,13 @@ bool Navigation::build(const NavMeshSource& source) {
   impl_->query.reset(dtAllocNavMeshQuery());
   if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxQueryNodes)))
     return fail("Detour query init");
-  impl_->crowd.reset(dtAllocCrowd());
-  // The crowd's neighbour grid and placement search are sized by its largest agent.
-  if (!impl_->crowd || !impl_->crowd->init(kMaxAgents, std::max(1.0f, source.agentRadius * 2.0f), impl_->mesh.get()))
-    return fail("Detour crowd init");
-  dtObstacleAvoidanceParams avoidance = *impl_->crowd->getObstacleAvoidanceParams(0);
-  avoidance.velBias = 0.5f;  // Detour's "medium" quality: good enough for a column, cheap for 200
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 1;
-  impl_->crowd->setObstacleAvoidanceParams(0, &avoidance);
+  const size_t wanted = std::max(agents_.size(), static_cast<size_t>(kCrowdRoom));
+  int room = kCrowdRoom;
+  while (static_cast<size_t>(room) < wanted && room < kMaxAgents) room *= 2;
+  if (!makeCrowd(room)) return fail("Detour crowd init");
   impl_->polygons = pmesh->npolys;
 
+  if (!agents_.empty()) game_.movedTagged();  // they may stand a little elsewhere on the new mesh
   for (NavAgent* a : agents_) {
     join(*a);
     if (a->hasPath_) {
@@ -314,6 +317,43 @@ bool Navigation::build(const NavMeshSource& source) {
     }
   }
   return true;
+}
+
+bool Navigation::makeCrowd(int room) {
+  impl_->crowd.reset(dtAllocCrowd());
+  impl_->room = 0;
+  paramsThinned_ = false;  // the agents join with the full parameters
+  // The crowd's neighbour grid and placement search are sized by its largest agent.
+  if (!impl_->crowd || !impl_->crowd->init(room, std::max(1.0f, source_.agentRadius * 2.0f), impl_->mesh.get())) {
+    impl_->crowd.reset();
+    return false;
+  }
+  dtObstacleAvoidanceParams avoidance = *impl_->crowd->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;  // Detour's "medium" quality: good enough for a column, cheap for 200
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  impl_->crowd->setObstacleAvoidanceParams(0, &avoidance);
+  impl_->room = room;
+  return true;
+}
+
+void Navigation::grow(NavAgent& waiting) {
+  std::vector<NavAgent*> walking;
+  for (NavAgent* a : agents_)
+    if (a->crowdIndex_ >= 0 || a == &waiting) walking.push_back(a);
+  for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+  if (!makeCrowd(std::min(impl_->room * 2, kMaxAgents))) {
+    game_.log("Navigation: the crowd could not grow");
+    return;
+  }
+  // Everyone joins the larger crowd where they stand and heads on for their destinations;
+  // only their speeds start again from rest.
+  game_.movedTagged();  // placed anew, if only by a hair
+  for (NavAgent* a : walking) {
+    join(*a);
+    if (a->hasPath_ && !a->stopped_) request(*a);
+  }
 }
 
 bool Navigation::nearestPoint(glm::vec3 point, glm::vec3& out) const {
@@ -377,11 +417,10 @@ void Navigation::join(NavAgent& agent) {
   p.height = agent.height;
   p.maxAcceleration = agent.acceleration;
   p.maxSpeed = agent.speed;
-  p.collisionQueryRange = agent.radius * 12.0f;
+  p.collisionQueryRange = agent.radius * kFullQueryRange;
   p.pathOptimizationRange = agent.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = kFullWork;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   const glm::vec3 at = agent.object().position();
@@ -389,6 +428,10 @@ void Navigation::join(NavAgent& agent) {
   glm::vec3 snapped;
   if (!nearestPoint(at, snapped)) return;  // off the mesh: it stands where it is
   const int index = impl_->crowd->addAgent(&snapped.x, &p);
+  if (index < 0 && impl_->room < kMaxAgents) {
+    grow(agent);  // joins this agent too
+    return;
+  }
   if (index < 0) {
     game_.log("Navigation: no room in the crowd for \"" + agent.object().name() + "\"");
     return;
@@ -410,12 +453,45 @@ void Navigation::leave(NavAgent& agent) {
 
 void Navigation::request(NavAgent& agent) {
   if (agent.crowdIndex_ < 0) return;
+  if (thinned_ && slideTarget(agent)) {
+    agent.lastLeft_ = 1e30f;
+    return;
+  }
   const float extents[3] = {searchExtents.x, searchExtents.y, searchExtents.z};
   dtPolyRef ref = 0;
   float point[3];
   impl_->query->findNearestPoly(&agent.destination_.x, extents, &impl_->filter, &ref, point);
   if (ref != 0) impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, point);
   agent.lastLeft_ = 1e30f;
+}
+
+bool Navigation::slideTarget(NavAgent& agent) {
+  // A few steps along the mesh from the old end of the path: farther, or with no path
+  // yet, the agent asks for a new path.
+  constexpr float kSlideAtMost = 1.0f;
+  dtCrowdAgent* a = impl_->crowd->getEditableAgent(agent.crowdIndex_);
+  if (a->targetState != DT_CROWDAGENT_TARGET_VALID || a->corridor.getPathCount() == 0) return false;
+  if (glm::distance(toVec(a->targetPos), agent.destination_) > kSlideAtMost) return false;
+  if (!a->corridor.moveTargetPosition(&agent.destination_.x, impl_->query.get(), &impl_->filter)) return false;
+  dtVcopy(a->targetPos, a->corridor.getTarget());
+  a->targetRef = a->corridor.getLastPoly();
+  return true;
+}
+
+void Navigation::thin(bool thinned, size_t walking) {
+  if (!thinned && !paramsThinned_) return;  // a crowd that was never large is left alone
+  // Avoidance in turns: agent i samples in the frames where (i + frame) % turns == 0.
+  const auto turns = static_cast<int>(std::clamp<size_t>(walking / 250, 2, 8));
+  const auto turn = static_cast<int>(stepCount_ % static_cast<uint64_t>(turns));
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0) continue;
+    dtCrowdAgentParams& p = impl_->crowd->getEditableAgent(agent->crowdIndex_)->params;
+    const bool avoids = !thinned || (agent->crowdIndex_ + turn) % turns == 0;
+    p.updateFlags = kFullWork;
+    if (!avoids) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    p.collisionQueryRange = agent->radius * (thinned ? kThinQueryRange : kFullQueryRange);
+  }
+  paramsThinned_ = thinned;
 }
 
 void Navigation::halt(NavAgent& agent) {
@@ -475,11 +551,17 @@ void Navigation::step(float dt) {
       p.maxAcceleration = agent->appliedAcceleration_ = agent->acceleration;
       p.radius = agent->appliedRadius_ = agent->radius;
       p.height = agent->appliedHeight_ = agent->height;
-      p.collisionQueryRange = agent->radius * 12.0f;
+      p.collisionQueryRange = agent->radius * (paramsThinned_ ? kThinQueryRange : kFullQueryRange);
       p.pathOptimizationRange = agent->radius * 30.0f;
       crowd->updateAgentParameters(agent->crowdIndex_, &p);
     }
   }
+  crowd = impl_->crowd.get();  // the same crowd: rejoining never needs more room than it had
+  size_t walking = 0;
+  for (const NavAgent* agent : agents_) walking += agent->crowdIndex_ >= 0 ? 1 : 0;
+  thinned_ = walking > (thinned_ ? kThinCrowdAbove * 3 / 4 : kThinCrowdAbove);
+  thin(thinned_, walking);
+  ++stepCount_;
   crowd->update(dt, nullptr);
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;

@@ -55,7 +55,22 @@ struct NavMeshSource {
 
 class Navigation {
  public:
-  static constexpr int kMaxAgents = 512;  // agents beyond this stay off the mesh, logged
+  // The crowd starts with room for kCrowdRoom agents (or as many as are registered when the
+  // mesh is built) and doubles its room when full, up to kMaxAgents (every agent joins the
+  // new crowd where it stands, its speed starting from rest); agents beyond that stay off
+  // the mesh, logged. Detour's neighbour grid numbers its entries in 16 bits, four
+  // per agent, which caps kMaxAgents below 16 384.
+  static constexpr int kCrowdRoom = 512;
+  static constexpr int kMaxAgents = 8192;
+  // Above this many agents in the crowd, it thins its work so that thousands of units fit
+  // in a frame: each agent samples its avoidance velocity only every few frames (in turns,
+  // more frames apart the larger the crowd) and walks its plain path velocity, kept apart
+  // by separation and collisions, in between; neighbours are looked for in a smaller
+  // range; and a destination that moved only a little (a unit chasing another) slides the
+  // end of the agent's path instead of asking for a new one. The crowd goes back to the
+  // full work below three quarters of this. A crowd that never grew past this walks
+  // exactly as it always did.
+  static constexpr size_t kThinCrowdAbove = 400;
 
   explicit Navigation(Game& game);
   Navigation(const Navigation&) = delete;
@@ -86,6 +101,9 @@ class Navigation {
   float pathLength(glm::vec3 from, glm::vec3 to) const;
 
   size_t agentCount() const { return agents_.size(); }  // registered, on the mesh or not
+  // The crowd does the thinned work of a large crowd (kThinCrowdAbove); set at each stage.
+  bool thinned() const { return thinned_; }
+  int crowdRoom() const;  // agents the crowd has room for now; 0 without a mesh
 
   // --- The engine's own calls ---
   void step(float dt);  // Game's navigation stage: moves the crowd by dt seconds
@@ -96,8 +114,12 @@ class Navigation {
   friend class NavAgent;
   struct Impl;
 
-  void join(NavAgent& agent);   // into the crowd, at its object's position
-  void leave(NavAgent& agent);  // out of the crowd
+  bool makeCrowd(int room);      // a new, empty crowd on the mesh
+  void grow(NavAgent& waiting);  // a crowd with twice the room, the agents in it again
+  void join(NavAgent& agent);    // into the crowd, at its object's position
+  void thin(bool thinned, size_t walking);  // the crowd's work for its size (kThinCrowdAbove)
+  bool slideTarget(NavAgent& agent);        // the end of the path moved, no new path
+  void leave(NavAgent& agent);   // out of the crowd
   void request(NavAgent& agent);
   void halt(NavAgent& agent);
   float remainingDistance(const NavAgent& agent) const;
@@ -106,6 +128,9 @@ class Navigation {
   NavMeshSource source_;
   std::unique_ptr<Impl> impl_;
   std::vector<NavAgent*> agents_;  // in the order they woke
+  bool thinned_ = false;        // the crowd does the thinned work (kThinCrowdAbove)
+  bool paramsThinned_ = false;  // the agents' crowd parameters are the thinned ones
+  uint64_t stepCount_ = 0;      // navigation stages run, for the avoidance turns
 };
 
 // A unit that walks the navigation mesh. It joins the crowd when it wakes (at its object's

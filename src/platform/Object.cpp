@@ -68,7 +68,9 @@ void Object::setActive(bool active) {
 }
 
 void Object::refreshActive(bool parentActive) {
-  activeInHierarchy_ = parentActive && activeSelf_;
+  const bool active = parentActive && activeSelf_;
+  if (active != activeInHierarchy_ && !tag_.empty()) ++game_->tagVersion_;  // finds by tag see it come or go
+  activeInHierarchy_ = active;
   for (Object* c : children_) c->refreshActive(activeInHierarchy_);
 }
 
