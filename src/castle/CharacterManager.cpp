@@ -20,6 +20,10 @@ namespace {
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kLoaded{0.0f, 1.0f, 1.0f, 1.0f};
+// Where each pointer picture meets the pointer, from its top-left corner: the arrow's tip,
+// the crosshair's middle (so that a selection box starts where its lines cross).
+constexpr glm::vec2 kArrowHotSpot{0.0f, 0.0f};
+constexpr glm::vec2 kCrosshairHotSpot{0.5f, 0.5f};
 
 // The turn that takes direction `from` onto direction `to`.
 glm::quat fromToRotation(glm::vec3 from, glm::vec3 to) {
@@ -86,7 +90,7 @@ void CharacterManager::awake() {
 
 void CharacterManager::start() {
   Game& g = game();
-  pointerPicture = cursorTexture;
+  showPointer(cursorTexture, kArrowHotSpot);
   characterList = ObjectRef(g.find("Character buttons"));
   buildButtons();
   shared().gold = shared().startGold;
@@ -279,7 +283,7 @@ void CharacterManager::selectCharacters() {
   Object* mobile = g.find("Mobile");
   if (s.selectionMode) {
     setColor(selectButton, kRed);
-    pointerPicture = cursorTexture1;
+    showPointer(cursorTexture1, kCrosshairHotSpot);
     if (mobile) {
       MobileState& m = g.shared<MobileState>();
       if (m.deployMode) {
@@ -292,11 +296,16 @@ void CharacterManager::selectCharacters() {
     }
   } else {
     setColor(selectButton, kWhite);
-    pointerPicture = cursorTexture;
+    showPointer(cursorTexture, kArrowHotSpot);
     clearSelection();
     castleUi::show(s.target, false);
     if (mobile) g.shared<MobileState>().camEnabled = true;
   }
+}
+
+void CharacterManager::showPointer(const std::string& picture, glm::vec2 hotSpot) {
+  pointerPicture = picture;
+  game().ui().setPointerPicture(PointerPicture{picture, hotSpot}, object());
 }
 
 void CharacterManager::placeBomb() { isPlacingBomb = true; }

@@ -53,8 +53,8 @@ class CharacterManager : public Component {
   bool highlightSelectedButton = true;
   Color buttonHighlight{1.0f, 1.0f, 0.0f, 1.0f};
   Prefab newUnitEffect;
-  std::string cursorTexture = "cursor";
-  std::string cursorTexture1 = "cursor selection";
+  std::string cursorTexture = "ui/pointer";     // hot spot at its top-left corner
+  std::string cursorTexture1 = "ui/crosshair";  // hot spot in its middle
   GuiStyle rectangleStyle;
   float bombLoadingSpeed = 0.1f;  // full loads per second
   float BombRange = 20.0f;        // diameter, world units; the marker's spot angle
@@ -69,7 +69,7 @@ class CharacterManager : public Component {
   glm::vec2 mouseDownPos{0.0f};
   glm::vec2 mouseLastPos{0.0f};
   std::vector<Object*> knights;  // this frame's "Knight" units
-  std::string pointerPicture;    // the pointer picture now asked for
+  std::string pointerPicture;    // the pointer picture now asked for (also handed to UISystem)
   ObjectRef characterParent;     // "Characters", made at creation
   ObjectRef selectButton;        // "Character selection button"
   ObjectRef characterList;       // "Character buttons"
@@ -107,6 +107,8 @@ class CharacterManager : public Component {
   bool pressed() const;
   bool released() const;
   void clearSelection();
+  // Asks the interface for a pointer picture while this battle lasts.
+  void showPointer(const std::string& picture, glm::vec2 hotSpot);
 };
 
 }  // namespace outposts

@@ -11,6 +11,10 @@ void DESTROY::start() {
   game().clock().setTimeScale(0.0f);
 }
 
+void DESTROY::lateUpdate() {
+  if (!finished_) game().clock().setTimeScale(0.0f);
+}
+
 void DESTROY::next(size_t shown) {
   if (finished_) return;
   const auto all = pictures();

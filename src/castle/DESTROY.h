@@ -2,7 +2,9 @@
 // buttons while the game stands still. At its start the first picture shows and the time
 // scale is 0; DestroyObject to DestroyObject5 each hide one picture and show the next,
 // DestroyObject6 hides the last, lets time run again and switches the tutorial off for good
-// (the pictures stay, hidden; later presses do nothing).
+// (the pictures stay, hidden; later presses do nothing). Until then it also holds the time
+// scale at 0 after every frame's updates, so that nothing pressed or run behind a picture
+// (a Start button, a closed menu) sets the battle going.
 //
 // Timestop: keeps the game still (time scale 0) in every frame while its object is active.
 #pragma once
@@ -19,6 +21,7 @@ class DESTROY : public Component {
   ObjectRef image, image2, image3, image4, image5, image6;
 
   void start() override;
+  void lateUpdate() override;
   void DestroyObject();
   void DestroyObject2();
   void DestroyObject3();

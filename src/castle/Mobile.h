@@ -2,7 +2,7 @@
 // presence is what switches the scheme on for CharacterManager, CamController and the
 // units). It holds the deploy and move mode buttons, the four pan buttons that move the
 // main camera while held, and hides its group of touch buttons, "Buttons", while a panel
-// covers the battle. Its mode flags are process-wide: game.shared<Mobile::Shared>().
+// covers the battle. The on-screen joystick (Joystick), in the same group, pans it too. Its mode flags are process-wide: game.shared<Mobile::Shared>().
 #pragma once
 
 #include <string>

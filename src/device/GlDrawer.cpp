@@ -1,6 +1,7 @@
 #include "device/GlDrawer.h"
 
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 
@@ -377,13 +378,28 @@ void GlDrawer::addModel(const Model& model, const Pose& pose, const glm::mat4& w
   runs_.back().count += static_cast<int>(batch_.size() - first);
 }
 
-void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation) {
+glm::mat4 GlDrawer::figurePlace(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    const Renderer* look = o->get<Renderer>();
+    if (!look || !GlModels::isModelName(look->mesh)) continue;
+    const Model* model = models_.find(look->mesh);
+    if (!model || !model->figure) continue;
+    const glm::vec3 feet = o->position();
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), feet);
+    place = glm::scale(place, glm::vec3(kFigureScale));
+    return glm::translate(place, -feet);
+  }
+  return glm::mat4(1.0f);
+}
+
+void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation, const glm::mat4& place,
+                      float grow) {
   const Object& object = renderer.object();
-  const glm::vec3 scale = object.lossyScale();
+  const glm::vec3 scale = object.lossyScale() * grow;
   const glm::vec3 right = cameraRotation * glm::vec3(scale.x, 0.0f, 0.0f);
   const glm::vec3 up = cameraRotation * glm::vec3(0.0f, scale.y, 0.0f);
   const glm::vec3 towardsCamera = cameraRotation * glm::vec3(0.0f, 0.0f, -0.005f);
-  const glm::vec3 centre = object.position();
+  const glm::vec3 centre = glm::vec3(place * glm::vec4(object.position(), 1.0f));
   const float fill = std::clamp(renderer.material.textureScale.x, 0.0f, 1.0f);
   const Color& look = renderer.material.color;
   const glm::vec4 back(0.08f, 0.08f, 0.08f, look.a);
@@ -484,6 +500,7 @@ void GlDrawer::draw(Game& game) {
 
   drawInterface(game);
   drawGui(game);
+  drawPointer(game);
   textures_.endFrame();
 }
 
@@ -632,12 +649,14 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       const Renderer& r = *it->renderer;
       const Object& object = r.object();
       const glm::vec4 color = r.material.color.toVec4();
+      const glm::mat4 figure = figurePlace(object);
       if (r.mesh == "bar") {
-        addBar(r, view.rotation);
+        addBar(r, view.rotation, figure, figure[0][0]);  // a uniform scaling: its first entry is the scale
         continue;
       }
       if (const Model* model = models_.find(r.mesh)) {
-        addModel(*model, animatorPose(animatorOf(object)), object.localToWorld(), textures_.texture(""), color);
+        addModel(*model, animatorPose(animatorOf(object)), figure * object.localToWorld(), textures_.texture(""),
+                 color);
         continue;
       }
       const SurfaceLight light = lightOn(object);
@@ -645,8 +664,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       // A round picture shown whole needs no fan: the quad shows the same disc.
       const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
       const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
-      add(mesh.vertices, object.localToWorld(), texture, color, r.material.textureScale, r.material.textureOffset,
-          &light);
+      add(mesh.vertices, figure * object.localToWorld(), texture, color, r.material.textureScale,
+          r.material.textureOffset, &light);
     } else {
       const TextMesh& t = *it->text;
       const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
@@ -658,8 +677,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
       glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(-anchorColumn(t.anchor) * width,
                                                                   -anchorRow(t.anchor) * height, 0.0f));
       place = glm::scale(place, glm::vec3(width, height, 1.0f));
-      add(textQuad_.vertices, t.object().localToWorld() * place, *texture, t.color.toVec4(), texture->uvSize(),
-          texture->uvOrigin());
+      add(textQuad_.vertices, figurePlace(t.object()) * t.object().localToWorld() * place, *texture,
+          t.color.toVec4(), texture->uvSize(), texture->uvOrigin());
     }
   }
   endPass();
@@ -681,8 +700,22 @@ void GlDrawer::drawInterface(Game& game) {
   for (const auto& object : game.objects()) {
     if (!object->activeInHierarchy() || object->isRemoved()) continue;
     const bool hasImage = object->get<UIImage>() != nullptr;
+    const UIOutline* outline = object->get<UIOutline>();
+    if (outline && !outline->enabled()) outline = nullptr;
+    bool outlined = false;  // the object's first image or button look gets the outline
     for (const auto& component : object->components()) {
       if (!component->enabled()) continue;
+      if (outline && !outlined) {
+        const auto* rect = dynamic_cast<const UIRect*>(component.get());
+        const bool framed = rect && (dynamic_cast<const UIImage*>(rect) ||
+                                     (!hasImage && dynamic_cast<const UIButton*>(rect)));
+        if (framed) {
+          addOutline(rect->screenRect(), *outline, screen.dpiScale);
+          outlined = true;
+        } else if (const auto* text = dynamic_cast<const UIText*>(component.get()); text && !hasImage) {
+          outlined = true;  // a text's outline: copies of it, offset, under it (below)
+        }
+      }
       if (auto* image = dynamic_cast<const UIImage*>(component.get())) {
         Rect r = image->screenRect();
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
@@ -733,10 +766,57 @@ void GlDrawer::drawInterface(Game& game) {
         y = std::round(y);
         vertices = {{x, y, 0, 0, 1}, {x + w, y, 0, 1, 1}, {x + w, y + h, 0, 1, 0},
                     {x, y, 0, 0, 1}, {x + w, y + h, 0, 1, 0}, {x, y + h, 0, 0, 0}};
+        if (outline && !hasImage) {
+          // As common engines outline a text: four copies in the outline's colour, pushed
+          // effectDistance out along each diagonal, under the text itself.
+          const glm::vec2 d = glm::abs(outline->effectDistance) * screen.dpiScale;
+          for (const glm::vec2 corner : {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), -d})
+            add(vertices, glm::translate(glm::mat4(1.0f), glm::vec3(corner, 0.0f)), *texture,
+                outline->effectColor.toVec4(), texture->uvSize(), texture->uvOrigin());
+        }
         add(vertices, glm::mat4(1.0f), *texture, text->color.toVec4(), texture->uvSize(), texture->uvOrigin());
       }
     }
   }
+  endPass();
+}
+
+void GlDrawer::addOutline(const Rect& r, const UIOutline& outline, float dpiScale) {
+  // A frame just outside the element, as wide as the outline's offset but never thinner than
+  // kLeastOutline: a one-pixel line is lost on a busy battlefield and on a dense screen.
+  const glm::vec2 d = glm::abs(outline.effectDistance);
+  const float width = std::max(std::max(d.x, d.y), kLeastOutline) * dpiScale;
+  const float x0 = r.x - width, y0 = r.y - width, x1 = r.x + r.width + width, y1 = r.y + r.height + width;
+  auto strip = [&](float ax, float ay, float bx, float by) {
+    interfaceVertices_ = {{ax, ay, 0, 0, 0}, {bx, ay, 0, 1, 0}, {bx, by, 0, 1, 1},
+                          {ax, ay, 0, 0, 0}, {bx, by, 0, 1, 1}, {ax, by, 0, 0, 1}};
+    add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(""), outline.effectColor.toVec4());
+  };
+  strip(x0, y0, x1, r.y);                         // below
+  strip(x0, r.y + r.height, x1, y1);              // above
+  strip(x0, r.y, r.x, r.y + r.height);            // left
+  strip(r.x + r.width, r.y, x1, r.y + r.height);  // right
+}
+
+void GlDrawer::drawPointer(Game& game) {
+  const PointerPicture& picture = game.ui().pointerPicture();
+  // The system's pointer shows exactly while no picture stands in for it.
+  const bool systemPointer = picture.texture.empty();
+  if (systemPointer != systemPointerShown_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_ShowCursor(systemPointer ? SDL_ENABLE : SDL_DISABLE);
+    systemPointerShown_ = systemPointer;
+  }
+  if (systemPointer) return;
+  const Screen& screen = game.screen();
+  const float size = kPointerPixels * screen.dpiScale;
+  const glm::vec2 at = game.input().mousePosition();
+  // The hot spot counts from the picture's top-left corner; screen points from the bottom.
+  const float x0 = at.x - picture.hotSpot.x * size, y1 = at.y + picture.hotSpot.y * size;
+  const float x1 = x0 + size, y0 = y1 - size;
+  beginPass(glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height)));
+  interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
+                        {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
+  add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(picture.texture), glm::vec4(1.0f));
   endPass();
 }
 

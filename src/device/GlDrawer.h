@@ -15,7 +15,13 @@
 // each run of items with the same texture is one GL draw call (texts share an atlas), so a
 // battle of a hundred columns takes a few dozen calls, not hundreds.
 //  2. the retained interface (UIImage, UIText, UIButton) in creation order, screen pixels.
+//     An enabled UIOutline frames its object's image (or bare button) in its effectColor,
+//     just outside the element, |effectDistance| wide but at least kLeastOutline points; on
+//     an object with a text and no image it outlines the text's letters instead.
 //  3. the immediate-mode GUI list of this frame, through Dear ImGui.
+//  4. the pointer picture that UISystem holds, kPointerPixels points a side, its hot spot on
+//     the mouse position, over everything; while it holds one the system's pointer is
+//     hidden, and shown again when it holds none.
 //
 // Built-in meshes, in the object's local space:
 //   "quad"  1 x 1 in the x-z plane, facing +y (so it is seen from above by the top-down
@@ -28,7 +34,11 @@
 //           material's colour; the rest is dark. Not lit, textures ignored.
 //   "model/..."  the castle battle's low-polygon models (GlModels.h lists them): per-part
 //           colours tinted by the material, flat-shaded, lit per face. Units are posed by the
-//           Animator on their object or the nearest of its ancestors that has one.
+//           Animator on their object or the nearest of its ancestors that has one. A unit is
+//           drawn kFigureScale times its size about its object's position (its feet), and so
+//           is everything its object's children draw (its health bar, selection ring, held
+//           arrow): the battlefield is large beside a unit, and a unit drawn true to its
+//           collider is lost on it. Colliders, picking and navigation keep the true size.
 //   other names: drawn as "quad"
 // Cameras draw into their viewport (Camera::viewport, normalized screen units from the
 // bottom-left): the lens's aspect is the viewport's, and a camera drawing into part of the
@@ -65,11 +75,17 @@ namespace outposts {
 class Camera;
 class Game;
 class Light;
+class Object;
 class Renderer;
+class UIOutline;
+struct Rect;
 
 class GlDrawer {
  public:
   static constexpr int kMostLights = 4;  // point lights, and spot lights, lit at once
+  static constexpr float kLeastOutline = 3.0f;   // points: the thinnest outline drawn
+  static constexpr float kPointerPixels = 32.0f;  // points: the side of a pointer picture
+  static constexpr float kFigureScale = 1.5f;     // how much larger units are drawn
 
   GlDrawer();
   GlDrawer(const GlDrawer&) = delete;
@@ -131,6 +147,9 @@ class GlDrawer {
   void drawCamera(Game& game, Camera& camera, bool first);
   void drawInterface(Game& game);
   void drawGui(Game& game);
+  void drawPointer(Game& game);
+  // The frame of a UIOutline around an element's rectangle, into the interface's batch.
+  void addOutline(const Rect& rect, const UIOutline& outline, float dpiScale);
   // The batch of a pass (a camera's view, the interface): add() appends vertices placed by
   // `model`, in runs of one texture and one blend mode (blend_); endPass() uploads them all
   // at once and draws each run with one call.
@@ -144,8 +163,12 @@ class GlDrawer {
   // by the ambient and directional lights of the camera pass (suns_).
   void addModel(const Model& model, const Pose& pose, const glm::mat4& world, const GlTexture& texture,
                 glm::vec4 tint);
-  // A "bar" billboard facing the camera of the pass.
-  void addBar(const Renderer& renderer, const glm::quat& cameraRotation);
+  // A "bar" billboard facing the camera of the pass, its centre moved by `place`, its size
+  // multiplied by `grow`.
+  void addBar(const Renderer& renderer, const glm::quat& cameraRotation, const glm::mat4& place, float grow);
+  // Where a unit's drawing puts what `object` draws: a scaling about the feet of the unit it
+  // is or belongs to (the nearest of it and its ancestors drawn as a figure); else identity.
+  glm::mat4 figurePlace(const Object& object);
   void startRun(const GlTexture& texture);
   struct Run {
     unsigned texture;
@@ -164,6 +187,7 @@ class GlDrawer {
   bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
+  bool systemPointerShown_ = true;  // as SDL starts
   std::vector<Item> items_;
   std::vector<Camera*> cameras_;
   int drawCalls_ = 0;

@@ -135,6 +135,7 @@ ModelPart& addPart(Model& model, Joint joint, vec3 pivot) {
 // and shield on the arms, so that they swing with them.
 std::unique_ptr<Model> unit(Kind kind, const Tones& tones) {
   auto model = std::make_unique<Model>();
+  model->figure = true;
   {
     Builder b(addPart(*model, Joint::None, vec3(0.0f)));
     b.box({-0.26f, 0.78f, -0.15f}, {0.26f, 0.90f, 0.15f}, kLeather);             // belt

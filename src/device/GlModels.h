@@ -56,6 +56,7 @@ struct ModelPart {
 
 struct Model {
   std::vector<ModelPart> parts;
+  bool figure = false;  // a unit (not a castle part, an arrow or a marker)
 };
 
 // Angles about each joint (radians, about x), indexed by Joint.

@@ -22,6 +22,11 @@
 //   "ui/xp_track" a rounded groove, long along v; "ui/xp_bar" its fill, even along v
 //   "ui/arrow"    an arrow pointing to +u; "ui/lock" a padlock on a dark plate (in colour)
 //   "ui/spinner"  a loading ring brightening clockwise to its head at the top
+//   "ui/pointer"  an arrow pointer, its tip at the top-left corner (in colour)
+//   "ui/crosshair" the selection pointer: a ring, four ticks and a dot in the middle (in colour)
+//   "button/KIND" a castle battle's unit button, KIND one of knight, spearman, archer, axeman:
+//                 a ground in the kind's colour, its emblem in the top strip, and a pale plate
+//                 across the middle for the button's dark text (in colour)
 //   "rank/0" .. "rank/5"  rank badges: one to three chevrons, then one to three stars,
 //                 each rank in a colour of its own
 //   "ground/..."  a faint mottle, opaque, repeating

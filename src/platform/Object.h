@@ -27,6 +27,7 @@
 namespace outposts {
 
 class Game;
+class UIRect;
 
 // Identifies an object for as long as it lives; resolves to null afterwards.
 struct ObjectId {
@@ -130,9 +131,13 @@ class Object {
   T& add(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    if constexpr (std::is_base_of_v<UIRect, T>) hasUiElement_ = true;
     attach(std::move(component), hooksOf<T>());
     return ref;
   }
+  // Whether some component of this object is an interface element (UIRect): the pointer's
+  // search over the interface passes the others by without looking at their components.
+  bool hasUiElement() const { return hasUiElement_; }
   template <class T>
   T* get() const {
     for (const auto& c : components_)
@@ -165,6 +170,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool removed_ = false;
   bool persistent_ = false;
+  bool hasUiElement_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   glm::vec3 localPosition_{0.0f};

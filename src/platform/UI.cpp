@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "platform/Game.h"
 #include "platform/Input.h"
@@ -122,10 +123,20 @@ const std::string& UIDropdown::selectedText() const {
 
 // --- UISystem ---
 
+void UISystem::setPointerPicture(PointerPicture picture, const Object& owner) {
+  pointerPicture_ = std::move(picture);
+  pointerOwner_ = ObjectRef(const_cast<Object*>(&owner));
+}
+
+const PointerPicture& UISystem::pointerPicture() const {
+  const Object* owner = pointerOwner_.get();
+  return owner && !owner->isRemoved() ? pointerPicture_ : systemPointer_;
+}
+
 UIRect* UISystem::elementAt(glm::vec2 screenPoint) const {
   const auto& objects = game_.objects();
   for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
-    if (!(*object)->activeInHierarchy() || (*object)->isRemoved()) continue;
+    if (!(*object)->hasUiElement() || !(*object)->activeInHierarchy() || (*object)->isRemoved()) continue;
     const auto& components = (*object)->components();
     for (auto component = components.rbegin(); component != components.rend(); ++component) {
       auto* rect = dynamic_cast<UIRect*>(component->get());

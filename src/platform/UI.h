@@ -160,12 +160,27 @@ class UIOutline : public Component {
   glm::vec2 effectDistance{1.0f, -1.0f};
 };
 
+// A picture shown in place of the system's pointer, drawn at the pointer over everything.
+struct PointerPicture {
+  std::string texture;        // a picture name, as a material's; "" for the system's pointer
+  glm::vec2 hotSpot{0.0f};    // the point that sits on the pointer: fractions of the picture
+                              // from its top-left corner ((0, 0) an arrow's tip, (0.5, 0.5) a
+                              // crosshair's middle)
+};
+
 // The pointer's side of the interface. Owned by Game.
 class UISystem {
  public:
   explicit UISystem(Game& game) : game_(game) {}
   UISystem(const UISystem&) = delete;
   UISystem& operator=(const UISystem&) = delete;
+
+  // Asks for `picture` in place of the system's pointer for as long as `owner` lives (a
+  // scene's object, so that the next scene, a menu, gets the system's pointer back without
+  // anyone clearing it). A later call replaces an earlier one, whoever its owner.
+  void setPointerPicture(PointerPicture picture, const Object& owner);
+  // The picture asked for now: an empty texture while none is, or its owner has gone.
+  const PointerPicture& pointerPicture() const;
 
   // True when an element that catches the pointer covers the point, so that world picking
   // can leave a tap on a menu alone. Elements count when enabled and their object is active
@@ -201,6 +216,9 @@ class UISystem {
   void clickButton();
 
   Game& game_;
+  PointerPicture pointerPicture_;
+  ObjectRef pointerOwner_;
+  PointerPicture systemPointer_;  // what pointerPicture() gives while none is asked for
   // The slider being dragged and its object, which tells whether the pointer is still good.
   UISlider* dragged_ = nullptr;
   ObjectRef draggedObject_;

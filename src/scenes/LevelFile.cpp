@@ -146,6 +146,36 @@ void readUnits(Checker& check, const json& root, const char* key, bool forSale, 
   }
 }
 
+bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Optional; when given, exactly one text a page, each with something to read.
+void readTutorial(Checker& check, const json& root, std::vector<std::string>& out) {
+  const json* pages = check.list(root, "tutorial", "level", "texts", false);
+  if (!pages) return;
+  if (pages->size() != kTutorialPages)
+    check.fault("level", "tutorial lists " + std::to_string(pages->size()) + " pages; it takes exactly " +
+                             std::to_string(kTutorialPages) + ", one a picture");
+  std::vector<std::string> read;
+  for (size_t i = 0; i < pages->size() && i < kTutorialPages; ++i) {
+    const json& v = (*pages)[i];
+    const std::string label = "tutorial[" + std::to_string(i) + "]";
+    if (!v.is_string()) {
+      check.fault("level", label + " must be a string, not " + typeName(v));
+      continue;
+    }
+    const std::string& page = v.get_ref<const std::string&>();
+    if (blank(page))
+      check.fault("level", label + " is empty");
+    else if (page.size() > kLongestTutorialPage)
+      check.fault("level", label + " is " + std::to_string(page.size()) + " bytes long; at most " +
+                               std::to_string(kLongestTutorialPage));
+    else
+      read.push_back(page);
+  }
+  // A tutorial with a bad page is left out whole: the level is refused anyway.
+  if (read.size() == kTutorialPages) out = std::move(read);
+}
+
 }  // namespace
 
 const char* castlePartKindName(CastlePartKind kind) {
@@ -173,7 +203,7 @@ LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
   LevelData& level = result.level;
   check.unknownFields(root, "level",
                       {"scene", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
-                       "spawner", "roster", "enemies", "bomb", "touch"});
+                       "spawner", "roster", "enemies", "bomb", "touch", "tutorial"});
   check.text(root, "scene", "level", 64, level.scene, true);
   if (const json* m = check.object(root, "missions", "level", true)) readMissions(check, *m, level.missions);
   check.text(root, "missionText", "level", kLongestMissionText, level.missionText, true);
@@ -217,6 +247,7 @@ LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
     check.number(*b, "range", "bomb", 1.0, 200.0, level.bomb.range);
   }
   check.boolean(root, "touch", "level", level.touch);
+  readTutorial(check, root, level.tutorial);
   return result;
 }
 

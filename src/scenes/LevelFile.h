@@ -76,6 +76,9 @@ struct LevelData {
   std::vector<LevelUnit> enemies;  // exactly three: the spawner's enemy, enemy2, enemy3
   LevelBomb bomb;
   bool touch = false;  // the touch scheme (an object named "Mobile")
+  // The tutorial's pages, shown one after another over the start panel while the game
+  // stands still: none (no tutorial) or exactly kTutorialPages.
+  std::vector<std::string> tutorial;
 };
 
 struct LevelReadResult {
@@ -89,6 +92,8 @@ inline constexpr size_t kMostRosterUnits = 8;
 inline constexpr size_t kMostCastleParts = 32;
 inline constexpr size_t kMostSpawnPoints = 16;
 inline constexpr size_t kLongestMissionText = 300;
+inline constexpr size_t kTutorialPages = 6;  // one a picture of the tutorial
+inline constexpr size_t kLongestTutorialPage = 400;
 
 LevelReadResult parseLevel(std::string_view text, std::string_view fileName);
 LevelReadResult readLevelFile(const std::string& path, std::string_view fileName);

@@ -32,6 +32,8 @@
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/UI.h"
+#include "scenes/CastleOverlays.h"
+#include "scenes/InterfaceBuild.h"
 #include "scenes/JsonFaults.h"
 
 namespace outposts {
@@ -62,45 +64,17 @@ glm::quat yawTurn(float degrees) { return glm::angleAxis(glm::radians(degrees), 
 
 // --- Interface elements: placed by anchors in their parent's rectangle ---
 
-template <class T>
-T& element(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-  T& e = g.createObject(name, parent).add<T>();
-  e.anchorMin = e.anchorMax = anchor;
-  e.anchoredPosition = at;
-  e.sizeDelta = size;
-  return e;
-}
+using interfacebuild::element;
+using interfacebuild::fullPanel;
+using interfacebuild::kDarkText;
+using interfacebuild::kLightText;
+using interfacebuild::label;
 
 Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
               Color color = Color{0.1f, 0.1f, 0.12f, 0.85f}) {
   UIImage& image = element<UIImage>(g, name, parent, anchor, at, size);
   image.color = color;
   return image.object();
-}
-
-// A stretched panel covering its parent.
-Object& fullPanel(Game& g, const std::string& name, Object* parent, Color color) {
-  UIImage& image = g.createObject(name, parent).add<UIImage>();
-  image.anchorMin = {0.0f, 0.0f};
-  image.anchorMax = {1.0f, 1.0f};
-  image.sizeDelta = {0.0f, 0.0f};
-  image.color = color;
-  return image.object();
-}
-
-// Light text for the dark panels and the battlefield; captions on the light buttons are dark.
-constexpr Color kLightText{0.95f, 0.93f, 0.85f, 1.0f};
-constexpr Color kDarkText{0.15f, 0.12f, 0.08f, 1.0f};
-
-UIText& label(Game& g, const std::string& name, Object* parent, std::string text, glm::vec2 anchor, glm::vec2 at,
-              glm::vec2 size, int fontSize = 18, Color color = kLightText) {
-  UIText& t = element<UIText>(g, name, parent, anchor, at, size);
-  t.text = std::move(text);
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = TextAnchor::MiddleCenter;
-  t.raycastTarget = false;
-  return t;
 }
 
 // A button with a picture and a caption; `onClick` runs on every click.
@@ -113,7 +87,7 @@ Object& button(Game& g, const std::string& name, Object* parent, std::string cap
   image.anchorMin = image.anchorMax = anchor;
   image.anchoredPosition = at;
   image.sizeDelta = size;
-  image.color = Color{0.85f, 0.75f, 0.5f, 1.0f};
+  image.color = interfacebuild::kButtonColor;
   if (!caption.empty())
     label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
   return o;
@@ -362,11 +336,14 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   const LevelData& level = read.level;
   const float w = level.battlefield.x, d = level.battlefield.y;
 
-  // The camera stands behind the player's castle (at -z), looking down at the field.
+  // The camera stands high above the player's castle (at -z) and looks steeply down the
+  // field: the castle lies along the bottom edge without hiding the ground in front of it,
+  // the enemy castle along the top (its place scales with the field); the player pans and
+  // zooms from there.
   Object& cam = g.createObject("Main Camera");
   cam.setTag("MainCamera");
-  cam.setPosition({0.0f, 0.45f * d, -0.75f * d});
-  cam.setEulerAngles({40.0f, 0.0f, 0.0f});
+  cam.setPosition({0.0f, 0.5f * d, -0.66f * d});
+  cam.setEulerAngles({48.0f, 0.0f, 0.0f});
   Camera& camera = cam.add<Camera>();
   camera.fieldOfView = 60.0f;
   camera.farClip = 4.0f * std::max(w, d) + 100.0f;
@@ -553,11 +530,12 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
     button(g, "Switch selection mode button", &buttons, "Move", {0.0f, 0.0f}, {80.0f, 210.0f}, {120.0f, 60.0f},
            [&mobile] { mobile.switchSelectionMode(); });
     const std::pair<const char*, glm::vec2> pads[] = {
-        {"right", {-60.0f, 300.0f}}, {"left", {-180.0f, 300.0f}}, {"up", {-120.0f, 360.0f}}, {"down", {-120.0f, 240.0f}}};
+        {"right", {-60.0f, 460.0f}}, {"left", {-180.0f, 460.0f}}, {"up", {-120.0f, 520.0f}}, {"down", {-120.0f, 400.0f}}};
     for (const auto& [direction, at] : pads)
       button(g, std::string("Pan ") + direction, &buttons, direction, {1.0f, 0.0f}, at, {56.0f, 56.0f}, {})
           .add<PanButton>()
           .direction = direction;
+    buildJoystick(g, mobileObject, buttons);
   }
 
   // --- The enemy side ---
@@ -602,6 +580,9 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   roster.bombExplosion = dustEffect("Explosion");
   roster.bombLoadingSpeed = level.bomb.loadingSpeed;
   roster.BombRange = level.bomb.range;
+  // The selection box: a faint veil in its frame, so that the units inside stay in sight.
+  roster.rectangleStyle.name = "selection box";
+  roster.rectangleStyle.background = Color{1.0f, 1.0f, 1.0f, 0.3f};
   for (const LevelUnit& u : level.roster)
     roster.troops.push_back(Troop{makeUnitTemplate(u, true), u.price, std::string("button/") + unitKindName(u.unit), {}});
   Manager& manager = managerObject.add<Manager>();
@@ -613,6 +594,7 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   manager.minimap.name = "minimap frame";
   manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
 
+  buildTutorial(g, level.tutorial);  // last, so that its pictures lie over everything
   makeTappable(g, startButton);
 }
 

@@ -93,14 +93,30 @@ TEST(CastlePartBreak, APartOutOfLivesIsReplacedByItsFractureModel) {
   }
 }
 
+// Reads a castle part in the late update of every frame: the part is gone once its frame
+// is over, so what it held in its last frame can only be seen from inside that frame.
+class PartWatcher : public Component {
+ public:
+  ObjectRef part;
+  float lives = -1.0f;
+  bool broken = false;
+  void lateUpdate() override {
+    if (Object* o = part.get()) {
+      lives = o->get<Castle>()->lives;
+      broken = o->get<Castle>()->broken();
+    }
+  }
+};
+
 TEST(CastlePartBreak, LivesStopAtZeroAndThePiecesFall) {
   Game game;
   Object& part = addCastlePart(game, Side::Player, {0, 0, 0}, -40.0f);
   part.get<Castle>()->fracture = fractureModel();
-  Castle& castle = *part.get<Castle>();
+  PartWatcher& watcher = game.createObject("Watcher").add<PartWatcher>();
+  watcher.part = &part;
   runFrames(game, 1);
-  EXPECT_EQ(castle.lives, 0.0f);
-  EXPECT_TRUE(castle.broken());
+  EXPECT_EQ(watcher.lives, 0.0f);
+  EXPECT_TRUE(watcher.broken);
   Object* piece = game.find("Fracture")->child(0);
   const float startHeight = piece->position().y;
   runFrames(game, 30);

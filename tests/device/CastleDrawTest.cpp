@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
 #include "device/PngWriter.h"
@@ -27,22 +28,6 @@ namespace {
 
 constexpr const char* kUnderDisplay = "OUTPOSTS_CASTLE_TEST_UNDER_DISPLAY";
 constexpr int kWidth = 320, kHeight = 240;
-
-bool underDisplay() { return std::getenv(kUnderDisplay) != nullptr; }
-
-int runUnderDisplay(const std::string& test) {
-  std::string command = std::string(kUnderDisplay) + "=1 xvfb-run -a /proc/" + std::to_string(getpid()) +
-                        "/exe --gtest_filter=" + test + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-#define RUN_UNDER_DISPLAY(test)                                                              \
-  if (!underDisplay()) {                                                                     \
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run"; \
-    ASSERT_EQ(runUnderDisplay(test), 0) << "the drawing checks failed under the display";    \
-    return;                                                                                  \
-  }
 
 struct Rgb {
   int r, g, b;
@@ -187,6 +172,10 @@ class CastleScene {
   std::vector<uint8_t> pixels_;
 };
 
+// Where the drawing puts a point of a unit that stands at `feet`: units, and all their
+// children draw, are drawn GlDrawer::kFigureScale times their size about their feet.
+glm::vec3 onUnit(glm::vec3 feet, glm::vec3 local) { return feet + GlDrawer::kFigureScale * local; }
+
 bool blueish(Rgb c) { return c.b > c.r + 50 && c.b > c.g + 20; }
 bool reddish(Rgb c) { return c.r > c.b + 50 && c.r > c.g + 50; }
 bool stone(Rgb c) {
@@ -201,8 +190,10 @@ TEST(CastleDraw, SidesReadByColourAndTheCastleInStone) {
   scene.save("/tmp/castle.png");
   // The tunics, at the middle of each body (higher up, the near shoulder is in the way).
   for (float y : {0.95f, 1.05f}) {
-    EXPECT_TRUE(blueish(scene.at({-1.0f, y, 0.0f}))) << scene.at({-1.0f, y, 0.0f}) << " at " << y;
-    EXPECT_TRUE(reddish(scene.at({1.0f, y, 0.0f}))) << scene.at({1.0f, y, 0.0f}) << " at " << y;
+    const glm::vec3 player = onUnit({-1.0f, 0.0f, 0.0f}, {0.0f, y, 0.0f});
+    const glm::vec3 enemy = onUnit({1.0f, 0.0f, 0.0f}, {0.0f, y, 0.0f});
+    EXPECT_TRUE(blueish(scene.at(player))) << scene.at(player) << " at " << y;
+    EXPECT_TRUE(reddish(scene.at(enemy))) << scene.at(enemy) << " at " << y;
   }
   // Between them, the wall behind; right of it, the tower high up.
   EXPECT_TRUE(stone(scene.at({0.0f, 1.2f, 4.0f}))) << scene.at({0.0f, 1.2f, 4.0f});
@@ -210,6 +201,9 @@ TEST(CastleDraw, SidesReadByColourAndTheCastleInStone) {
   // Above the wall's merlons and beside the tower: the sky; the ground in front: grass.
   const Rgb sky = scene.at({-5.0f, 4.5f, 4.0f});
   EXPECT_NEAR(sky.b, 230, 3) << sky;
+  // Castle parts keep their size (only units are drawn larger): sky over the wall's top.
+  const Rgb overWall = scene.at({-1.5f, 2.9f, 4.0f});
+  EXPECT_NEAR(overWall.b, 230, 3) << "the wall is drawn taller than it is: " << overWall;
   const Rgb grass = scene.at({-3.0f, 0.0f, -2.0f});
   EXPECT_GT(grass.g, grass.r + 30) << grass;
   EXPECT_GT(grass.g, grass.b + 30) << grass;
@@ -219,36 +213,47 @@ TEST(CastleDraw, EveryUnitShowsItsSidesColour) {
   RUN_UNDER_DISPLAY("CastleDraw.EveryUnitShowsItsSidesColour");
   CastleScene scene;
   for (Object* o : {&scene.player(), &scene.enemy()}) o->setActive(false);
-  // A line-up facing the camera (yaw 180): the player's four in front, the enemy's behind.
+  // A line-up facing the camera (yaw 180): the player's four, then in a second picture the
+  // enemy's four in the same places (units drawn at their size would hide a row behind).
   const char* kinds[] = {"knight", "spearman", "archer", "axeman"};
+  std::vector<Object*> players, enemies;
   for (int i = 0; i < 4; ++i) {
     const float x = -2.4f + 1.6f * static_cast<float>(i);
-    scene.addModel("Unit", (std::string("model/") + kinds[i]).c_str(), {x, 0.0f, -2.5f}, 180.0f);
-    scene.addModel("Enemy", (std::string("model/enemy_") + kinds[i]).c_str(), {x + 0.9f, 0.0f, 1.5f}, 180.0f);
+    players.push_back(&scene.addModel("Unit", (std::string("model/") + kinds[i]).c_str(), {x, 0.0f, -2.5f}, 180.0f));
+    enemies.push_back(
+        &scene.addModel("Enemy", (std::string("model/enemy_") + kinds[i]).c_str(), {x, 0.0f, -2.5f}, 180.0f));
+    enemies.back()->setActive(false);
   }
   // A move marker on the ground in front, and an arrow in flight to the right.
   scene.addModel("Marker", "model/marker", {0.0f, 0.0f, -3.0f}, 0.0f);
   scene.addModel("Arrow", "model/arrow", {1.0f, 2.6f, -3.5f}, 90.0f);
   ASSERT_TRUE(scene.draw());
   scene.save("/tmp/castle_units.png");
+  const std::vector<uint8_t> playersPicture = scene.pixels();
   const Rgb marker = scene.at({0.0f, 0.6f, -3.0f});  // the cone's middle
   EXPECT_GT(marker.r, marker.b + 60) << "not yellow: " << marker;
   EXPECT_GT(marker.g, marker.b + 50) << "not yellow: " << marker;
   EXPECT_GT(marker.r, 90) << marker;
   const Rgb arrow = scene.at({1.0f, 2.6f, -3.5f});
   EXPECT_LT(arrow.b, 150) << "no arrow shaft against the sky: " << arrow;
+  // The spear stands higher than any head, in the spearman's right hand (the camera's left,
+  // as it faces the camera).
+  const Rgb spear = scene.at(onUnit({-0.8f, 0.0f, -2.5f}, {-0.36f, 2.1f, -0.035f}));
+  EXPECT_LT(spear.b, 150) << "no spear shaft above the spearman: " << spear;
+
   for (int i = 0; i < 4; ++i) {
-    const float x = -2.4f + 1.6f * static_cast<float>(i);
-    // The tunic's side, beside the front mark; the breeches, between the knees.
-    const Rgb player = scene.at({x + 0.18f, 1.05f, -2.5f - 0.17f});
-    const Rgb enemy = scene.at({x + 0.9f + 0.18f, 1.05f, 1.5f - 0.17f});
+    players[static_cast<size_t>(i)]->setActive(false);
+    enemies[static_cast<size_t>(i)]->setActive(true);
+  }
+  ASSERT_TRUE(scene.draw());
+  for (int i = 0; i < 4; ++i) {
+    // The tunic's side, beside the front mark.
+    const glm::vec3 tunic = onUnit({-2.4f + 1.6f * static_cast<float>(i), 0.0f, -2.5f}, {0.18f, 1.05f, -0.17f});
+    const Rgb player = scene.at(playersPicture, tunic);
+    const Rgb enemy = scene.at(tunic);
     EXPECT_TRUE(blueish(player)) << kinds[i] << " " << player;
     EXPECT_TRUE(reddish(enemy)) << "enemy " << kinds[i] << " " << enemy;
   }
-  // The spear stands higher than any head, in the spearman's right hand (the camera's left,
-  // as it faces the camera).
-  const Rgb spear = scene.at({-0.8f - 0.36f, 2.1f, -2.5f - 0.035f});
-  EXPECT_LT(spear.b, 150) << "no spear shaft above the spearman: " << spear;
 }
 
 TEST(CastleDraw, BombRangeSpotLightsTheUnitsUnderIt) {
@@ -278,22 +283,46 @@ TEST(CastleDraw, HealthBarFacesTheCameraFilledFromTheLeft) {
   RUN_UNDER_DISPLAY("CastleDraw.HealthBarFacesTheCameraFilledFromTheLeft");
   CastleScene scene;
   ASSERT_TRUE(scene.draw());
-  // The camera's right is +x here; the bar is 1 unit wide about (1, 2.1, 0), half full.
-  const Rgb filled = scene.at({1.0f - 0.25f, 2.1f, 0.0f});
-  const Rgb empty = scene.at({1.0f + 0.25f, 2.1f, 0.0f});
+  // The camera's right is +x here; the bar is 1 unit wide about (0, 2.1, 0) on the enemy's
+  // knight at (1, 0, 0), half full: drawn with the unit, kFigureScale times that.
+  const glm::vec3 feet{1.0f, 0.0f, 0.0f};
+  const Rgb filled = scene.at(onUnit(feet, {-0.25f, 2.1f, 0.0f}));
+  const Rgb empty = scene.at(onUnit(feet, {0.25f, 2.1f, 0.0f}));
   EXPECT_GT(filled.g, 200) << filled;
   EXPECT_LT(filled.r, 60) << filled;
   EXPECT_LT(empty.r + empty.g + empty.b, 90) << empty;
-  const Rgb beyond = scene.at({1.0f - 0.7f, 2.1f, 0.0f});  // the wall behind
-  EXPECT_TRUE(stone(beyond)) << "the bar is wider than 1 unit: " << beyond;
+  const Rgb beyond = scene.at(onUnit(feet, {-0.7f, 2.1f, 0.0f}));  // the sky behind
+  EXPECT_NEAR(beyond.b, 230, 3) << "the bar is wider than 1 unit: " << beyond;
+  const Rgb above = scene.at(onUnit(feet, {-0.25f, 2.1f + 0.15f, 0.0f}));
+  EXPECT_NEAR(above.b, 230, 3) << "the bar is taller than 0.15 units: " << above;
 
   // Full: the right part fills too; turned away, it still faces the camera.
   scene.bar().material.textureScale.x = 1.0f;
   scene.enemy().setEulerAngles({0.0f, 90.0f, 0.0f});
   ASSERT_TRUE(scene.draw());
-  const Rgb full = scene.at({1.0f + 0.25f, 2.1f, 0.0f});
+  const Rgb full = scene.at(onUnit(feet, {0.25f, 2.1f, 0.0f}));
   EXPECT_GT(full.g, 200) << full;
   EXPECT_LT(full.r, 60) << full;
+}
+
+TEST(CastleDraw, SelectionRingGrowsWithTheUnitItIsOn) {
+  RUN_UNDER_DISPLAY("CastleDraw.SelectionRingGrowsWithTheUnitItIsOn");
+  CastleScene scene;
+  // A ring at the player's knight's feet (radius 0.4 to 0.5), as a selected unit has.
+  Object& ring = scene.game().createObject("selected object");
+  ring.setParent(&scene.player(), false);
+  ring.setLocalPosition({0.0f, 0.01f, 0.0f});
+  Renderer& look = ring.add<Renderer>();
+  look.mesh = "ring";
+  look.material.color = Color{1.0f, 0.0f, 1.0f, 1.0f};
+  ASSERT_TRUE(scene.draw());
+  auto ringColour = [](Rgb c) { return c.r > c.g + 60 && c.b > c.g + 60; };
+  const glm::vec3 feet{-1.0f, 0.0f, 0.0f};
+  // Its front, towards the camera, where the knight hides nothing of it.
+  const Rgb drawn = scene.at(onUnit(feet, {0.0f, 0.01f, -0.45f}));
+  EXPECT_TRUE(ringColour(drawn)) << "no ring round the unit's feet at its drawn size: " << drawn;
+  const Rgb trueSize = scene.at(feet + glm::vec3(0.0f, 0.01f, -0.45f));
+  EXPECT_FALSE(ringColour(trueSize)) << "the ring keeps its own size under a larger unit: " << trueSize;
 }
 
 TEST(CastleDraw, RunningPoseMovesTheLimbs) {
@@ -313,9 +342,10 @@ TEST(CastleDraw, RunningPoseMovesTheLimbs) {
   EXPECT_LT(changed, 6000u) << "more than the units changed";
   // Under the hip, above the feet: at rest the legs hang there; in the stride they are
   // swung fore and aft, and the ground shows between them.
-  const Rgb still = scene.at(resting, {-1.0f, 0.35f, 0.0f});
+  const glm::vec3 shin = onUnit({-1.0f, 0.0f, 0.0f}, {0.0f, 0.35f, 0.0f});
+  const Rgb still = scene.at(resting, shin);
   EXPECT_TRUE(blueish(still)) << "no leg under the hip at rest: " << still;
-  const Rgb striding = scene.at(running, {-1.0f, 0.35f, 0.0f});
+  const Rgb striding = scene.at(running, shin);
   EXPECT_FALSE(blueish(striding)) << "the legs do not swing apart: " << striding;
 }
 

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
 #include "device/Window.h"
@@ -24,23 +25,6 @@ namespace {
 
 constexpr const char* kUnderDisplay = "OUTPOSTS_LIGHT_TEST_UNDER_DISPLAY";
 constexpr int kSide = 160;  // pixels; the camera sees x and z from -5 to 5: 16 pixels a unit
-
-bool underDisplay() { return std::getenv(kUnderDisplay) != nullptr; }
-
-// The status of this test binary run again, for the one test, under a virtual display.
-int runUnderDisplay(const std::string& test) {
-  std::string command = std::string(kUnderDisplay) + "=1 xvfb-run -a /proc/" + std::to_string(getpid()) +
-                        "/exe --gtest_filter=" + test + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-#define RUN_UNDER_DISPLAY(test)                                                              \
-  if (!underDisplay()) {                                                                     \
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run"; \
-    ASSERT_EQ(runUnderDisplay(test), 0) << "the drawing checks failed under the display";    \
-    return;                                                                                  \
-  }
 
 // A grey ground of 10 x 10 units under a top-down orthographic camera, and a picture of it.
 class LitGround {

@@ -3,6 +3,7 @@
 // has the properties the scenes that use it count on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -61,6 +62,8 @@ int patches(const GeneratedPicture& p, F inside) {
 
 TEST(GeneratedPicture, EveryNamedPictureIsDrawnNotAWhiteSquare) {
   for (const char* name : {"ui/pause", "ui/sound_on", "ui/sound_off", "ui/pause_overlay", "ui/results_backdrop",
+                           "ui/pointer", "ui/crosshair", "button/knight", "button/spearman", "button/archer",
+                           "button/axeman",
                            "ui/gold_badge", "ui/xp_track", "ui/xp_bar", "ui/arrow", "ui/lock", "ui/spinner", "rank/0",
                            "rank/1", "rank/2", "rank/3", "rank/4", "rank/5", "fx/burst", "fx/wavecircle"}) {
     const GeneratedPicture p = generatePicture(name);
@@ -197,6 +200,64 @@ TEST(GeneratedPicture, LockIsAGoldPadlockOnADarkPlate) {
   const uint8_t* plate = at(p, -0.7f, 0.7f);
   EXPECT_EQ(plate[3], 255);
   EXPECT_LT(plate[0] + plate[1] + plate[2], 150);
+}
+
+// The unit buttons' text (dark, left, three lines down the middle) must read on them; the
+// emblem above it must be there and each kind must look its own.
+TEST(GeneratedPicture, UnitButtonsHaveAPalePlateForTheTextAndAnEmblemOfTheirKindAbove) {
+  std::set<uint32_t> grounds, emblems;
+  for (const char* kind : {"knight", "spearman", "archer", "axeman"}) {
+    const GeneratedPicture p = generatePicture(std::string("button/") + kind);
+    EXPECT_EQ(at(p, 0.0f, 0.0f)[3], 255) << kind;
+    // Where the text's lines run, from near the left edge to past the middle: pale, opaque.
+    for (float x : {-0.9f, -0.5f, 0.0f, 0.5f})
+      for (float y : {-0.42f, 0.0f, 0.42f}) {
+        const uint8_t* t = at(p, x, y);
+        EXPECT_GT(t[0] + t[1] + t[2], 3 * 215) << kind << " at " << x << ", " << y;
+        EXPECT_EQ(t[3], 255) << kind << " at " << x << ", " << y;
+      }
+    // The strip above: the ground's colour with a light emblem in a dark outline.
+    int lightTexels = 0, darkTexels = 0;
+    uint32_t shape = 0;
+    for (int row = 0; row < p.height; ++row)
+      for (int column = 0; column < p.width; ++column) {
+        const float x = (static_cast<float>(column) + 0.5f) / static_cast<float>(p.width) * 2.0f - 1.0f;
+        const float y = (static_cast<float>(row) + 0.5f) / static_cast<float>(p.height) * 2.0f - 1.0f;
+        if (y < 0.52f || y > 0.92f || std::abs(x) > 0.92f) continue;
+        const uint8_t* t = at(p, x, y);
+        const bool isLight = t[0] > 220 && t[1] > 200 && t[2] > 170;
+        lightTexels += isLight;
+        darkTexels += t[0] + t[1] + t[2] < 90;
+        if (isLight) shape = shape * 31u + static_cast<uint32_t>(row * p.width + column);
+      }
+    EXPECT_GT(lightTexels, 60) << kind << ": no emblem";
+    EXPECT_GT(darkTexels, 60) << kind << ": the emblem has no outline";
+    emblems.insert(shape);
+    const uint8_t* ground = at(p, 0.0f, -0.8f);  // below the plate
+    grounds.insert(uint32_t(ground[0] / 32) << 8 | uint32_t(ground[1] / 32) << 4 | uint32_t(ground[2] / 32));
+  }
+  EXPECT_EQ(grounds.size(), 4u) << "two kinds share a ground colour";
+  EXPECT_EQ(emblems.size(), 4u) << "two kinds share an emblem";
+}
+
+TEST(GeneratedPicture, PointerArrowTipsAtTheTopLeftAndCrosshairCentresOnItsMiddle) {
+  const GeneratedPicture arrow = generatePicture("ui/pointer");
+  EXPECT_TRUE(arrow.seeThrough);
+  EXPECT_GT(at(arrow, -0.88f, 0.86f)[3], 200) << "no tip at the top-left corner";
+  EXPECT_GT(at(arrow, -0.7f, 0.3f)[0], 220) << "the arrow's body is not white";
+  EXPECT_EQ(at(arrow, 0.8f, -0.8f)[3], 0) << "the bottom-right corner is not clear";
+  EXPECT_EQ(at(arrow, 0.6f, 0.8f)[3], 0) << "the top-right corner is not clear";
+
+  const GeneratedPicture cross = generatePicture("ui/crosshair");
+  EXPECT_GT(at(cross, 0.0f, 0.0f)[0], 220) << "no dot on the middle";
+  EXPECT_EQ(at(cross, 0.25f, 0.25f)[3], 0) << "the crosshair is not open round its middle";
+  // Four-fold: each tick and the ring alike on every side.
+  for (float r : {0.55f, 0.7f}) {
+    const int right = at(cross, r, 0.0f)[3], left = at(cross, -r, 0.0f)[3];
+    const int up = at(cross, 0.0f, r)[3], down = at(cross, 0.0f, -r)[3];
+    EXPECT_GT(std::min({right, left, up, down}), 200) << r;
+  }
+  EXPECT_EQ(at(cross, 0.95f, 0.95f)[3], 0);
 }
 
 }  // namespace

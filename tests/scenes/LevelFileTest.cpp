@@ -31,7 +31,8 @@ json goodLevel() {
                 {"unit": "spearman", "damage": 10, "lives": 80, "speed": 3.3},
                 {"unit": "axeman", "damage": 12, "lives": 110, "speed": 2.8, "bounty": 25}],
     "bomb": {"loadingSpeed": 0.2, "range": 16},
-    "touch": true
+    "touch": true,
+    "tutorial": ["Buy.", "Place.", "Gold.", "Bomb.", "Camera.", "Win."]
   })");
 }
 
@@ -60,6 +61,15 @@ TEST(LevelFile, AGoodLevelReadsIntoItsData) {
   EXPECT_FLOAT_EQ(l.enemies[0].stoppingDistance, LevelUnit{}.stoppingDistance) << "left out, the default stays";
   EXPECT_FLOAT_EQ(l.bomb.range, 16.0f);
   EXPECT_TRUE(l.touch);
+  EXPECT_EQ(l.tutorial, (std::vector<std::string>{"Buy.", "Place.", "Gold.", "Bomb.", "Camera.", "Win."}));
+}
+
+TEST(LevelFile, ALevelWithoutATutorialHasNoPages) {
+  json level = goodLevel();
+  level.erase("tutorial");
+  LevelReadResult read = parseLevel(level.dump(), "good.json");
+  ASSERT_TRUE(read.ok()) << read.faults.front();
+  EXPECT_TRUE(read.level.tutorial.empty());
 }
 
 struct FaultCase {
@@ -117,6 +127,22 @@ TEST(LevelFile, EachFaultIsNamedWithItsEntry) {
       {"bomb range", [](json& j) { j["bomb"]["range"] = 500; }, "f.json: bomb: range 500 is outside 1 to 200"},
       {"roster a string", [](json& j) { j["roster"] = "all"; },
        "f.json: level: roster must be a list of units, not a string"},
+      {"tutorial a string", [](json& j) { j["tutorial"] = "Read the manual."; },
+       "f.json: level: tutorial must be a list of texts, not a string"},
+      {"tutorial short", [](json& j) { j["tutorial"].erase(5); },
+       "f.json: level: tutorial lists 5 pages; it takes exactly 6, one a picture"},
+      {"tutorial long", [](json& j) { j["tutorial"].push_back("More."); },
+       "f.json: level: tutorial lists 7 pages; it takes exactly 6, one a picture"},
+      {"tutorial empty list", [](json& j) { j["tutorial"] = json::array(); },
+       "f.json: level: tutorial lists 0 pages; it takes exactly 6, one a picture"},
+      {"tutorial page a number", [](json& j) { j["tutorial"][2] = 3; },
+       "f.json: level: tutorial[2] must be a string, not a whole number"},
+      {"tutorial page a list", [](json& j) { j["tutorial"][0] = {"Buy.", "Place."}; },
+       "f.json: level: tutorial[0] must be a string, not a list"},
+      {"tutorial page empty", [](json& j) { j["tutorial"][5] = ""; }, "f.json: level: tutorial[5] is empty"},
+      {"tutorial page blank", [](json& j) { j["tutorial"][1] = " \n\t "; }, "f.json: level: tutorial[1] is empty"},
+      {"tutorial page too long", [](json& j) { j["tutorial"][3] = std::string(401, 'a'); },
+       "f.json: level: tutorial[3] is 401 bytes long; at most 400"},
   };
   for (const FaultCase& c : cases) {
     json level = goodLevel();

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,8 @@
 #include "castle/Character.h"
 #include "platform/UI.h"
 #include "castle/CamController.h"
+#include "castle/Joystick.h"
+#include "scenes/CastleOverlays.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Navigation.h"
@@ -151,7 +155,7 @@ TEST_F(LevelLoaderTest, ALevelWithAFaultIsRefusedAtLoad) {
 }
 
 TEST_F(LevelLoaderTest, ATapOnStartLetsTheGameRunAndTheGoldRises) {
-  load("scene1");
+  load("scene2");  // scene1 opens with its tutorial, whose pages catch the tap first
   ScriptParseResult script = parseScript("tap Start button\nwait 8\n");
   ASSERT_TRUE(script.ok);
   ScriptPlayer player(script.commands, scriptHooksFor(game));
@@ -240,6 +244,7 @@ std::string touchLevelDir() {
   std::ifstream in(kLevels + "/scene1.json");
   nlohmann::json level = nlohmann::json::parse(in);
   level["touch"] = true;
+  level.erase("tutorial");  // its pages would hold the time the touch tests play in
   std::ofstream(dir + "/scene1.json") << level.dump(2);
   return dir;
 }
@@ -274,6 +279,71 @@ TEST(LevelTouch, APanButtonHeldMovesTheCameraAndTheDeployButtonIsThere) {
   const glm::vec3 stopped = camera.position();
   for (int i = 0; i < 10; ++i) frame(game);
   EXPECT_EQ(camera.position(), stopped) << "released, it stays";
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool under(const Object* o, const Object& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+TEST(LevelTouch, TheJoystickShowsWithTheTouchButtonsClearOfThemAndPansTheCamera) {
+  Game game;
+  registerLevelScenes(game.scenes(), touchLevelDir());
+  game.loadScene("scene1");
+  frame(game);
+  ASSERT_NE(game.find("Mobile")->get<Joystick>(), nullptr);
+  EXPECT_EQ(game.find("Joystick"), nullptr) << "hidden with the touch buttons behind the start panel";
+  game.find("Manager")->get<Manager>()->startGame();
+  for (int i = 0; i < 300 && !game.find("Game panel"); ++i) frame(game);
+  frame(game);
+  Object* ring = game.find("Joystick");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(game.find("Joystick knob"), nullptr);
+  const Rect r = ring->get<UIRect>()->screenRect();
+  EXPECT_GE(r.x, 0.0f);
+  EXPECT_GE(r.y, 0.0f);
+  EXPECT_LE(r.x + r.width, static_cast<float>(game.screen().width));
+  EXPECT_LE(r.y + r.height, static_cast<float>(game.screen().height));
+  size_t others = 0;
+  for (const auto& o : game.objects()) {
+    const UIRect* e = o->get<UIRect>();
+    if (!e || !e->raycastTarget || !e->enabled() || !o->activeInHierarchy() || under(o.get(), *ring)) continue;
+    ++others;
+    EXPECT_FALSE(overlap(r, e->screenRect())) << "the joystick lies over " << o->name();
+  }
+  EXPECT_GT(others, 10u) << "the battle's buttons were looked at";
+
+  Object& camera = Camera::main(game)->object();
+  const glm::vec3 from = camera.position();
+  const glm::vec3 forward = camera.forward();
+  const glm::vec2 centre = r.center();
+  ScriptParseResult script = parseScript("drag " + std::to_string(static_cast<int>(centre.x)) + " " +
+                                         std::to_string(static_cast<int>(centre.y)) + " " +
+                                         std::to_string(static_cast<int>(centre.x)) + " " +
+                                         std::to_string(static_cast<int>(centre.y + r.height)) + " 1\n");
+  ASSERT_TRUE(script.ok) << script.error;
+  ScriptPlayer player(script.commands, scriptHooksFor(game));
+  for (int i = 0; i < 120 && player.status() == ScriptPlayer::Status::Running; ++i) {
+    game.input().beginFrame();
+    player.step(game.input(), static_cast<float>(kFrame));
+    game.tick(kFrame);
+  }
+  ASSERT_EQ(player.status(), ScriptPlayer::Status::Finished) << player.error();
+  EXPECT_EQ(game.prefs().getInt("camera"), 1) << "the quarter-turn button's start";
+  EXPECT_GT(glm::dot(camera.position() - from, forward), 1.0f) << "pushed up, the camera went ahead";
+  EXPECT_TRUE(game.findAllWithTag("Knight").empty()) << "the drag placed no unit";
+  EXPECT_EQ(game.find("Joystick knob")->get<UIRect>()->anchoredPosition, glm::vec2(0.0f)) << "released";
+}
+
+TEST_F(LevelLoaderTest, ADesktopLevelHasNoJoystick) {
+  load("scene1");
+  EXPECT_EQ(game.find("Mobile"), nullptr);
+  for (const auto& o : game.objects()) EXPECT_NE(o->name(), "Joystick");
 }
 
 TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsALevel) {
@@ -333,7 +403,7 @@ TEST_F(LevelLoaderTest, TheStartPanelTextsReadAgainstThePanel) {
 }
 
 TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWithItsLivesBar) {
-  load("scene1");
+  load("scene2");  // scene1 opens with its tutorial
   ScriptParseResult started = parseScript("tap Start button\nwait 3\n");
   ASSERT_TRUE(started.ok);
   ScriptPlayer player(started.commands, scriptHooksFor(game));
@@ -402,6 +472,173 @@ TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWit
   unit.lives *= 0.25f;
   frame(game);
   EXPECT_NEAR(look->material.textureScale.x, 0.25f, 1e-4f) << "the bar follows the lives";
+}
+
+// A copy of the first level, changed, as the only level of a folder of its own.
+std::string changedLevelDir(const std::string& folder, const std::function<void(nlohmann::json&)>& change) {
+  const std::string dir = testing::TempDir() + "/" + folder + "/levels";
+  std::filesystem::create_directories(dir);
+  std::ifstream in(kLevels + "/scene1.json");
+  nlohmann::json level = nlohmann::json::parse(in);
+  change(level);
+  std::ofstream(dir + "/scene1.json") << level.dump(2);
+  return dir;
+}
+
+// The tutorial written for the first level.
+nlohmann::json firstLevelTutorial() {
+  std::ifstream in(OUTPOSTS_TEST_DIR "/scenes/tutorial/scene1-tutorial.json");
+  return nlohmann::json::parse(in).at("tutorial");
+}
+
+std::string tutorialLevelDir() {
+  return changedLevelDir("levels-tutorial", [](nlohmann::json& level) { level["tutorial"] = firstLevelTutorial(); });
+}
+
+class LevelTutorialTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    registerLevelScenes(game.scenes(), tutorialLevelDir());
+    game.loadScene("scene1");
+    frame(game);
+    ASSERT_EQ(game.activeSceneName(), "scene1");
+    loaded = game.clock().time();
+  }
+  // Game time since the scene was built.
+  float elapsed() { return game.clock().time() - loaded; }
+  // Plays a script to its end, a frame at a time.
+  void play(const std::string& text) {
+    ScriptParseResult script = parseScript(text);
+    ASSERT_TRUE(script.ok) << script.error;
+    ScriptPlayer player(script.commands, scriptHooksFor(game));
+    for (int i = 0; i < 60 * 30 && player.status() == ScriptPlayer::Status::Running; ++i) {
+      game.input().beginFrame();
+      player.step(game.input(), static_cast<float>(kFrame));
+      game.tick(kFrame);
+    }
+    ASSERT_EQ(player.status(), ScriptPlayer::Status::Finished) << player.error();
+  }
+  // The numbers of the pictures that show, 1 to 6.
+  std::vector<int> shownPages() {
+    std::vector<int> out;
+    for (int n = 1; n <= 6; ++n)
+      if (game.find("Tutorial picture " + std::to_string(n))) out.push_back(n);
+    return out;
+  }
+  Game game;
+  float loaded = 0.0f;
+};
+
+TEST_F(LevelTutorialTest, TheFirstPageShowsOverEverythingWithTheGameStill) {
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  EXPECT_EQ(game.clock().timeScale(), 0.0f);
+  EXPECT_TRUE(game.find("Start panel")->activeSelf()) << "under the tutorial";
+  const nlohmann::json pages = firstLevelTutorial();
+  const Object& text = *game.find("Tutorial text 1");
+  const std::string shown = text.get<UIText>()->text;
+  EXPECT_EQ(shown.substr(0, 20), pages[0].get<std::string>().substr(0, 20));
+  EXPECT_GT(brightness(text.get<UIText>()->color) - brightness(game.find("Tutorial picture 1")->get<UIImage>()->color),
+            0.5f)
+      << "the page reads against its picture";
+  // Every point of the screen, the Start button's and the battle ground's too, is the picture's.
+  const Rect start = game.find("Start button")->get<UIRect>()->screenRect();
+  const std::optional<glm::vec2> field = game.physics().worldToScreenPoint({0.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(field.has_value());
+  for (glm::vec2 at : {start.center(), *field, glm::vec2(5.0f, 5.0f), glm::vec2(1275.0f, 715.0f)}) {
+    const UIRect* top = game.ui().elementAt(at);
+    ASSERT_NE(top, nullptr) << at.x << " " << at.y;
+    const Object* o = &top->object();
+    while (o->parent() && o->parent()->name() != "Tutorial") o = o->parent();
+    EXPECT_EQ(o->name(), "Tutorial picture 1") << at.x << " " << at.y;
+  }
+}
+
+TEST_F(LevelTutorialTest, PagesTurnByTheirButtonsAndHoldTheGameUntilPlay) {
+  for (int n = 1; n <= 5; ++n) {
+    play("click Tutorial next button " + std::to_string(n) + "\nwait 1\n");
+    EXPECT_EQ(shownPages(), std::vector<int>{n + 1}) << "after page " << n;
+    EXPECT_EQ(elapsed(), 0.0f) << "after page " << n;
+    EXPECT_TRUE(game.find("Start button")) << "the start panel waits under the tutorial";
+  }
+  EXPECT_EQ(game.find("Tutorial next button 6 caption")->get<UIText>()->text, "Play");
+  const int gold = game.shared<CharacterState>().gold;
+  play("click Tutorial next button 6\nwait 2\n");
+  EXPECT_TRUE(shownPages().empty());
+  EXPECT_EQ(game.clock().timeScale(), 1.0f);
+  EXPECT_GT(elapsed(), 1.5f);
+  EXPECT_FALSE(game.find("Start button")) << "Play started the battle";
+  EXPECT_EQ(game.shared<CharacterState>().gold, gold + CharacterManager::kIncome) << "the income at 1 s came";
+}
+
+TEST_F(LevelTutorialTest, ClicksBehindThePicturesReachNeitherTheBattleGroundNorStart) {
+  const std::optional<glm::vec2> field = game.physics().worldToScreenPoint({0.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(field.has_value());
+  const std::string at = std::to_string(static_cast<int>(field->x)) + " " + std::to_string(static_cast<int>(field->y));
+  // A unit chosen, then clicks and taps on the field: the tutorial takes them all.
+  game.find("Manager")->get<CharacterManager>()->selectUnit(0);
+  play("click " + at + "\ntap " + at + "\nclick " + at + "\nwait 1\n");
+  EXPECT_TRUE(game.findAllWithTag("Knight").empty());
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  // A tap aimed at Start lands on the page's own button, which stands on Start's spot.
+  play("tap Start button\nwait 0.5\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{2});
+  EXPECT_TRUE(game.find("Start button")) << "Start itself was not pressed";
+  EXPECT_EQ(elapsed(), 0.0f);
+}
+
+// Presses the start panel's Start button from code in every frame's updates, as a bot or
+// a stray handler might.
+class StartPresser : public Component {
+ public:
+  void update() override {
+    if (Object* start = game().find("Start button")) start->get<UIButton>()->click();
+  }
+};
+
+TEST_F(LevelTutorialTest, StartPressedBehindThePagesLetsNoTimeRun) {
+  game.createObject("Start presser").add<StartPresser>();
+  for (int i = 0; i < 30; ++i) frame(game);
+  EXPECT_EQ(elapsed(), 0.0f);
+  EXPECT_EQ(game.clock().timeScale(), 0.0f);
+  play("click Tutorial next button 1\nwait 0.5\nclick Tutorial next button 2\nwait 0.5\n");
+  EXPECT_EQ(elapsed(), 0.0f) << "paging on with Start pressed behind";
+  play("click Tutorial next button 3\nclick Tutorial next button 4\nclick Tutorial next button 5\n"
+       "click Tutorial next button 6\nwait 1\n");
+  EXPECT_GT(elapsed(), 0.5f) << "the last page lets time run";
+}
+
+TEST_F(LevelTutorialTest, PagesAreBrokenIntoLinesThatFitTheirPicture) {
+  const nlohmann::json pages = firstLevelTutorial();
+  // The pictures other than the first are hidden: read their texts through the tutorial.
+  const Object& root = *game.find("Tutorial");
+  ASSERT_EQ(root.children().size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    const Object* text = root.children()[i]->findChild("Tutorial text " + std::to_string(i + 1));
+    ASSERT_NE(text, nullptr) << i;
+    const std::string shown = text->get<UIText>()->text;
+    std::istringstream lines(shown);
+    std::string line, words;
+    size_t count = 0;
+    while (std::getline(lines, line)) {
+      ++count;
+      EXPECT_LE(line.size(), kTutorialLineLength) << "page " << i + 1 << ": " << line;
+      words += (words.empty() ? "" : " ") + line;
+    }
+    EXPECT_GT(count, 2u) << "page " << i + 1;
+    EXPECT_EQ(words, pages[i].get<std::string>()) << "every word kept, in order";
+  }
+}
+
+TEST(LevelTutorial, ALevelWithoutATutorialShowsNone) {
+  Game game;
+  registerLevelScenes(game.scenes(),
+                      changedLevelDir("levels-no-tutorial", [](nlohmann::json& level) { level.erase("tutorial"); }));
+  game.loadScene("scene1");
+  frame(game);
+  ASSERT_EQ(game.activeSceneName(), "scene1");
+  EXPECT_EQ(game.find("Tutorial"), nullptr);
+  EXPECT_EQ(game.find("Tutorial picture 1"), nullptr);
+  EXPECT_TRUE(game.find("Start button"));
 }
 
 }  // namespace
