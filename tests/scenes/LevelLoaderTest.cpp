@@ -39,6 +39,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 const std::string kLevels = OUTPOSTS_ASSET_DIR "/levels";
 
+// A folder of the running test's own under the temporary directory: the tests run side by
+// side (ctest -j), and two of them writing level files into one folder read each other's
+// half-written files.
+std::string testFolder(const std::string& name) {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  return testing::TempDir() + "/" + name + "-" + test->test_suite_name() + "-" + test->name();
+}
+
 void frame(Game& game) {
   game.input().beginFrame();
   game.tick(kFrame);
@@ -139,7 +147,7 @@ TEST_F(LevelLoaderTest, EveryShippedLevelValidatesAndLoads) {
 }
 
 TEST_F(LevelLoaderTest, ALevelWithAFaultIsRefusedAtLoad) {
-  const std::string dir = testing::TempDir() + "/levels-broken";
+  const std::string dir = testFolder("levels-broken");
   std::filesystem::create_directories(dir);
   std::filesystem::copy_file(kLevels + "/scene1.json", dir + "/scene1.json",
                              std::filesystem::copy_options::overwrite_existing);
@@ -239,7 +247,7 @@ TEST(LevelLadder, EveryLevelIsHarderThanTheOneBefore) {
 
 // A level as a touch level, in a folder of its own.
 std::string touchLevelDir() {
-  const std::string dir = testing::TempDir() + "/levels-touch/levels";
+  const std::string dir = testFolder("levels-touch") + "/levels";
   std::filesystem::create_directories(dir);
   std::ifstream in(kLevels + "/scene1.json");
   nlohmann::json level = nlohmann::json::parse(in);
@@ -355,7 +363,7 @@ TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsAL
   EXPECT_EQ(runValidateCommand({}, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
   EXPECT_EQ(err.str(), std::to_string(files) + " files, 0 faults\n");
 
-  const std::string dir = testing::TempDir() + "/validate-rule";
+  const std::string dir = testFolder("validate-rule");
   std::filesystem::create_directories(dir + "/levels");
   std::filesystem::create_directories(dir + "/other");
   const std::string text = "{\"scene\": \"x\", \"bases\": 1}";
@@ -476,7 +484,7 @@ TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWit
 
 // A copy of the first level, changed, as the only level of a folder of its own.
 std::string changedLevelDir(const std::string& folder, const std::function<void(nlohmann::json&)>& change) {
-  const std::string dir = testing::TempDir() + "/" + folder + "/levels";
+  const std::string dir = testFolder(folder) + "/levels";
   std::filesystem::create_directories(dir);
   std::ifstream in(kLevels + "/scene1.json");
   nlohmann::json level = nlohmann::json::parse(in);
