@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "castle/Character.h"
+#include "castle/DESTROY.h"
 #include "castle/Manager.h"
 #include "castle/UnitIndex.h"
 #include "platform/Game.h"
@@ -45,6 +46,12 @@ class CastleField {
       error = "scene1 has no Manager";
       return;
     }
+    // The level's tutorial holds the time at 0 until its last page is closed.
+    if (Object* tutorialObject = game.find("Tutorial"))
+      if (DESTROY* tutorial = tutorialObject->get<DESTROY>())
+        for (void (DESTROY::*page)() : {&DESTROY::DestroyObject, &DESTROY::DestroyObject2, &DESTROY::DestroyObject3,
+                                        &DESTROY::DestroyObject4, &DESTROY::DestroyObject5, &DESTROY::DestroyObject6})
+          (tutorial->*page)();
     managerObject->get<Manager>()->startGame();
 
     LevelUnit knight = read.level.roster.front();
@@ -65,6 +72,7 @@ class CastleField {
       game.instantiate(player ? knights : enemies, at);
     }
     for (int i = 0; i < 30; ++i) game.tick(kFrame);  // paths found, under way
+    if (game.clock().timeScale() != 1.0f) error = "the battle's time does not run";
   }
 
   size_t count(const char* tag) const { return game.findAllWithTag(tag).size(); }
