@@ -184,6 +184,7 @@ TEST(TroopMarchTest, GroundColumnArrivesAtTheLastWaypointNotAtTheBase) {
   addPath(f.game, f.sender, 1, 2, {{0.5f, kGroundY, 0.0f}, {0.5f, kGroundY, 1.0f}, last});
   troopMover& mover = f.launch(5);
   ObjectRef column = &mover.object();
+  const float waypointRadius = mover.waypointRadius;  // the mover goes with its column
   glm::vec3 lastSeen{0.0f};
   // One fixed step a frame: the last position seen is one step of 0.02 before the arrival.
   for (int i = 0; i < 1000 && column; ++i) {
@@ -191,7 +192,7 @@ TEST(TroopMarchTest, GroundColumnArrivesAtTheLastWaypointNotAtTheBase) {
     if (column) lastSeen = column->position();
   }
   EXPECT_EQ(arrivalsIn(f.game), 1u);
-  EXPECT_LE(glm::distance(lastSeen, last), mover.waypointRadius + 0.021f);
+  EXPECT_LE(glm::distance(lastSeen, last), waypointRadius + 0.021f);
   EXPECT_GT(glm::distance(lastSeen, f.target.position()), 1.0f);
   EXPECT_EQ(baseOf(f.target).baseCurrentPopulation, 5);
   EXPECT_FALSE(column);

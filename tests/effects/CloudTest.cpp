@@ -164,6 +164,7 @@ TEST(CloudMoverTest, DriftsTowardsTheFarSideAndGoesPastTwentyFive) {
     EXPECT_EQ(mover.speed, std::floor(mover.speed));
     EXPECT_GE(mover.speed, 2.0f);
     EXPECT_LE(mover.speed, 11.0f);
+    const float speed = mover.speed;  // the mover goes with the cloud
 
     ObjectRef ref = &cloud;
     glm::vec3 last = cloud.position();
@@ -174,7 +175,7 @@ TEST(CloudMoverTest, DriftsTowardsTheFarSideAndGoesPastTwentyFive) {
       if (!ref) break;
       const glm::vec3 now = ref->position();
       const glm::vec3 step = now - last;
-      const float scale = static_cast<float>(kFrame) * mover.speed;
+      const float scale = static_cast<float>(kFrame) * speed;
       ASSERT_NEAR(step.x, c.dir * 0.1f * scale, 1e-4f);
       ASSERT_NEAR(step.y, 0.0f, 1e-6f);
       ASSERT_NEAR(step.z, 0.035f * scale, 1e-4f);
@@ -183,7 +184,7 @@ TEST(CloudMoverTest, DriftsTowardsTheFarSideAndGoesPastTwentyFive) {
     }
     EXPECT_FALSE(ref) << "never removed";
     // It went in the frame after the last one seen inside the edge.
-    EXPECT_GT(std::abs(last.x + c.dir * 0.1f * static_cast<float>(kFrame) * mover.speed), CloudMover::kRemovalX);
+    EXPECT_GT(std::abs(last.x + c.dir * 0.1f * static_cast<float>(kFrame) * speed), CloudMover::kRemovalX);
   }
 }
 

@@ -98,7 +98,7 @@ TEST(EffectMapTest, CaptureAndRetreatEffectsPlayTheirSound) {
     SCOPED_TRACE(c.what);
     Game game;
     Object& column = game.instantiate(makeColumnTemplate(), glm::vec3(0.0f));
-    const Prefab& effect = column.get<troopMover>()->*c.effect;
+    const Prefab effect = column.get<troopMover>()->*c.effect;  // a copy: the column goes
     game.remove(column);
     game.tick(kFrame);
     Object& fx = game.instantiate(effect, glm::vec3(0.0f));
