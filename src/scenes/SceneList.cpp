@@ -9,6 +9,7 @@
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapLoader.h"
+#include "scenes/UnitViewerScene.h"
 
 namespace outposts {
 
@@ -47,6 +48,7 @@ void registerScenes(SceneCatalogue& catalogue) {
   // Any other level or map keeps its place after the scenes the menus know.
   for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
   for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
+  catalogue.add(kUnitViewerScene, buildUnitViewerScene);
 }
 
 Object& addTopDownCamera(Game& game) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -201,7 +202,7 @@ TEST(GlModels, RunningSwingsLegsAgainstEachOtherAndArmsAgainstLegs) {
   EXPECT_NEAR(threeQuarters[ll], -quarter[ll], 1e-5f) << "the stride does not swap over";
   for (float f : clipPose("Running", 0.0f)) EXPECT_NEAR(f, 0.0f, 1e-6f);
   for (float t : {0.0f, 0.3f, 0.9f})
-    for (const char* other : {"Idle", "", "Dying"})
+    for (const char* other : {"running", "", "Dying"})
       for (float f : clipPose(other, t)) EXPECT_EQ(f, 0.0f) << other;
 }
 
@@ -215,6 +216,95 @@ TEST(GlModels, AttackingRaisesTheWeaponArmAndStrikes) {
   EXPECT_NEAR(clipPose("Attacking", 0.0f)[ra], 0.0f, 1e-6f);
   EXPECT_NEAR(clipPose("Attacking", 1.0f)[ra], 0.0f, 1e-6f) << "a looping attack jumps at its end";
   EXPECT_EQ(clipPose("Attacking", 0.5f)[rl], 0.0f) << "the legs stand while striking";
+}
+
+float jointAt(const Pose& pose, Joint joint) { return pose[static_cast<size_t>(joint)]; }
+
+bool atRest(const Pose& pose) {
+  return std::all_of(pose.begin(), pose.end(), [](float f) { return f == 0.0f; });
+}
+
+// The unit viewer's moves: each leaves the rest pose somewhere in its clip; "Run" and
+// "Atack_0" are the battle's own "Running" and "Attacking" at every moment.
+TEST(GlModels, ViewerMovesLeaveTheRestAndReuseTheBattleClips) {
+  for (const char* clip : {"Run", "Walk", "Atack_0", "Atack_1", "Atack_2", "Threaten", "GetDamage", "GetDamage_1",
+                           "Die", "LookInStumik", "Idle"}) {
+    bool moved = false;
+    for (int i = 0; i <= 20; ++i) moved = moved || !atRest(clipPose(clip, static_cast<float>(i) / 20.0f));
+    EXPECT_TRUE(moved) << clip << " never leaves the rest pose";
+  }
+  for (int i = 0; i <= 40; ++i) {
+    const float t = static_cast<float>(i) / 40.0f;
+    EXPECT_EQ(clipPose("Run", t), clipPose("Running", t)) << t;
+    EXPECT_EQ(clipPose("Atack_0", t), clipPose("Attacking", t)) << t;
+  }
+}
+
+// The smallest and largest angle of one joint over a clip.
+std::pair<float, float> rangeOf(const char* clip, Joint joint) {
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i <= 100; ++i) {
+    const float a = jointAt(clipPose(clip, static_cast<float>(i) / 100.0f), joint);
+    lo = std::min(lo, a);
+    hi = std::max(hi, a);
+  }
+  return {lo, hi};
+}
+
+TEST(GlModels, ViewerMovesReadAsWhatTheyAreCalled) {
+  using J = Joint;
+  // Walking is the run's stride, smaller.
+  const auto walkLeg = rangeOf("Walk", J::LeftLeg), runLeg = rangeOf("Run", J::LeftLeg);
+  EXPECT_GT(walkLeg.second, 0.2f);
+  EXPECT_LT(walkLeg.second, runLeg.second);
+  EXPECT_FLOAT_EQ(jointAt(clipPose("Walk", 0.25f), J::LeftLeg), -jointAt(clipPose("Walk", 0.25f), J::RightLeg));
+
+  // The thrust reaches straight forward (a quarter turn) and is drawn back before it.
+  const auto thrust = rangeOf("Atack_1", J::RightArm);
+  EXPECT_NEAR(thrust.first, -1.5708f, 0.05f) << "not straight forward";
+  EXPECT_GT(thrust.second, 0.3f) << "not drawn back first";
+  // The sweep goes from far back to forward, staying below the shoulder in front.
+  const auto sweep = rangeOf("Atack_2", J::RightArm);
+  EXPECT_GT(sweep.second, 0.8f);
+  EXPECT_LT(sweep.first, -0.6f);
+  EXPECT_GT(sweep.first, -1.4f) << "a low sweep comes no higher than the shoulder";
+  for (const char* move : {"Atack_1", "Atack_2", "GetDamage", "GetDamage_1", "LookInStumik"}) {
+    EXPECT_TRUE(atRest(clipPose(move, 0.0f))) << move << " jumps as it starts";
+    for (float f : clipPose(move, 1.0f)) EXPECT_NEAR(f, 0.0f, 1e-6f) << move << " does not end at rest";
+  }
+
+  // Threatening: the weapon high over the head the whole time, and shaking.
+  const auto threat = rangeOf("Threaten", J::RightArm);
+  EXPECT_LT(threat.second, -2.4f);
+  EXPECT_GT(threat.second - threat.first, 0.1f) << "no shake";
+
+  // Hit: both arms thrown back (positive), and a foot steps back.
+  for (const char* hit : {"GetDamage", "GetDamage_1"}) {
+    const Pose p = clipPose(hit, 0.3f);
+    EXPECT_GT(jointAt(p, J::LeftArm), 0.4f) << hit;
+    EXPECT_GT(jointAt(p, J::RightArm), 0.4f) << hit;
+    EXPECT_GT(std::max(jointAt(p, J::LeftLeg), jointAt(p, J::RightLeg)), 0.2f) << hit;
+  }
+  EXPECT_NE(clipPose("GetDamage", 0.3f), clipPose("GetDamage_1", 0.3f)) << "two hits that look alike";
+
+  // Dying: arms up, legs splayed, and the last part of the clip held still.
+  const Pose dead = clipPose("Die", 1.0f);
+  EXPECT_LT(jointAt(dead, J::LeftArm), -2.4f);
+  EXPECT_LT(jointAt(dead, J::RightArm), -2.4f);
+  EXPECT_LT(jointAt(dead, J::LeftLeg) * jointAt(dead, J::RightLeg), -0.2f) << "legs not apart";
+  EXPECT_EQ(clipPose("Die", 0.8f), dead);
+
+  // Looking at the belly: both arms forward and down, alike.
+  const Pose look = clipPose("LookInStumik", 0.5f);
+  EXPECT_LT(jointAt(look, J::LeftArm), -0.4f);
+  EXPECT_GT(jointAt(look, J::LeftArm), -1.2f);
+  EXPECT_EQ(jointAt(look, J::LeftArm), jointAt(look, J::RightArm));
+
+  // Idle breathes: the arms move, a little, the legs stand.
+  const auto breath = rangeOf("Idle", J::LeftArm);
+  EXPECT_GT(breath.second - breath.first, 0.02f);
+  EXPECT_LT(breath.second - breath.first, 0.2f);
+  EXPECT_EQ(rangeOf("Idle", J::LeftLeg), (std::pair<float, float>{0.0f, 0.0f}));
 }
 
 TEST(GlModels, AnimatorPoseFollowsTheClipAndBlendsACrossFade) {

@@ -1,0 +1,186 @@
+#include "scenes/UnitViewerScene.h"
+
+#include <functional>
+#include <utility>
+
+#include "castle/BaseAnimController.h"
+#include "platform/Animation.h"
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+#include "scenes/InterfaceBuild.h"
+
+namespace outposts {
+
+namespace {
+
+using interfacebuild::element;
+using interfacebuild::kDarkText;
+using interfacebuild::label;
+
+enum class Ending { Loop, BackToIdle, Hold };
+
+struct Move {
+  const char* trigger;
+  float seconds;
+  Ending ending;
+};
+
+// Every move a controller can ask for, as the viewer plays it. Names not listed here (a
+// controller field renamed in the scene) get a one-second move that goes back to Idle.
+constexpr Move kMoves[] = {
+    {"Idle", 2.0f, Ending::Loop},          {"Run", 0.8f, Ending::Loop},
+    {"Walk", 1.2f, Ending::Loop},          {"Threaten", 1.0f, Ending::Loop},
+    {"Atack_0", 1.0f, Ending::BackToIdle}, {"Atack_1", 0.8f, Ending::BackToIdle},
+    {"Atack_2", 1.1f, Ending::BackToIdle}, {"GetDamage", 0.5f, Ending::BackToIdle},
+    {"GetDamage_1", 0.6f, Ending::BackToIdle}, {"LookInStumik", 2.0f, Ending::BackToIdle},
+    {"Die", 1.2f, Ending::Hold},
+};
+
+Move moveFor(const std::string& trigger) {
+  for (const Move& m : kMoves)
+    if (trigger == m.trigger) return m;
+  return {nullptr, 1.0f, Ending::BackToIdle};
+}
+
+std::vector<std::string> baseTriggers(const BaseAnimController& c) {
+  return {c._runTr, c._atack_0_Tr, c._gd_Tr, c._dieTr, "Idle"};
+}
+
+// Adds a weapon set's controller to `o` and answers the triggers its buttons fire.
+using AddController = std::function<std::vector<std::string>(Object&)>;
+
+struct Unit {
+  const char* name;
+  const char* mesh;
+  const char* controller;
+  AddController add;
+};
+
+template <class Controller>
+AddController controller(std::function<std::vector<std::string>(const Controller&)> own) {
+  return [own](Object& o) {
+    const Controller& c = o.add<Controller>();
+    std::vector<std::string> triggers = baseTriggers(c);
+    for (std::string& t : own(c)) triggers.push_back(std::move(t));
+    return triggers;
+  };
+}
+
+std::vector<Unit> units() {
+  return {
+      {"Knight", "model/knight", "Sword_Shield",
+       controller<Sword_Shield>([](const Sword_Shield& c) -> std::vector<std::string> {
+         return {c._atack_1, c._atack_2, c._threaten, c._gd_1};
+       })},
+      {"Axeman", "model/axeman", "Axe",
+       controller<Axe>([](const Axe& c) -> std::vector<std::string> { return {c._atack_1}; })},
+      {"Spearman", "model/spearman", "Spear",
+       controller<Spear>([](const Spear& c) -> std::vector<std::string> { return {c._threaten}; })},
+      {"Enemy spearman", "model/enemy_spearman", "Spear_Shield",
+       controller<Spear_Shield>([](const Spear_Shield& c) -> std::vector<std::string> { return {c._threaten}; })},
+      {"Archer", "model/archer", "Weaponless",
+       controller<Weaponless>([](const Weaponless& c) -> std::vector<std::string> {
+         return {c._lookInStumik, c._walk};
+       })},
+  };
+}
+
+// A light button with a dark caption; `onClick` runs on every click.
+Object& button(Game& g, const std::string& name, std::string caption, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
+               std::function<void()> onClick) {
+  UIButton& b = element<UIButton>(g, name, nullptr, anchor, at, size);
+  b.addListener(std::move(onClick));
+  UIImage& image = b.object().add<UIImage>();
+  image.anchorMin = image.anchorMax = anchor;
+  image.anchoredPosition = at;
+  image.sizeDelta = size;
+  image.color = interfacebuild::kButtonColor;
+  label(g, name + " caption", &b.object(), std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 18, kDarkText);
+  return b.object();
+}
+
+// The camera stands in front of the model and a little to its right, so that arms and legs
+// swinging forward and back read from the side as well.
+void addStage(Game& g) {
+  Object& cam = g.createObject("Main Camera");
+  cam.setTag("MainCamera");
+  // Units are drawn half again as large as they are (about 2.7 tall): the camera frames that.
+  cam.setPosition({3.0f, 2.5f, 5.0f});
+  cam.lookAt({0.0f, 1.3f, 0.0f});
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfView = 45.0f;
+  camera.farClip = 50.0f;
+  camera.background = Color::fromBytes(40, 52, 70);
+
+  Object& sun = g.createObject("Directional Light");
+  sun.setEulerAngles({50.0f, -150.0f, 0.0f});  // from behind the camera, onto the face
+  sun.add<Light>().intensity = 1.0f;
+
+  Object& ground = g.createObject("Ground");
+  ground.setLocalScale({5.0f, 1.0f, 5.0f});
+  Renderer& look = ground.add<Renderer>();
+  look.mesh = "quad";
+  look.material.mainTexture = "castle/ground";
+  look.material.color = Color::fromBytes(96, 128, 64);
+  look.sortingOrder = -10;
+}
+
+}  // namespace
+
+void addViewerStates(Animator& animator, const std::vector<std::string>& triggers) {
+  for (const std::string& trigger : triggers) {
+    const Move move = moveFor(trigger);
+    animator.addClip({trigger, move.seconds, move.ending == Ending::Loop});
+    animator.addTransition(std::string(AnimatorTransition::kAnyState), trigger, trigger, 0.15f);
+  }
+  // The returns come after every trigger's transition, so that a press during a one-shot
+  // move is taken before the move's own way back.
+  for (const std::string& trigger : triggers)
+    if (moveFor(trigger).ending == Ending::BackToIdle) animator.addTransition(trigger, "", "Idle", 0.2f).exitTime = 1.0f;
+  animator.play("Idle");
+}
+
+void UnitViewer::update() {
+  if (game().input().keyPressed(Key::Escape)) game().loadScene(backTo);
+}
+
+// A state is never entered from itself, so a press of the button of the move already
+// playing would wait and cut the next move short the moment it began: it is dropped.
+void UnitViewer::lateUpdate() {
+  Object* model = models.empty() ? nullptr : models[shown_].model.get();
+  Animator* animator = model ? model->get<Animator>() : nullptr;
+  if (animator) animator->resetTrigger(animator->state());
+}
+
+void UnitViewer::show(size_t index) {
+  if (models.empty()) return;
+  shown_ = index % models.size();
+  for (size_t i = 0; i < models.size(); ++i)
+    if (Object* o = models[i].model.get()) o->setActive(i == shown_);
+  if (caption) caption->text = models[shown_].caption;
+}
+
+void buildUnitViewerScene(Game& g) {
+  addStage(g);
+  UnitViewer& viewer = g.createObject("Unit viewer").add<UnitViewer>();
+  for (const Unit& unit : units()) {
+    Object& model = g.createObject(unit.name);
+    model.setEulerAngles({0.0f, 10.0f, 0.0f});
+    model.add<Renderer>().mesh = unit.mesh;
+    Animator& animator = model.add<Animator>();
+    addViewerStates(animator, unit.add(model));
+    viewer.models.push_back({&model, std::string(unit.name) + " (" + unit.controller + ")"});
+  }
+  // At the top centre, clear of the controllers' columns at both edges.
+  button(g, "Next model button", "Next model", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 50.0f},
+         [&viewer] { viewer.showNext(); });
+  viewer.caption = &label(g, "Model name", nullptr, "", {0.5f, 1.0f}, {0.0f, -95.0f}, {420.0f, 36.0f}, 22);
+  button(g, "Back button", "Back", {1.0f, 0.0f}, {-80.0f, 45.0f}, {120.0f, 50.0f},
+         [&g, &viewer] { g.loadScene(viewer.backTo); });
+  viewer.show(0);
+}
+
+}  // namespace outposts
