@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "PngTestReader.h"
+#include "UnderDisplay.h"
 #include "battle/baseManager.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+using testdisplay::haveXvfb;
 
 std::string tempPath(const std::string& name, const std::string& extension) {
   return (fs::temp_directory_path() / (name + "-" + std::to_string(getpid()) + extension)).string();
@@ -36,8 +37,8 @@ std::string tempPath(const std::string& name, const std::string& extension) {
 // Runs `outposts shot` of scene11 and reads its picture.
 testing::Picture shoot(int frames, const std::string& script) {
   const std::string out = tempPath("outposts-conquest-" + std::to_string(frames), ".png");
-  std::string command = std::string("xvfb-run -a ") + OUTPOSTS_BINARY + " shot --scene scene11 --frames " +
-                        std::to_string(frames) + " --out " + out;
+  std::string command = testdisplay::underXvfb(std::string(OUTPOSTS_BINARY) + " shot --scene scene11 --frames " +
+                                               std::to_string(frames) + " --out " + out);
   std::string scriptPath;
   if (!script.empty()) {
     scriptPath = tempPath("outposts-conquest-script", ".txt");

@@ -11,18 +11,19 @@
 #include <unistd.h>
 
 #include "PngTestReader.h"
+#include "UnderDisplay.h"
 
 namespace outposts {
 namespace {
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+using testdisplay::haveXvfb;
 
 std::string tempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + ".png")).string();
 }
 
 int runShot(const std::string& arguments) {
-  std::string command = std::string("xvfb-run -a ") + OUTPOSTS_BINARY + " shot " + arguments + " >/dev/null 2>&1";
+  std::string command = testdisplay::underXvfb(std::string(OUTPOSTS_BINARY) + " shot " + arguments) + " >/dev/null 2>&1";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -18,12 +18,22 @@
 
 namespace outposts::testdisplay {
 
+inline bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// `command` run under a virtual display. In a sanitizer build the leak check is off in
+// that process: the system's GL drivers and D-Bus leave allocations behind at exit, and a
+// driver unloaded by then cannot be named in a suppression. Address errors still stop it.
+inline std::string underXvfb(const std::string& command) {
+  return "LSAN_OPTIONS=detect_leaks=0 xvfb-run -a " + command;
+}
+
 inline bool underDisplay(const char* flag) { return std::getenv(flag) != nullptr; }
 
 // The exit status of this test binary run again, for the one test, under a virtual display.
 inline int runUnderDisplay(const char* flag, const std::string& test) {
-  std::string command = std::string(flag) + "=1 xvfb-run -a /proc/" + std::to_string(getpid()) +
-                        "/exe --gtest_filter=" + test + " >/dev/null 2>&1";
+  std::string command = std::string(flag) + "=1 " +
+                        underXvfb("/proc/" + std::to_string(getpid()) + "/exe --gtest_filter=" + test) +
+                        " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -33,7 +43,7 @@ inline int runUnderDisplay(const char* flag, const std::string& test) {
 // Uses the including file's kUnderDisplay.
 #define RUN_UNDER_DISPLAY(test)                                                                      \
   if (!::outposts::testdisplay::underDisplay(kUnderDisplay)) {                                       \
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";      \
+    if (!::outposts::testdisplay::haveXvfb()) GTEST_SKIP() << "no xvfb-run";                         \
     ASSERT_EQ(::outposts::testdisplay::runUnderDisplay(kUnderDisplay, test), 0)                      \
         << "the drawing checks failed under the display";                                            \
     return;                                                                                          \
