@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "DrawnFrame.h"
 #include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -114,28 +115,7 @@ class CastleScene {
   Renderer& bar() { return *bar_; }
 
   // Draws one frame; false when there is no display or no GL.
-  bool draw() {
-    std::string error;
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) {
-      ADD_FAILURE() << "no window: " << error;
-      return false;
-    }
-    GlDrawer drawer;
-    OffscreenTarget target(kWidth, kHeight);
-    if (!target.complete()) {
-      ADD_FAILURE() << "no offscreen target";
-      return false;
-    }
-    target.bind();
-    drawer.draw(game_);
-    pixels_ = target.readPixels();
-    return true;
-  }
+  bool draw() { return testdisplay::drawFrame(game_, kWidth, kHeight, pixels_); }
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   void save(const std::string& path) const {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "DrawnFrame.h"
 #include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -60,30 +61,7 @@ class LitGround {
   }
 
   // Draws one frame; false when there is no display or no GL.
-  bool draw() {
-    std::string error;
-    WindowOptions options;
-    options.width = kSide;
-    options.height = kSide;
-    options.hidden = true;
-    std::unique_ptr<Window> window = Window::open(options, error);
-    if (!window) {
-      ADD_FAILURE() << "no window: " << error;
-      return false;
-    }
-    {
-      GlDrawer drawer;
-      OffscreenTarget target(kSide, kSide);
-      if (!target.complete()) {
-        ADD_FAILURE() << "no offscreen target";
-        return false;
-      }
-      target.bind();
-      drawer.draw(game_);
-      pixels_ = target.readPixels();
-    }
-    return true;
-  }
+  bool draw() { return testdisplay::drawFrame(game_, kSide, kSide, pixels_); }
 
   // The red channel where the world point (x, 0, z) shows.
   int redAt(float x, float z) const {
