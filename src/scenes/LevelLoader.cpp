@@ -70,6 +70,8 @@ using interfacebuild::kDarkText;
 using interfacebuild::kLightText;
 using interfacebuild::label;
 
+constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
 Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
               Color color = Color{0.1f, 0.1f, 0.12f, 0.85f}) {
   UIImage& image = element<UIImage>(g, name, parent, anchor, at, size);
@@ -268,6 +270,292 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   castle.fracture = fractureTemplate(part);
 }
 
+// The camera, the light, the battle ground with its navigation, both castles, the spawn
+// points, the move-order marker and the bomb's range light.
+void buildBattlefield(Game& g, const LevelData& level) {
+  const float w = level.battlefield.x, d = level.battlefield.y;
+
+  // The camera stands high above the player's castle (at -z) and looks steeply down the
+  // field: the castle lies along the bottom edge without hiding the ground in front of it,
+  // the enemy castle along the top (its place scales with the field); the player pans and
+  // zooms from there.
+  Object& cam = g.createObject("Main Camera");
+  cam.setTag("MainCamera");
+  cam.setPosition({0.0f, 0.5f * d, -0.66f * d});
+  cam.setEulerAngles({48.0f, 0.0f, 0.0f});
+  Camera& camera = cam.add<Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.farClip = 4.0f * std::max(w, d) + 100.0f;
+  cam.add<CamController>();
+
+  Object& sun = g.createObject("Directional Light");
+  sun.setEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.add<Light>().intensity = 1.0f;
+
+  Object& ground = g.createObject("Battle ground");
+  ground.setTag("Battle ground");
+  ground.setLocalScale({w, 1.0f, d});
+  BoxCollider& groundBox = ground.add<BoxCollider>();
+  groundBox.size = {1.0f, 0.2f, 1.0f};
+  groundBox.center = {0.0f, -0.1f, 0.0f};
+  Renderer& groundLook = ground.add<Renderer>();
+  groundLook.mesh = "quad";
+  groundLook.material.mainTexture = "castle/ground";
+  groundLook.material.color = Color::fromBytes(96, 128, 64);
+  groundLook.sortingOrder = -10;
+
+  // The mesh is baked once the parts exist, and again whenever one has broken.
+  CastleNavigation& navigation = ground.add<CastleNavigation>();
+  navigation.ground.agentRadius = kAgentRadius;
+  navigation.ground.walkable = {Box{{0.0f, -0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {w / 2, 0.5f, d / 2}}};
+
+  for (const LevelCastlePart& p : level.playerCastle) buildCastlePart(g, p, true);
+  for (const LevelCastlePart& p : level.enemyCastle) buildCastlePart(g, p, false);
+  for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
+    Object& s = g.createObject("Spawn point " + std::to_string(i + 1));
+    s.setTag("Enemy spawn position");
+    s.setPosition({level.spawnPoints[i].x, 0.0f, level.spawnPoints[i].y});
+  }
+  Object& target = g.createObject("target");
+  Renderer& targetLook = target.add<Renderer>();
+  targetLook.mesh = "ring";
+  targetLook.material.mainTexture = "fx/target";
+  Light& marker = g.createObject("Bomb range").add<Light>();
+  marker.type = Light::Type::Spot;
+  marker.range = 100.0f;
+  marker.color = Color{1.0f, 0.3f, 0.2f, 1.0f};
+}
+
+// The start panel with the level's title and mission; returns its Start button.
+Object& buildStartPanel(Game& g, const LevelData& level) {
+  Object& start = fullPanel(g, "Start panel", nullptr, Color{0.05f, 0.05f, 0.08f, 0.9f});
+  const size_t digits = level.scene.find_first_of("0123456789");
+  label(g, "Level title", &start, digits == std::string::npos ? level.scene : "Level " + level.scene.substr(digits),
+        {0.5f, 0.75f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 36);
+  label(g, "Mission briefing", &start, level.missionText, {0.5f, 0.55f}, {0.0f, 0.0f}, {800.0f, 160.0f}, 22);
+  Object& startButton =
+      button(g, "Start button", &start, "Start", {0.5f, 0.3f}, {0.0f, 0.0f}, {220.0f, 64.0f}, onManager(g, &Manager::startGame));
+  return startButton;
+}
+
+// The in-play display: unit buttons, counts, strengths, gold, the bomb and the buttons
+// along the edges; returns the panel.
+Object& buildGamePanel(Game& g) {
+  Object& play = fullPanel(g, "Game panel", nullptr, kClear);
+  play.get<UIImage>()->raycastTarget = false;
+  Object& characters = panel(g, "Character panel", &play, {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 110.0f});
+  UIRect& list = element<UIRect>(g, "Character buttons", &characters, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 100.0f});
+  list.raycastTarget = false;
+  Object& units = button(g, "Show/hide units", &play, "", {0.5f, 0.0f}, {-390.0f, 60.0f}, {32.0f, 32.0f},
+                         onManager(g, &Manager::showHideUnits));
+  label(g, "Text", &units, "-", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
+  Object& minimapToggle = button(g, "Show/hide minimap", &play, "", {1.0f, 0.0f}, {-20.0f, 240.0f}, {32.0f, 32.0f},
+                                 onManager(g, &Manager::showHideMinimap));
+  label(g, "Text", &minimapToggle, "+", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
+  Object& count = panel(g, "Amount of units label", &play, {0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 30.0f}, kClear);
+  count.get<UIImage>()->raycastTarget = false;
+  label(g, "Text", &count, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 30.0f}, 16);
+  for (int side = 0; side < 2; ++side) {
+    const bool player = side == 0;
+    const glm::vec2 anchor{player ? 0.0f : 1.0f, 1.0f};
+    const glm::vec2 at{player ? 170.0f : -170.0f, -30.0f};
+    const std::string who = player ? "Player" : "Enemy";
+    Object& back = panel(g, who + " castle strength frame", &play, anchor, at, {300.0f, 24.0f});
+    back.get<UIImage>()->raycastTarget = false;
+    UIImage& bar = element<UIImage>(g, who + " castle strength bar", &back, {0.5f, 0.5f}, {0.0f, 0.0f}, {296.0f, 20.0f});
+    bar.fillMethod = UIImage::FillMethod::Horizontal;
+    bar.color = player ? Color{0.2f, 0.5f, 1.0f, 1.0f} : Color{1.0f, 0.3f, 0.2f, 1.0f};
+    bar.raycastTarget = false;
+    label(g, who + " castle strength text", &back, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 24.0f}, 14);
+  }
+  Object& gold = panel(g, "Gold", &play, {0.0f, 1.0f}, {90.0f, -70.0f}, {160.0f, 36.0f});
+  label(g, "gold text", &gold, "0", {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 36.0f}, 20);
+  label(g, "added gold text", &gold, "+" + std::to_string(CharacterManager::kIncome), {0.5f, 0.5f}, {110.0f, 0.0f},
+        {80.0f, 36.0f}, 20);
+  label(g, "gold warning", &play, "Not enough gold", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 40.0f}, 26);
+  // The bomb stands above the minimap's corner (see the minimap's viewport below).
+  button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 300.0f}, {120.0f, 60.0f},
+         onManager(g, &CharacterManager::placeBomb));
+  UIImage& loading = element<UIImage>(g, "Loading bar", &play, {1.0f, 0.0f}, {-80.0f, 340.0f}, {120.0f, 10.0f});
+  loading.fillMethod = UIImage::FillMethod::Horizontal;
+  loading.raycastTarget = false;
+  button(g, "Character selection button", &play, "Select", {0.0f, 0.0f}, {80.0f, 60.0f}, {120.0f, 60.0f},
+         onManager(g, &CharacterManager::selectCharacters));
+  button(g, "Mission button", &play, "Mission", {0.0f, 1.0f}, {60.0f, -120.0f}, {100.0f, 36.0f},
+         onManager(g, &Manager::openMissionPanel));
+  button(g, "Surrender button", &play, "Surrender", {0.0f, 1.0f}, {60.0f, -160.0f}, {100.0f, 36.0f},
+         onManager(g, &Manager::surrender));
+  button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
+         onManager(g, &Manager::camrotate));
+  Object& quarter = button(g, "Camera turn button", &play, "90", {1.0f, 1.0f}, {-150.0f, -70.0f}, {80.0f, 36.0f}, {});
+  camrotate& turner = quarter.add<camrotate>();
+  quarter.get<UIButton>()->addListener([&turner] { turner.camrotation(); });
+  return play;
+}
+
+// The mission panel and the two end panels.
+void buildMissionAndEndPanels(Game& g) {
+  Object& mission = panel(g, "Mission", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 240.0f});
+  label(g, "Mission text", &mission, "", {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 120.0f}, 22);
+  button(g, "Mission close button", &mission, "OK", {0.5f, 0.15f}, {0.0f, 0.0f}, {120.0f, 40.0f},
+         [&g] {
+           if (Object* m = g.find("Mission")) m->setActive(false);
+         });
+  for (const char* name : {"Game over panel", "Victory panel"}) {
+    const bool won = std::string(name) == "Victory panel";
+    Object& end = fullPanel(g, name, nullptr, Color{0.05f, 0.05f, 0.08f, 0.85f});
+    label(g, std::string(name) + " title", &end, won ? "Victory!" : "Defeat", {0.5f, 0.65f}, {0.0f, 0.0f},
+          {600.0f, 80.0f}, 40);
+    button(g, std::string(name) + " menu button", &end, "Main menu", {0.5f, 0.35f}, {0.0f, 0.0f}, {220.0f, 60.0f},
+           onManager(g, &Manager::endGame));
+  }
+}
+
+Object& buildMinimap(Game& g, float depth) {
+  Object& minimap = g.createObject("Minimap view");
+  Camera& minimapCamera = minimap.add<Camera>();
+  minimapCamera.orthographic = true;
+  minimapCamera.orthographicSize = depth / 2;
+  minimapCamera.depth = 1;
+  // The bottom-right inset that Manager frames (its GUI box), not the whole screen.
+  minimapCamera.viewport = {0.795f, 0.0f, 0.205f, 0.31f};
+  minimap.setPosition({0.0f, 100.0f, 0.0f});
+  minimap.setEulerAngles({90.0f, 0.0f, 0.0f});
+  return minimap;
+}
+
+// The settings menu with its four tabs and their controls, opened from the game panel.
+void buildSettingsMenu(Game& g, Object& play) {
+  // The settings menu: its content panel with the four tabs and their controls.
+  Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 460.0f});
+  Object* tabs[4];
+  const char* tabNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
+  for (int i = 0; i < 4; ++i)
+    tabs[i] = &panel(g, tabNames[i], &content, {0.5f, 0.45f}, {0.0f, 0.0f}, {660.0f, 360.0f}, kClear);
+  auto dropdown = [&g](const char* name, Object* parent, int options, float y) {
+    UIDropdown& dd = element<UIDropdown>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 30.0f});
+    for (int i = 0; i < options; ++i) dd.options.push_back(std::to_string(i));
+    return ObjectRef(&dd.object());
+  };
+  auto slider = [&g](const char* name, Object* parent, float lo, float hi, float value, float y) {
+    UISlider& s = element<UISlider>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 24.0f});
+    s.minValue = lo;
+    s.maxValue = hi;
+    s.setValueWithoutNotify(value);
+    return ObjectRef(&s.object());
+  };
+  Settings& settings = g.createObject("Settings").add<Settings>();
+  settings.qualityDropdown = dropdown("Quality dropdown", tabs[0], 6, -30.0f);
+  settings.antiAliasingDropdown = dropdown("Anti-aliasing dropdown", tabs[0], 4, -70.0f);
+  settings.VsyncDropdown = dropdown("Vsync dropdown", tabs[0], 3, -110.0f);
+  settings.textureQualityDropdown = dropdown("Texture quality dropdown", tabs[0], 4, -150.0f);
+  settings.blendWeightsDropdown = dropdown("Blend weights dropdown", tabs[0], 3, -190.0f);
+  settings.anisotropicFilteringDropdown = dropdown("Anisotropic filtering dropdown", tabs[0], 3, -230.0f);
+  settings.volumeSlider = slider("Volume slider", tabs[1], 0.0f, 1.0f, 1.0f, -30.0f);
+  settings.brightnessSlider = slider("Brightness slider", tabs[2], 0.0f, 1.0f, 0.5f, -30.0f);
+  settings.shadowDistanceSlider = slider("Shadow distance slider", tabs[2], 0.0f, 200.0f, 50.0f, -70.0f);
+  settings.shadowCascadesDropdown = dropdown("Shadow cascades dropdown", tabs[2], 3, -110.0f);
+  settings.shadowProjectionDropdown = dropdown("Shadow projection dropdown", tabs[2], 2, -150.0f);
+  settings.camMoveSpeedSlider = slider("Camera move speed slider", tabs[3], 1.0f, 100.0f, 20.0f, -30.0f);
+  settings.camZoomSpeedSlider = slider("Camera zoom speed slider", tabs[3], 10.0f, 500.0f, 200.0f, -70.0f);
+  settings.camMouseSensitivitySlider = slider("Camera sensitivity slider", tabs[3], 10.0f, 300.0f, 100.0f, -110.0f);
+  settings.camClampAngleSlider = slider("Camera clamp angle slider", tabs[3], 10.0f, 90.0f, 80.0f, -150.0f);
+  auto onSettings = [&settings](void (Settings::*m)()) { return [&settings, m] { (settings.*m)(); }; };
+  const std::pair<const char*, void (Settings::*)()> tabButtons[] = {{"General", &Settings::GeneralPanelActive},
+                                                                     {"Music", &Settings::MusicPanelActive},
+                                                                     {"Lighting", &Settings::LightningPanelActive},
+                                                                     {"Camera", &Settings::CameraPanelActive}};
+  for (int i = 0; i < 4; ++i)
+    button(g, std::string(tabButtons[i].first) + " tab", &content, tabButtons[i].first, {0.0f, 1.0f},
+           {100.0f + 150.0f * static_cast<float>(i), -24.0f}, {140.0f, 36.0f}, onSettings(tabButtons[i].second));
+  button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-80.0f, 30.0f}, {120.0f, 40.0f},
+         onSettings(&Settings::closeSettingsMenu));
+  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
+         onSettings(&Settings::openSettingsMenu));
+}
+
+// The touch scheme: the "Mobile" object, its mode buttons, pan buttons and joystick.
+void buildTouchControls(Game& g) {
+  Object& mobileObject = g.createObject("Mobile");
+  Mobile& mobile = mobileObject.add<Mobile>();
+  UIRect& group = element<UIRect>(g, "Buttons", &mobileObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  group.anchorMin = {0.0f, 0.0f};
+  group.anchorMax = {1.0f, 1.0f};
+  group.raycastTarget = false;
+  Object& buttons = group.object();
+  button(g, "Deploy units button", &buttons, "Deploy", {0.0f, 0.0f}, {80.0f, 140.0f}, {120.0f, 60.0f},
+         [&mobile] { mobile.toggleDeployMode(); });
+  button(g, "Switch selection mode button", &buttons, "Move", {0.0f, 0.0f}, {80.0f, 210.0f}, {120.0f, 60.0f},
+         [&mobile] { mobile.switchSelectionMode(); });
+  const std::pair<const char*, glm::vec2> pads[] = {
+      {"right", {-60.0f, 460.0f}}, {"left", {-180.0f, 460.0f}}, {"up", {-120.0f, 520.0f}}, {"down", {-120.0f, 400.0f}}};
+  for (const auto& [direction, at] : pads)
+    button(g, std::string("Pan ") + direction, &buttons, direction, {1.0f, 0.0f}, at, {56.0f, 56.0f}, {})
+        .add<PanButton>()
+        .direction = direction;
+  buildJoystick(g, mobileObject, buttons);
+}
+
+void buildEnemySpawner(Game& g, const LevelData& level) {
+  EnemySpawner& spawner = g.createObject("Enemy spawner").add<EnemySpawner>();
+  spawner.enemy = makeUnitTemplate(level.enemies[0], false);
+  spawner.enemy2 = makeUnitTemplate(level.enemies[1], false);
+  spawner.enemy3 = makeUnitTemplate(level.enemies[2], false);
+  spawner.startEnemyCount = level.spawner.startEnemyCount;
+  spawner.spawnWait = level.spawner.spawnWait;
+  spawner.waveWait = level.spawner.waveWait;
+  spawner.startWait = level.spawner.startWait;
+  spawner.extraEnemiesPerWave = level.spawner.extraEnemiesPerWave;
+  spawner.randomSpawnPositions = level.spawner.randomSpawnPositions;
+}
+
+// The "Manager" object with the roster and the battle manager, built last: they find
+// everything else by name.
+void buildManager(Game& g, const LevelData& level, Object& minimap) {
+  Object& managerObject = g.createObject("Manager");
+  managerObject.add<AudioSource>();
+  // The roster starts first, while the game panel that holds its displays still shows.
+  CharacterManager& roster = managerObject.add<CharacterManager>();
+  roster.button = Prefab{"Unit button", [](Object& root) {
+                           // The first button's place at the row's left end; the roster
+                           // sets the others beside it.
+                           UIButton& b = root.add<UIButton>();
+                           b.anchorMin = b.anchorMax = {0.0f, 0.5f};
+                           b.anchoredPosition = {55.0f, 0.0f};
+                           b.sizeDelta = {100.0f, 96.0f};
+                           UIImage& image = root.add<UIImage>();
+                           image.anchorMin = image.anchorMax = {0.0f, 0.5f};
+                           image.anchoredPosition = {55.0f, 0.0f};
+                           image.sizeDelta = {100.0f, 96.0f};
+                           root.add<UIOutline>();
+                           UIText& t = root.game().createObject("Text", &root).add<UIText>();
+                           t.anchorMin = {0.0f, 0.0f};
+                           t.anchorMax = {1.0f, 1.0f};
+                           t.sizeDelta = {-8.0f, -8.0f};
+                           t.alignment = TextAnchor::MiddleLeft;
+                           t.color = kDarkText;
+                           t.raycastTarget = false;
+                           t.fontSize = 12;
+                         }};
+  roster.newUnitEffect = dustEffect("New unit effect");
+  roster.bombExplosion = dustEffect("Explosion");
+  roster.bombLoadingSpeed = level.bomb.loadingSpeed;
+  roster.BombRange = level.bomb.range;
+  // The selection box: a faint veil in its frame, so that the units inside stay in sight.
+  roster.rectangleStyle.name = "selection box";
+  roster.rectangleStyle.background = Color{1.0f, 1.0f, 1.0f, 0.3f};
+  for (const LevelUnit& u : level.roster)
+    roster.troops.push_back(Troop{makeUnitTemplate(u, true), u.price, std::string("button/") + unitKindName(u.unit), {}});
+  Manager& manager = managerObject.add<Manager>();
+  manager.destroyCastle = level.missions.destroyCastle;
+  manager.killEnemies = level.missions.killEnemies;
+  manager.timeSeconds = level.missions.timeSeconds;
+  manager.fadespeed = level.missions.fadespeed;
+  manager.Minimap = ObjectRef(&minimap);
+  manager.minimap.name = "minimap frame";
+  manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
+}
+
 }  // namespace
 
 Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
@@ -334,266 +622,16 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
     return;
   }
   const LevelData& level = read.level;
-  const float w = level.battlefield.x, d = level.battlefield.y;
-
-  // The camera stands high above the player's castle (at -z) and looks steeply down the
-  // field: the castle lies along the bottom edge without hiding the ground in front of it,
-  // the enemy castle along the top (its place scales with the field); the player pans and
-  // zooms from there.
-  Object& cam = g.createObject("Main Camera");
-  cam.setTag("MainCamera");
-  cam.setPosition({0.0f, 0.5f * d, -0.66f * d});
-  cam.setEulerAngles({48.0f, 0.0f, 0.0f});
-  Camera& camera = cam.add<Camera>();
-  camera.fieldOfView = 60.0f;
-  camera.farClip = 4.0f * std::max(w, d) + 100.0f;
-  cam.add<CamController>();
-
-  Object& sun = g.createObject("Directional Light");
-  sun.setEulerAngles({50.0f, -30.0f, 0.0f});
-  sun.add<Light>().intensity = 1.0f;
-
-  Object& ground = g.createObject("Battle ground");
-  ground.setTag("Battle ground");
-  ground.setLocalScale({w, 1.0f, d});
-  BoxCollider& groundBox = ground.add<BoxCollider>();
-  groundBox.size = {1.0f, 0.2f, 1.0f};
-  groundBox.center = {0.0f, -0.1f, 0.0f};
-  Renderer& groundLook = ground.add<Renderer>();
-  groundLook.mesh = "quad";
-  groundLook.material.mainTexture = "castle/ground";
-  groundLook.material.color = Color::fromBytes(96, 128, 64);
-  groundLook.sortingOrder = -10;
-
-  // The mesh is baked once the parts exist, and again whenever one has broken.
-  CastleNavigation& navigation = ground.add<CastleNavigation>();
-  navigation.ground.agentRadius = kAgentRadius;
-  navigation.ground.walkable = {Box{{0.0f, -0.5f, 0.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), {w / 2, 0.5f, d / 2}}};
-
-  for (const LevelCastlePart& p : level.playerCastle) buildCastlePart(g, p, true);
-  for (const LevelCastlePart& p : level.enemyCastle) buildCastlePart(g, p, false);
-  for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
-    Object& s = g.createObject("Spawn point " + std::to_string(i + 1));
-    s.setTag("Enemy spawn position");
-    s.setPosition({level.spawnPoints[i].x, 0.0f, level.spawnPoints[i].y});
-  }
-  Object& target = g.createObject("target");
-  Renderer& targetLook = target.add<Renderer>();
-  targetLook.mesh = "ring";
-  targetLook.material.mainTexture = "fx/target";
-  Light& marker = g.createObject("Bomb range").add<Light>();
-  marker.type = Light::Type::Spot;
-  marker.range = 100.0f;
-  marker.color = Color{1.0f, 0.3f, 0.2f, 1.0f};
-
-  // --- The interface ---
-  const Color clear{0.0f, 0.0f, 0.0f, 0.0f};
-  Object& start = fullPanel(g, "Start panel", nullptr, Color{0.05f, 0.05f, 0.08f, 0.9f});
-  const size_t digits = level.scene.find_first_of("0123456789");
-  label(g, "Level title", &start, digits == std::string::npos ? level.scene : "Level " + level.scene.substr(digits),
-        {0.5f, 0.75f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 36);
-  label(g, "Mission briefing", &start, level.missionText, {0.5f, 0.55f}, {0.0f, 0.0f}, {800.0f, 160.0f}, 22);
-  Object& startButton =
-      button(g, "Start button", &start, "Start", {0.5f, 0.3f}, {0.0f, 0.0f}, {220.0f, 64.0f}, onManager(g, &Manager::startGame));
-
-  Object& play = fullPanel(g, "Game panel", nullptr, clear);
-  play.get<UIImage>()->raycastTarget = false;
-  Object& characters = panel(g, "Character panel", &play, {0.5f, 0.0f}, {0.0f, 60.0f}, {740.0f, 110.0f});
-  UIRect& list = element<UIRect>(g, "Character buttons", &characters, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 100.0f});
-  list.raycastTarget = false;
-  Object& units = button(g, "Show/hide units", &play, "", {0.5f, 0.0f}, {-390.0f, 60.0f}, {32.0f, 32.0f},
-                         onManager(g, &Manager::showHideUnits));
-  label(g, "Text", &units, "-", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
-  Object& minimapToggle = button(g, "Show/hide minimap", &play, "", {1.0f, 0.0f}, {-20.0f, 240.0f}, {32.0f, 32.0f},
-                                 onManager(g, &Manager::showHideMinimap));
-  label(g, "Text", &minimapToggle, "+", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f}, 18, kDarkText);
-  Object& count = panel(g, "Amount of units label", &play, {0.5f, 1.0f}, {0.0f, -20.0f}, {700.0f, 30.0f}, clear);
-  count.get<UIImage>()->raycastTarget = false;
-  label(g, "Text", &count, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 30.0f}, 16);
-  for (int side = 0; side < 2; ++side) {
-    const bool player = side == 0;
-    const glm::vec2 anchor{player ? 0.0f : 1.0f, 1.0f};
-    const glm::vec2 at{player ? 170.0f : -170.0f, -30.0f};
-    const std::string who = player ? "Player" : "Enemy";
-    Object& back = panel(g, who + " castle strength frame", &play, anchor, at, {300.0f, 24.0f});
-    back.get<UIImage>()->raycastTarget = false;
-    UIImage& bar = element<UIImage>(g, who + " castle strength bar", &back, {0.5f, 0.5f}, {0.0f, 0.0f}, {296.0f, 20.0f});
-    bar.fillMethod = UIImage::FillMethod::Horizontal;
-    bar.color = player ? Color{0.2f, 0.5f, 1.0f, 1.0f} : Color{1.0f, 0.3f, 0.2f, 1.0f};
-    bar.raycastTarget = false;
-    label(g, who + " castle strength text", &back, "", {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 24.0f}, 14);
-  }
-  Object& gold = panel(g, "Gold", &play, {0.0f, 1.0f}, {90.0f, -70.0f}, {160.0f, 36.0f});
-  label(g, "gold text", &gold, "0", {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 36.0f}, 20);
-  label(g, "added gold text", &gold, "+" + std::to_string(CharacterManager::kIncome), {0.5f, 0.5f}, {110.0f, 0.0f},
-        {80.0f, 36.0f}, 20);
-  label(g, "gold warning", &play, "Not enough gold", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 40.0f}, 26);
-  // The bomb stands above the minimap's corner (see the minimap's viewport below).
-  button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 300.0f}, {120.0f, 60.0f},
-         onManager(g, &CharacterManager::placeBomb));
-  UIImage& loading = element<UIImage>(g, "Loading bar", &play, {1.0f, 0.0f}, {-80.0f, 340.0f}, {120.0f, 10.0f});
-  loading.fillMethod = UIImage::FillMethod::Horizontal;
-  loading.raycastTarget = false;
-  button(g, "Character selection button", &play, "Select", {0.0f, 0.0f}, {80.0f, 60.0f}, {120.0f, 60.0f},
-         onManager(g, &CharacterManager::selectCharacters));
-  button(g, "Mission button", &play, "Mission", {0.0f, 1.0f}, {60.0f, -120.0f}, {100.0f, 36.0f},
-         onManager(g, &Manager::openMissionPanel));
-  button(g, "Surrender button", &play, "Surrender", {0.0f, 1.0f}, {60.0f, -160.0f}, {100.0f, 36.0f},
-         onManager(g, &Manager::surrender));
-  button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
-         onManager(g, &Manager::camrotate));
-  Object& quarter = button(g, "Camera turn button", &play, "90", {1.0f, 1.0f}, {-150.0f, -70.0f}, {80.0f, 36.0f}, {});
-  camrotate& turner = quarter.add<camrotate>();
-  quarter.get<UIButton>()->addListener([&turner] { turner.camrotation(); });
-
-  Object& mission = panel(g, "Mission", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 240.0f});
-  label(g, "Mission text", &mission, "", {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 120.0f}, 22);
-  button(g, "Mission close button", &mission, "OK", {0.5f, 0.15f}, {0.0f, 0.0f}, {120.0f, 40.0f},
-         [&g] {
-           if (Object* m = g.find("Mission")) m->setActive(false);
-         });
-  for (const char* name : {"Game over panel", "Victory panel"}) {
-    const bool won = std::string(name) == "Victory panel";
-    Object& end = fullPanel(g, name, nullptr, Color{0.05f, 0.05f, 0.08f, 0.85f});
-    label(g, std::string(name) + " title", &end, won ? "Victory!" : "Defeat", {0.5f, 0.65f}, {0.0f, 0.0f},
-          {600.0f, 80.0f}, 40);
-    button(g, std::string(name) + " menu button", &end, "Main menu", {0.5f, 0.35f}, {0.0f, 0.0f}, {220.0f, 60.0f},
-           onManager(g, &Manager::endGame));
-  }
-  Object& minimap = g.createObject("Minimap view");
-  Camera& minimapCamera = minimap.add<Camera>();
-  minimapCamera.orthographic = true;
-  minimapCamera.orthographicSize = d / 2;
-  minimapCamera.depth = 1;
-  // The bottom-right inset that Manager frames (its GUI box), not the whole screen.
-  minimapCamera.viewport = {0.795f, 0.0f, 0.205f, 0.31f};
-  minimap.setPosition({0.0f, 100.0f, 0.0f});
-  minimap.setEulerAngles({90.0f, 0.0f, 0.0f});
-
-  // The settings menu: its content panel with the four tabs and their controls.
-  Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 460.0f});
-  Object* tabs[4];
-  const char* tabNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
-  for (int i = 0; i < 4; ++i)
-    tabs[i] = &panel(g, tabNames[i], &content, {0.5f, 0.45f}, {0.0f, 0.0f}, {660.0f, 360.0f}, clear);
-  auto dropdown = [&g](const char* name, Object* parent, int options, float y) {
-    UIDropdown& dd = element<UIDropdown>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 30.0f});
-    for (int i = 0; i < options; ++i) dd.options.push_back(std::to_string(i));
-    return ObjectRef(&dd.object());
-  };
-  auto slider = [&g](const char* name, Object* parent, float lo, float hi, float value, float y) {
-    UISlider& s = element<UISlider>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 24.0f});
-    s.minValue = lo;
-    s.maxValue = hi;
-    s.setValueWithoutNotify(value);
-    return ObjectRef(&s.object());
-  };
-  Settings& settings = g.createObject("Settings").add<Settings>();
-  settings.qualityDropdown = dropdown("Quality dropdown", tabs[0], 6, -30.0f);
-  settings.antiAliasingDropdown = dropdown("Anti-aliasing dropdown", tabs[0], 4, -70.0f);
-  settings.VsyncDropdown = dropdown("Vsync dropdown", tabs[0], 3, -110.0f);
-  settings.textureQualityDropdown = dropdown("Texture quality dropdown", tabs[0], 4, -150.0f);
-  settings.blendWeightsDropdown = dropdown("Blend weights dropdown", tabs[0], 3, -190.0f);
-  settings.anisotropicFilteringDropdown = dropdown("Anisotropic filtering dropdown", tabs[0], 3, -230.0f);
-  settings.volumeSlider = slider("Volume slider", tabs[1], 0.0f, 1.0f, 1.0f, -30.0f);
-  settings.brightnessSlider = slider("Brightness slider", tabs[2], 0.0f, 1.0f, 0.5f, -30.0f);
-  settings.shadowDistanceSlider = slider("Shadow distance slider", tabs[2], 0.0f, 200.0f, 50.0f, -70.0f);
-  settings.shadowCascadesDropdown = dropdown("Shadow cascades dropdown", tabs[2], 3, -110.0f);
-  settings.shadowProjectionDropdown = dropdown("Shadow projection dropdown", tabs[2], 2, -150.0f);
-  settings.camMoveSpeedSlider = slider("Camera move speed slider", tabs[3], 1.0f, 100.0f, 20.0f, -30.0f);
-  settings.camZoomSpeedSlider = slider("Camera zoom speed slider", tabs[3], 10.0f, 500.0f, 200.0f, -70.0f);
-  settings.camMouseSensitivitySlider = slider("Camera sensitivity slider", tabs[3], 10.0f, 300.0f, 100.0f, -110.0f);
-  settings.camClampAngleSlider = slider("Camera clamp angle slider", tabs[3], 10.0f, 90.0f, 80.0f, -150.0f);
-  auto onSettings = [&settings](void (Settings::*m)()) { return [&settings, m] { (settings.*m)(); }; };
-  const std::pair<const char*, void (Settings::*)()> tabButtons[] = {{"General", &Settings::GeneralPanelActive},
-                                                                     {"Music", &Settings::MusicPanelActive},
-                                                                     {"Lighting", &Settings::LightningPanelActive},
-                                                                     {"Camera", &Settings::CameraPanelActive}};
-  for (int i = 0; i < 4; ++i)
-    button(g, std::string(tabButtons[i].first) + " tab", &content, tabButtons[i].first, {0.0f, 1.0f},
-           {100.0f + 150.0f * static_cast<float>(i), -24.0f}, {140.0f, 36.0f}, onSettings(tabButtons[i].second));
-  button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-80.0f, 30.0f}, {120.0f, 40.0f},
-         onSettings(&Settings::closeSettingsMenu));
-  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
-         onSettings(&Settings::openSettingsMenu));
-
-  if (level.touch) {
-    Object& mobileObject = g.createObject("Mobile");
-    Mobile& mobile = mobileObject.add<Mobile>();
-    UIRect& group = element<UIRect>(g, "Buttons", &mobileObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    group.anchorMin = {0.0f, 0.0f};
-    group.anchorMax = {1.0f, 1.0f};
-    group.raycastTarget = false;
-    Object& buttons = group.object();
-    button(g, "Deploy units button", &buttons, "Deploy", {0.0f, 0.0f}, {80.0f, 140.0f}, {120.0f, 60.0f},
-           [&mobile] { mobile.toggleDeployMode(); });
-    button(g, "Switch selection mode button", &buttons, "Move", {0.0f, 0.0f}, {80.0f, 210.0f}, {120.0f, 60.0f},
-           [&mobile] { mobile.switchSelectionMode(); });
-    const std::pair<const char*, glm::vec2> pads[] = {
-        {"right", {-60.0f, 460.0f}}, {"left", {-180.0f, 460.0f}}, {"up", {-120.0f, 520.0f}}, {"down", {-120.0f, 400.0f}}};
-    for (const auto& [direction, at] : pads)
-      button(g, std::string("Pan ") + direction, &buttons, direction, {1.0f, 0.0f}, at, {56.0f, 56.0f}, {})
-          .add<PanButton>()
-          .direction = direction;
-    buildJoystick(g, mobileObject, buttons);
-  }
-
-  // --- The enemy side ---
-  EnemySpawner& spawner = g.createObject("Enemy spawner").add<EnemySpawner>();
-  spawner.enemy = makeUnitTemplate(level.enemies[0], false);
-  spawner.enemy2 = makeUnitTemplate(level.enemies[1], false);
-  spawner.enemy3 = makeUnitTemplate(level.enemies[2], false);
-  spawner.startEnemyCount = level.spawner.startEnemyCount;
-  spawner.spawnWait = level.spawner.spawnWait;
-  spawner.waveWait = level.spawner.waveWait;
-  spawner.startWait = level.spawner.startWait;
-  spawner.extraEnemiesPerWave = level.spawner.extraEnemiesPerWave;
-  spawner.randomSpawnPositions = level.spawner.randomSpawnPositions;
-
-  // --- The manager, last: it finds everything above by name ---
-  Object& managerObject = g.createObject("Manager");
-  managerObject.add<AudioSource>();
-  // The roster starts first, while the game panel that holds its displays still shows.
-  CharacterManager& roster = managerObject.add<CharacterManager>();
-  roster.button = Prefab{"Unit button", [](Object& root) {
-                           // The first button's place at the row's left end; the roster
-                           // sets the others beside it.
-                           UIButton& b = root.add<UIButton>();
-                           b.anchorMin = b.anchorMax = {0.0f, 0.5f};
-                           b.anchoredPosition = {55.0f, 0.0f};
-                           b.sizeDelta = {100.0f, 96.0f};
-                           UIImage& image = root.add<UIImage>();
-                           image.anchorMin = image.anchorMax = {0.0f, 0.5f};
-                           image.anchoredPosition = {55.0f, 0.0f};
-                           image.sizeDelta = {100.0f, 96.0f};
-                           root.add<UIOutline>();
-                           UIText& t = root.game().createObject("Text", &root).add<UIText>();
-                           t.anchorMin = {0.0f, 0.0f};
-                           t.anchorMax = {1.0f, 1.0f};
-                           t.sizeDelta = {-8.0f, -8.0f};
-                           t.alignment = TextAnchor::MiddleLeft;
-                           t.color = kDarkText;
-                           t.raycastTarget = false;
-                           t.fontSize = 12;
-                         }};
-  roster.newUnitEffect = dustEffect("New unit effect");
-  roster.bombExplosion = dustEffect("Explosion");
-  roster.bombLoadingSpeed = level.bomb.loadingSpeed;
-  roster.BombRange = level.bomb.range;
-  // The selection box: a faint veil in its frame, so that the units inside stay in sight.
-  roster.rectangleStyle.name = "selection box";
-  roster.rectangleStyle.background = Color{1.0f, 1.0f, 1.0f, 0.3f};
-  for (const LevelUnit& u : level.roster)
-    roster.troops.push_back(Troop{makeUnitTemplate(u, true), u.price, std::string("button/") + unitKindName(u.unit), {}});
-  Manager& manager = managerObject.add<Manager>();
-  manager.destroyCastle = level.missions.destroyCastle;
-  manager.killEnemies = level.missions.killEnemies;
-  manager.timeSeconds = level.missions.timeSeconds;
-  manager.fadespeed = level.missions.fadespeed;
-  manager.Minimap = ObjectRef(&minimap);
-  manager.minimap.name = "minimap frame";
-  manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
-
+  // In this order: the interface's later elements lie over its earlier ones.
+  buildBattlefield(g, level);
+  Object& startButton = buildStartPanel(g, level);
+  Object& play = buildGamePanel(g);
+  buildMissionAndEndPanels(g);
+  Object& minimap = buildMinimap(g, level.battlefield.y);
+  buildSettingsMenu(g, play);
+  if (level.touch) buildTouchControls(g);
+  buildEnemySpawner(g, level);
+  buildManager(g, level, minimap);
   buildTutorial(g, level.tutorial);  // last, so that its pictures lie over everything
   makeTappable(g, startButton);
 }
