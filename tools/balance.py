@@ -9,13 +9,12 @@ Without MAP: the campaign maps (scene11 to scene18, endless-01, sceneTwo1 to sce
 A campaign map is balanced when the bot wins on some seed and the idle player loses on every
 seed (a loss, not a battle still running after 900 s). Python 3, standard library only.
 """
-import argparse
 import json
 import os
 import statistics
 import sys
 
-from simsweep import sweep
+from simsweep import sweep_command_line
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CAMPAIGN = [f"scene{n}" for n in range(11, 19)] + ["endless-01"] + [f"sceneTwo{n}" for n in range(1, 5)]
@@ -32,24 +31,15 @@ def base_count(scene):
     return 0
 
 
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--outposts", default=os.path.join(ROOT, "build", "release", "outposts"))
-    parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    parser.add_argument("maps", nargs="*")
-    args = parser.parse_args()
-    maps = args.maps or CAMPAIGN
-
-    results = sweep(args.outposts, maps, args.seeds, args.jobs)
+    seeds, maps, results = sweep_command_line(CAMPAIGN, "maps")
 
     print("| map | bases | bot wins | median bot win time | bot losses / unfinished | idle result |")
     print("|---|---|---|---|---|---|")
     balanced = True
     for scene in maps:
-        bot = [results[(scene, s, "bot")] for s in range(1, args.seeds + 1)]
-        idle = [results[(scene, s, "idle")] for s in range(1, args.seeds + 1)]
+        bot = [results[(scene, s, "bot")] for s in range(1, seeds + 1)]
+        idle = [results[(scene, s, "idle")] for s in range(1, seeds + 1)]
         wins = [r["finishTime"] for r in bot if r["result"] == "WIN"]
         lost = sum(r["result"] == "LOSE" for r in bot)
         open_ = sum(r["result"] == "UNFINISHED" for r in bot)
@@ -62,7 +52,7 @@ def main():
             idle_text = f"LOSE on {len(idle_lost)} of {len(idle)}; also {', '.join(others)}"
         ok = wins and len(idle_lost) == len(idle)
         balanced = balanced and ok
-        print(f"| {scene} | {base_count(scene)} | {len(wins)} / {args.seeds} | {median} | {lost} / {open_} | "
+        print(f"| {scene} | {base_count(scene)} | {len(wins)} / {seeds} | {median} | {lost} / {open_} | "
               f"{idle_text}{'' if ok else ' **(not balanced)**'} |")
     return 0 if balanced else 1
 

@@ -10,36 +10,24 @@ the idle player loses on every seed; a level that the bot wins on more seeds tha
 before it is flagged, since each level should be harder than the last. The spread of the
 bot's finish times shows how much the seed changes a battle. Python 3, standard library only.
 """
-import argparse
-import os
 import statistics
 import sys
 
-from simsweep import sweep
+from simsweep import sweep_command_line
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 LEVELS = [f"scene{n}" for n in range(1, 11)]
 
 
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--outposts", default=os.path.join(ROOT, "build", "release", "outposts"))
-    parser.add_argument("--seeds", type=int, default=20)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    parser.add_argument("levels", nargs="*")
-    args = parser.parse_args()
-    levels = args.levels or LEVELS
-
-    results = sweep(args.outposts, levels, args.seeds, args.jobs)
+    seeds, levels, results = sweep_command_line(LEVELS, "levels")
 
     print("| level | bot win rate | median bot finish time (spread) | bot losses / unfinished | idle result |")
     print("|---|---|---|---|---|")
     balanced = True
     wins_before = None
     for scene in levels:
-        bot = [results[(scene, s, "bot")] for s in range(1, args.seeds + 1)]
-        idle = [results[(scene, s, "idle")] for s in range(1, args.seeds + 1)]
+        bot = [results[(scene, s, "bot")] for s in range(1, seeds + 1)]
+        idle = [results[(scene, s, "idle")] for s in range(1, seeds + 1)]
         wins = [r for r in bot if r["result"] == "WIN"]
         lost = sum(r["result"] == "LOSE" for r in bot)
         open_ = sum(r["result"] == "UNFINISHED" for r in bot)
@@ -55,7 +43,7 @@ def main():
         balanced = balanced and ok
         easier = wins_before is not None and len(wins) > wins_before
         wins_before = len(wins)
-        print(f"| {scene} | {len(wins)} / {args.seeds}{' (more than the level before)' if easier else ''} | "
+        print(f"| {scene} | {len(wins)} / {seeds}{' (more than the level before)' if easier else ''} | "
               f"{median} | {lost} / {open_} | {idle_text}{'' if ok else ' **(not balanced)**'} |")
     return 0 if balanced else 1
 
