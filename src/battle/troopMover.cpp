@@ -75,9 +75,15 @@ glm::vec2 spriteOffsetForFrame(int32_t frame, int xTiles, int yTiles) {
 // ---------------------------------------------------------------------------------------
 // Launch
 
+int32_t unitsLeaving(const baseManager& sender, int32_t units) {
+  return std::clamp(units, 0, std::max(sender.baseCurrentPopulation, 0));
+}
+
 troopMover* launchColumn(Game& game, const Prefab& troops, Object& sender, Object& target, troopSide side,
                          int32_t units) {
-  if (!troops) return nullptr;
+  baseManager* from = sender.get<baseManager>();
+  if (!troops || !from) return nullptr;
+  const int32_t leaving = unitsLeaving(*from, units);
   Object& column = game.instantiate(troops, sender.position());
   troopMover* mover = column.get<troopMover>();
   if (!mover) {
@@ -87,21 +93,20 @@ troopMover* launchColumn(Game& game, const Prefab& troops, Object& sender, Objec
   mover->destination = &target;
   mover->startPoint = &sender;
   mover->troopAlliance = side;
-  mover->troopPower = units;
+  mover->troopPower = leaving;
 
-  baseManager* from = sender.get<baseManager>();
   const std::string prefix = sideWord(side);
-  if (from && from->baseAppliance == baseType::aerial) {
+  if (from->baseAppliance == baseType::aerial) {
     column.setName(prefix + "AerialTroop_" + std::to_string(game.random().range(1, 10001)));
     mover->speed = 2.0f;
     mover->troopAppliance = troopType::aerial;
   } else {
-    mover->pathToFollow = from ? from->getPath(&target, &sender) : nullptr;
+    mover->pathToFollow = from->getPath(&target, &sender);
     column.setName(prefix + "GroundTroop_" + std::to_string(game.random().range(1, 10001)));
     mover->speed = 1.0f;
     mover->troopAppliance = troopType::ground;
   }
-  if (from) from->baseCurrentPopulation -= units;
+  from->baseCurrentPopulation -= leaving;
   return mover;
 }
 
