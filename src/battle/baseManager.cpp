@@ -7,6 +7,7 @@
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/troopMover.h"
+#include "battle/UnitLedger.h"
 
 namespace outposts {
 namespace {
@@ -111,6 +112,7 @@ void baseManager::increaseBasePopulation() {
   if (breedFactor > 1.0f) {
     breedFactor = 0.0f;  // the excess over one unit is dropped
     ++baseCurrentPopulation;
+    ++game().shared<UnitLedger>().bred;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "battle/gameManager.h"
 #include "battle/globalTextMeshManager.h"
 #include "battle/globalTouchManager.h"
+#include "battle/UnitLedger.h"
 
 namespace outposts {
 namespace {
@@ -233,7 +234,11 @@ void troopMover::unloadAndDestroy(Object& _targetBase) {
   game().log("We have " + std::to_string(troopPower) +
              " unit inside and have reached to our destinaton base: " + _targetBase.name() + ". What's next?");
   arrived_ = true;
+  auto& ledger = game().shared<UnitLedger>();
   if (baseManager* base = _targetBase.get<baseManager>()) {
+    // What the base and the column hold together before, less what the base holds after,
+    // is what the fight (or a reinforcement of the other kind) destroyed.
+    const int64_t arriving = int64_t{base->baseCurrentPopulation} + troopPower;
     const baseSide side = base->baseAlliance;
     const bool sameKind = static_cast<int32_t>(base->baseAppliance) == static_cast<int32_t>(troopAppliance);
     if (friendly(side, troopAlliance)) {
@@ -243,6 +248,9 @@ void troopMover::unloadAndDestroy(Object& _targetBase) {
       resolvePostAttack(_targetBase, troopPower, sameKind ? 1 : 2, sideWord(troopAlliance),
                         kindWord(base->baseAppliance));
     }
+    ledger.destroyed += arriving - base->baseCurrentPopulation;
+  } else {
+    ledger.destroyed += troopPower;  // nothing there to take them in
   }
   game().remove(object());
 }
