@@ -20,6 +20,7 @@
 #include "battle/baseManager.h"
 #include "battle/pathManager.h"
 #include "battle/troopMover.h"
+#include "battle/UnitLedger.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -72,10 +73,25 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
 
 ScreenMetrics measure(const Window& window) { return {window.sizeInPoints(), window.sizeInPixels()}; }
 
-// Sends columns of five units over the routes of a conquest map until `count` columns are on
-// their way, round the bases in their order and round each base's routes (`next` keeps the
-// place between calls), so that a battle of that many columns can be drawn and timed. The
-// number on their way after the call; 0 when the scene has no bases with routes.
+// Median and 99th percentile of a list of durations, in milliseconds.
+std::string percentiles(std::vector<double> values) {
+  if (values.empty()) return "none";
+  std::sort(values.begin(), values.end());
+  auto at = [&](double q) {
+    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(values.size()))) - (q > 0 ? 1 : 0));
+    return values[i];
+  };
+  char line[96];
+  std::snprintf(line, sizeof line, "median %.2f ms, 99th percentile %.2f ms", at(0.5), at(0.99));
+  return line;
+}
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
 int keepColumnsMarching(Game& game, int count, size_t& next) {
   std::vector<Object*> bases = game.findAllWithTag("Base");
   std::vector<std::pair<Object*, Object*>> routes;  // sender, target
@@ -95,32 +111,16 @@ int keepColumnsMarching(Game& game, int count, size_t& next) {
   for (int i = sent; i < count; ++i) {
     auto [sender, target] = routes[next++ % routes.size()];
     baseManager* from = sender->get<baseManager>();
-    const troopSide side = from->baseAlliance == baseSide::enemy       ? troopSide::enemy
-                           : from->baseAlliance == baseSide::outlander ? troopSide::outlander
-                                                                       : troopSide::player;
-    if (launchColumn(game, from->troops, *sender, *target, side, 5)) ++sent;
+    if (from->baseCurrentPopulation < kMeasuringColumnUnits) {
+      // The run's own reserve: the launch then takes units the base really holds.
+      game.shared<UnitLedger>().broughtIn += kMeasuringColumnUnits - from->baseCurrentPopulation;
+      from->baseCurrentPopulation = kMeasuringColumnUnits;
+    }
+    if (launchColumn(game, from->troops, *sender, *target, troopSideOf(from->baseAlliance), kMeasuringColumnUnits))
+      ++sent;
   }
   return sent;
 }
-
-// Median and 99th percentile of a list of durations, in milliseconds.
-std::string percentiles(std::vector<double> values) {
-  if (values.empty()) return "none";
-  std::sort(values.begin(), values.end());
-  auto at = [&](double q) {
-    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(q * static_cast<double>(values.size()))) - (q > 0 ? 1 : 0));
-    return values[i];
-  };
-  char line[96];
-  std::snprintf(line, sizeof line, "median %.2f ms, 99th percentile %.2f ms", at(0.5), at(0.99));
-  return line;
-}
-
-double secondsNow() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-}  // namespace
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);

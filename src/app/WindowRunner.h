@@ -4,11 +4,14 @@
 // the last frame as a PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 
 namespace outposts {
+
+class Game;
 
 struct WindowedOptions {
   std::string scene;      // "" starts at build position 0
@@ -47,5 +50,17 @@ struct ShotOptions {
 // 1 for no display, a failing script or an unwritable file; 2 for a refused script or an
 // unknown scene.
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
+
+// The units of each column that `shot --columns` keeps marching.
+inline constexpr int32_t kMeasuringColumnUnits = 5;
+
+// Sends columns of kMeasuringColumnUnits over the routes of a conquest map until `count`
+// columns are on their way, round the bases in their order and round each base's routes
+// (`next` keeps the place between calls), so that a battle of that many columns can be drawn
+// and timed. A sender holding fewer units is first given what it lacks, as the measuring
+// run's own reserve (brought in, in the unit ledger): every column carries units its base
+// held, and no population goes below empty. Returns the number on their way after the call;
+// 0 when the scene has no bases with routes.
+int keepColumnsMarching(Game& game, int count, size_t& next);
 
 }  // namespace outposts

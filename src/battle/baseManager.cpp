@@ -7,6 +7,7 @@
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/troopMover.h"
+#include "battle/UnitLedger.h"
 
 namespace outposts {
 namespace {
@@ -111,6 +112,7 @@ void baseManager::increaseBasePopulation() {
   if (breedFactor > 1.0f) {
     breedFactor = 0.0f;  // the excess over one unit is dropped
     ++baseCurrentPopulation;
+    ++game().shared<UnitLedger>().bred;
   }
 }
 
@@ -163,21 +165,23 @@ void baseManager::getTotalSelectedUnits() {
 
 void baseManager::manageTroops() {
   canCreateTroops = false;
-  if (totalSelectedUnit <= 0) {
-    game().log("there is no troop in the base. please wait a little ;)");
-    return;
-  }
-  game().log("troops created");
   auto& input = game().shared<globalTouchManager::Shared>();
   Object* sender = orderSender ? orderSender.get() : input.selectedBase.get();
   Object* target = orderTarget ? orderTarget.get() : input.objectTapped.get();
   orderSender = {};
   orderTarget = {};
   baseManager* from = sender ? sender->get<baseManager>() : nullptr;
+  // The selection was counted when it was made; an attack since may have thinned the base.
+  const int32_t leaving = from ? unitsLeaving(*from, totalSelectedUnit) : totalSelectedUnit;
+  if (leaving <= 0) {
+    game().log("there is no troop in the base. please wait a little ;)");
+    return;
+  }
+  game().log("troops created");
   if (!from || !target) return;
   // The whole garrison leaves: the window opens before the units are taken.
-  if (from->baseCurrentPopulation == totalSelectedUnit) from->startStep(from->activateGoodRetreat());
-  launchColumn(game(), troops, *sender, *target, troopSide::player, totalSelectedUnit);
+  if (from->baseCurrentPopulation == leaving) from->startStep(from->activateGoodRetreat());
+  launchColumn(game(), troops, *sender, *target, troopSide::player, leaving);
 }
 
 void baseManager::fillNodesInReachArray() {

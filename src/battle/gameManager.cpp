@@ -5,6 +5,7 @@
 
 #include "battle/baseManager.h"
 #include "battle/troopMover.h"
+#include "battle/UnitLedger.h"
 #include "platform/PrefStore.h"
 #include "platform/Render.h"
 
@@ -44,6 +45,7 @@ void gameManager::awake() {
   s.enemyTroopsInMove.clear();
   s.outlanderTroopsInMove.clear();
   s.playerTroopsInMove.clear();
+  game().shared<UnitLedger>() = UnitLedger{};
   game().findAllWithTag("Base", basesInTheScene);
 }
 

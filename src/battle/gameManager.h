@@ -55,7 +55,7 @@ class gameManager : public Component {
   float totalGameTimePassed = 0.0f;
   float lastSaveTime = 0.0f;
 
-  void awake() override;  // battle start: resets the shared state
+  void awake() override;  // battle start: resets the shared state and the unit ledger
   void update() override;
 
   void monitorGameStatus();

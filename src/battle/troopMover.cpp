@@ -12,6 +12,7 @@
 #include "battle/gameManager.h"
 #include "battle/globalTextMeshManager.h"
 #include "battle/globalTouchManager.h"
+#include "battle/UnitLedger.h"
 
 namespace outposts {
 namespace {
@@ -75,9 +76,15 @@ glm::vec2 spriteOffsetForFrame(int32_t frame, int xTiles, int yTiles) {
 // ---------------------------------------------------------------------------------------
 // Launch
 
+int32_t unitsLeaving(const baseManager& sender, int32_t units) {
+  return std::clamp(units, 0, std::max(sender.baseCurrentPopulation, 0));
+}
+
 troopMover* launchColumn(Game& game, const Prefab& troops, Object& sender, Object& target, troopSide side,
                          int32_t units) {
-  if (!troops) return nullptr;
+  baseManager* from = sender.get<baseManager>();
+  if (!troops || !from) return nullptr;
+  const int32_t leaving = unitsLeaving(*from, units);
   Object& column = game.instantiate(troops, sender.position());
   troopMover* mover = column.get<troopMover>();
   if (!mover) {
@@ -87,21 +94,20 @@ troopMover* launchColumn(Game& game, const Prefab& troops, Object& sender, Objec
   mover->destination = &target;
   mover->startPoint = &sender;
   mover->troopAlliance = side;
-  mover->troopPower = units;
+  mover->troopPower = leaving;
 
-  baseManager* from = sender.get<baseManager>();
   const std::string prefix = sideWord(side);
-  if (from && from->baseAppliance == baseType::aerial) {
+  if (from->baseAppliance == baseType::aerial) {
     column.setName(prefix + "AerialTroop_" + std::to_string(game.random().range(1, 10001)));
     mover->speed = 2.0f;
     mover->troopAppliance = troopType::aerial;
   } else {
-    mover->pathToFollow = from ? from->getPath(&target, &sender) : nullptr;
+    mover->pathToFollow = from->getPath(&target, &sender);
     column.setName(prefix + "GroundTroop_" + std::to_string(game.random().range(1, 10001)));
     mover->speed = 1.0f;
     mover->troopAppliance = troopType::ground;
   }
-  if (from) from->baseCurrentPopulation -= units;
+  from->baseCurrentPopulation -= leaving;
   return mover;
 }
 
@@ -228,7 +234,11 @@ void troopMover::unloadAndDestroy(Object& _targetBase) {
   game().log("We have " + std::to_string(troopPower) +
              " unit inside and have reached to our destinaton base: " + _targetBase.name() + ". What's next?");
   arrived_ = true;
+  auto& ledger = game().shared<UnitLedger>();
   if (baseManager* base = _targetBase.get<baseManager>()) {
+    // What the base and the column hold together before, less what the base holds after,
+    // is what the fight (or a reinforcement of the other kind) destroyed.
+    const int64_t arriving = int64_t{base->baseCurrentPopulation} + troopPower;
     const baseSide side = base->baseAlliance;
     const bool sameKind = static_cast<int32_t>(base->baseAppliance) == static_cast<int32_t>(troopAppliance);
     if (friendly(side, troopAlliance)) {
@@ -238,6 +248,9 @@ void troopMover::unloadAndDestroy(Object& _targetBase) {
       resolvePostAttack(_targetBase, troopPower, sameKind ? 1 : 2, sideWord(troopAlliance),
                         kindWord(base->baseAppliance));
     }
+    ledger.destroyed += arriving - base->baseCurrentPopulation;
+  } else {
+    ledger.destroyed += troopPower;  // nothing there to take them in
   }
   game().remove(object());
 }

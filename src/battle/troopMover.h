@@ -89,9 +89,13 @@ int32_t spriteFrameForYaw(float yawDegrees, int xTiles, int yTiles);
 glm::vec2 spriteOffsetForFrame(int32_t frame, int xTiles, int yTiles);
 
 // The launch procedure every side uses: a copy of `troops` at the sender, aimed at the
-// target, carrying `units`, which it takes from the sender's population. Returns the
-// column, or null when the sender or the template is missing.
+// target, carrying the units it takes from the sender's population: `units`, or all the
+// sender holds when that is fewer (an order placed before an attack thinned the base), so
+// a column carries exactly what left its base and never more. Returns the column, or null
+// when the template is missing or the sender is no base.
 troopMover* launchColumn(Game& game, const Prefab& troops, Object& sender, Object& target,
                          troopSide side, int32_t units);
+// The units a launch of `units` takes from `sender` now: from none up to all it holds.
+int32_t unitsLeaving(const baseManager& sender, int32_t units);
 
 }  // namespace outposts

@@ -5,6 +5,7 @@
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/troopMover.h"
+#include "battle/UnitLedger.h"
 #include "commanders/MoveSearch.h"
 #include "commanders/endlessManager.h"
 #include "commanders/waveCircleManager.h"
@@ -247,6 +248,7 @@ Step enemyMastermind::createWave(int32_t waveID) {
   mover->startPoint = &object();
   mover->troopAlliance = troopSide::enemy;
   mover->troopPower = static_cast<size_t>(waveID) < wavesPower.size() ? wavesPower[static_cast<size_t>(waveID)] : 0;
+  game().shared<UnitLedger>().broughtIn += mover->troopPower;  // no base pays for them
   column.setName("EnemyBackUpTroop_" + std::to_string(game().random().range(1, 10001)));
   mover->speed = kBackupSpeed;
   mover->troopAppliance = troopType::aerial;

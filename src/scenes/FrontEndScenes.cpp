@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/BACKTOMENU.h"
@@ -128,6 +129,20 @@ Object& addLockCover(Game& game, int level, float x, float z, float w, float h) 
   return cover;
 }
 
+// The lock covers of a level list: a cover over the button of every level that the lock
+// rule holds closed (MenuLevelLock::locksLevel), and the MenuLevelLock that opens them. The
+// level selection and the conquest level list both build their locks here.
+Object& addLevelLocks(Game& game, const std::vector<std::pair<int, Object*>>& levelButtons, float w, float h) {
+  Object& locks = game.createObject("LevelLocks");
+  MenuLevelLock& lock = locks.add<MenuLevelLock>();
+  for (const auto& [level, button] : levelButtons) {
+    if (!MenuLevelLock::locksLevel(level)) continue;
+    const glm::vec3 at = button->position();
+    lock.coverOf(level) = &addLockCover(game, level, at.x, at.z, w, h);
+  }
+  return locks;
+}
+
 void addMusic(Game& game) {
   Object& music = game.createObject("Music");
   music.add<musicPlayerAlwaysAlive>().musicPlayerObject = makeMusicPlayerTemplate();
@@ -238,17 +253,15 @@ void buildLevelSelectScene(Game& game) {
   addTitle(game, "Choose a level");
   constexpr float w = 2.6f, h = 1.4f;
   constexpr int columns = 6;
-  Object& locks = game.createObject("LevelLocks");
-  MenuLevelLock& lock = locks.add<MenuLevelLock>();
-  locks.add<LockLevel>();
+  std::vector<std::pair<int, Object*>> levelButtons;
   for (int level = 1; level <= 18; ++level) {
     const int col = (level - 1) % columns, row = (level - 1) / columns;
     const float x = (static_cast<float>(col) - 2.5f) * 3.0f, z = 2.3f - static_cast<float>(row) * 1.8f;
     const std::string kind = level <= 10 ? "castle battle" : "conquest";
-    addButton(game, std::string(kLevelButtons[static_cast<size_t>(level - 1)].button),
-              "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f);
-    if (level >= 2 && level <= 11) lock.coverOf(level) = &addLockCover(game, level, x, z, w, h);
+    levelButtons.emplace_back(level, &addButton(game, std::string(kLevelButtons[static_cast<size_t>(level - 1)].button),
+                                                "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f));
   }
+  addLevelLocks(game, levelButtons, w, h).add<LockLevel>();
   addButton(game, "SINGLEWARS", "More maps\nendless and skirmishes", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addButton(game, "MULTIPLAYER", "Demo battle\nwatch the computer play", 3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addHint(game, "Win a level to open the next one. Hold Esc (Back) for the main menu");
@@ -301,7 +314,9 @@ void buildConquestLevelsScene(Game& game) {
   addCamera(game);
   addBackground(game);
   addTitle(game, "Conquest levels", "Capture every base to win");
+  constexpr float w = 3.6f, h = 1.4f;
   std::vector<Choice> choices;
+  std::vector<int> levels;
   for (int level = 11; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);
     if (!game.scenes().find(name)) continue;
@@ -309,10 +324,14 @@ void buildConquestLevelsScene(Game& game) {
     const float best = game.prefs().getFloat("userRecord_Level_" + std::to_string(level) + "_Campaign_1");
     label += best > 0.0f ? "\nbest " + clockText(best) : "\nnot won yet";
     choices.push_back({"LevelButton_" + std::to_string(level), label, name, true});
+    levels.push_back(level);
   }
   if (choices.empty()) addText(game, "Empty", "No conquest levels are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestLevels");
-  addChoices(game, menu, choices, 4, 1.6f, 3.6f, 1.4f, 0.32f);
+  addChoices(game, menu, choices, 4, 1.6f, w, h, 0.32f);
+  std::vector<std::pair<int, Object*>> levelButtons;
+  for (size_t i = 0; i < levels.size(); ++i) levelButtons.emplace_back(levels[i], game.find(choices[i].button));
+  addLevelLocks(game, levelButtons, w, h);
   addBackButton(game, scene::kConquestMenu, "Back\nconquest menu");
   addHint(game, "Esc (Back) returns to the conquest menu");
   addMusic(game);

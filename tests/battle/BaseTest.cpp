@@ -251,11 +251,14 @@ struct OrderFixture {
   }
 };
 
+// The base holds 10. A selection counted before an attack thinned the base asks for more
+// than it holds: the whole garrison leaves, and no more.
 TEST(BaseOrderTest, WholeGarrisonLeavingOpensTheGoodRetreatWindow) {
   const struct {
     int32_t units;
+    int32_t carried;
     bool window;
-  } cases[] = {{10, true}, {9, false}, {4, false}};
+  } cases[] = {{10, 10, true}, {9, 9, false}, {4, 4, false}, {14, 10, true}, {1000, 10, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.units);
     OrderFixture f;
@@ -265,15 +268,30 @@ TEST(BaseOrderTest, WholeGarrisonLeavingOpensTheGoodRetreatWindow) {
     auto& b = baseOf(f.sender);
     EXPECT_TRUE(f.game.log().contains("troops created"));
     EXPECT_EQ(b.goodRetreatBonus, c.window);
-    EXPECT_EQ(b.baseCurrentPopulation, 10 - c.units);
+    EXPECT_EQ(b.baseCurrentPopulation, 10 - c.carried);
     const auto columns = f.game.findAllWithTag("Troop");
     ASSERT_EQ(columns.size(), 1u);
     auto& mover = moverOf(*columns[0]);
     EXPECT_TRUE(mover.destination.is(&f.target));
     EXPECT_TRUE(mover.startPoint.is(&f.sender));
-    EXPECT_EQ(mover.troopPower, c.units);
+    EXPECT_EQ(mover.troopPower, c.carried);
     EXPECT_EQ(mover.troopAlliance, troopSide::player);
+    runFrames(f.game, 1);
+    EXPECT_EQ(b.baseCurrentPopulation, 10 - c.carried) << "a population put right afterwards made units";
   }
+}
+
+TEST(BaseOrderTest, AnOrderFromABaseEmptiedSinceTheSelectionSendsNothing) {
+  OrderFixture f;
+  runFrames(f.game, 1);
+  baseOf(f.sender).baseCurrentPopulation = 0;  // an attack took every unit after the selection
+  f.order(10);
+  runFrames(f.game, 1);
+  EXPECT_TRUE(f.game.log().contains("there is no troop in the base. please wait a little ;)"));
+  EXPECT_FALSE(f.game.log().contains("troops created"));
+  EXPECT_TRUE(f.game.findAllWithTag("Troop").empty());
+  EXPECT_EQ(baseOf(f.sender).baseCurrentPopulation, 0);
+  EXPECT_FALSE(baseOf(f.sender).goodRetreatBonus);
 }
 
 TEST(BaseOrderTest, WindowClosesAfterItsTimer) {

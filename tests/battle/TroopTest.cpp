@@ -1,6 +1,7 @@
 #include "battle/troopMover.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -96,6 +97,37 @@ TEST(TroopLaunchTest, MissingTemplateLaunchesNothing) {
   Object& target = addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0);
   EXPECT_EQ(launchColumn(game, Prefab{}, sender, target, troopSide::enemy, 5), nullptr);
   EXPECT_EQ(baseOf(sender).baseCurrentPopulation, 20);
+}
+
+// Every side's launch: the column carries exactly what left the base, never more than it
+// held, and the base never goes below empty.
+TEST(TroopLaunchTest, LaunchTakesAtMostWhatTheSenderHolds) {
+  const struct {
+    int32_t held;
+    int32_t asked;
+    int32_t carried;
+  } cases[] = {{20, 12, 12}, {20, 20, 20}, {3, 10, 3}, {0, 5, 0}, {7, -4, 0}, {5, INT32_MAX, 5}};
+  for (troopSide side : {troopSide::player, troopSide::enemy, troopSide::outlander}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "side " << static_cast<int>(side) << ", held " << c.held << ", asked "
+                                      << c.asked);
+      Game game;
+      Object& sender = addBase(game, baseSide::enemy, baseType::ground, 1, 0, c.held);
+      Object& target = addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0, 1, {}, {4, 0, 0});
+      troopMover* mover = launchColumn(game, baseOf(sender).troops, sender, target, side, c.asked);
+      ASSERT_NE(mover, nullptr);
+      EXPECT_EQ(mover->troopPower, c.carried);
+      EXPECT_EQ(baseOf(sender).baseCurrentPopulation, c.held - c.carried);
+    }
+  }
+}
+
+TEST(TroopLaunchTest, ASenderThatIsNoBaseLaunchesNothing) {
+  Game game;
+  Object& sender = game.createObject("not a base");
+  Object& target = addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0);
+  EXPECT_EQ(launchColumn(game, columnTemplate(), sender, target, troopSide::enemy, 5), nullptr);
+  EXPECT_TRUE(game.findAllWithTag("Troop").empty());
 }
 
 // A sender at the origin and a target base along +x at column height.

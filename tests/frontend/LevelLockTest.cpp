@@ -3,10 +3,13 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "FrontEndHarness.h"
 #include "frontend/LockLevel.h"
 #include "platform/PrefStore.h"
+#include "platform/Render.h"
 
 namespace outposts::frontend_test {
 namespace {
@@ -90,6 +93,66 @@ TEST(LockCovers, AWinWrittenWhileTheSceneRunsCountsFromTheNextVisit) {
   EXPECT_TRUE(hiddenCovers(h.game).empty());
   h.start("levelselect");
   EXPECT_EQ(hiddenCovers(h.game), std::set<int>{2});
+}
+
+// One lock rule in every list that shows a locked level: the level selection's castle
+// levels and its level 11, and level 11 in the conquest level list that a battle's pause or
+// results panel leads to.
+TEST(LockCovers, EveryListLocksALevelUntilTheOneBeforeIsWon) {
+  const struct {
+    const char* list;
+    const char* button;
+    const char* cover;
+    const char* key;
+    const char* scene;
+  } lists[] = {
+      {"levelselect", "MenuButton_02", "LockCover_02", "SavedLevel1", "scene2"},
+      {"levelselect", "MenuButton_11", "LockCover_11", "SavedLevel10", "scene11"},
+      {"levelSelection-c#", "LevelButton_11", "LockCover_11", "SavedLevel10", "scene11"},
+  };
+  const struct {
+    const char* what;
+    int saved;  // 0: the key is not stored
+    bool open;
+  } states[] = {{"the key unset", 0, false}, {"a value other than 1", 2, false}, {"the level before won", 1, true}};
+  for (const auto& list : lists) {
+    for (const auto& state : states) {
+      SCOPED_TRACE(testing::Message() << list.list << ", " << list.button << ", " << state.what);
+      Harness h;
+      if (state.saved != 0) h.game.prefs().setInt(list.key, state.saved);
+      h.start(list.list);
+      Object* cover = nullptr;
+      for (const auto& object : h.game.objects())
+        if (object->name() == list.cover) cover = object.get();
+      ASSERT_NE(cover, nullptr) << "the list shows no lock on the level";
+      EXPECT_EQ(cover->activeInHierarchy(), !state.open);
+      h.visited.clear();
+      ASSERT_EQ(h.play(std::string("tap ") + list.button + "\nwait 1\n"), "");
+      if (state.open) {
+        EXPECT_EQ(h.visited, std::vector<std::string>{list.scene});
+      } else {
+        EXPECT_TRUE(h.visited.empty()) << "a tap on a locked level loaded " << h.visited.front();
+        EXPECT_EQ(h.game.activeSceneName(), list.list);
+        EXPECT_TRUE(h.adverts().requests.empty());
+      }
+    }
+  }
+}
+
+TEST(LockCovers, TheConquestListShowsItsLockedLevelAsLocked) {
+  Harness h;
+  h.start("levelSelection-c#");
+  Object* cover = h.game.find("LockCover_11");
+  Object* button = h.game.find("LevelButton_11");
+  ASSERT_TRUE(cover && button);
+  EXPECT_GT(cover->position().y, button->position().y);
+  EXPECT_FLOAT_EQ(cover->position().x, button->position().x);
+  EXPECT_FLOAT_EQ(cover->position().z, button->position().z);
+  Object* label = cover->findChild("Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->get<TextMesh>()->text, "Locked: win level 10");
+  for (int level = 12; level <= 18; ++level)
+    EXPECT_EQ(h.game.find("LockCover_" + std::to_string(level)), nullptr) << "level " << level << " is open";
 }
 
 std::vector<PrefEntry> seeded(Game& game) {
