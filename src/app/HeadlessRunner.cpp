@@ -71,9 +71,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   if (options.log) game.log().setEcho(&err);
   game.shared<DeveloperOptions>().enabled = options.dev;
   registerScenes(game.scenes());
-  if (!options.scene.empty() && game.scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
+  if (!options.scene.empty()) {
+    if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+      err << missing << '\n';
+      return 2;
+    }
   }
   game.setSceneListener([&out](const std::string& name) { out << "scene: " << name << std::endl; });
   if (options.scene.empty())

@@ -106,8 +106,8 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     options.scenes(game.scenes());
   else
     registerScenes(game.scenes());
-  if (game.scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
+  if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+    err << missing << '\n';
     return 2;
   }
   game.loadScene(options.scene);
