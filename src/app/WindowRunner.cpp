@@ -166,18 +166,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
 }
 
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
-  std::string text;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      err << "cannot read the script " << options.scriptPath << '\n';
-      return 2;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-  }
-  ScriptParseResult parsed = parseScript(text);
+  ScriptParseResult parsed = options.scriptPath.empty() ? parseScript("") : readScriptFile(options.scriptPath);
   if (!parsed.ok) {
     err << options.scriptPath << ": " << parsed.error << '\n';
     return 2;
