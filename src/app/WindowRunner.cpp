@@ -3,10 +3,8 @@
 #include "results/DeveloperOptions.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -37,8 +35,13 @@ namespace outposts {
 
 namespace {
 
-void reportNoDisplay(const std::string& why, std::ostream& err) {
-  err << "outposts: no display (" << why << "); use --headless to play without a window\n";
+// Only a missing display points to --headless; a window too large for the display, or one
+// the system refuses, is named as it is.
+void reportNoWindow(const WindowFault& fault, std::ostream& err) {
+  if (fault.kind == WindowFault::Kind::NoDisplay)
+    err << "outposts: no display (" << fault.message << "); use --headless to play without a window\n";
+  else
+    err << "outposts: " << fault.message << '\n';
 }
 
 // The game's own pages (manual, credits, licence) sit beside its assets.
@@ -134,10 +137,10 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
-  std::string error;
-  std::unique_ptr<Window> window = Window::open(windowOptions, error);
+  WindowFault fault;
+  std::unique_ptr<Window> window = Window::open(windowOptions, fault);
   if (!window) {
-    reportNoDisplay(error, err);
+    reportNoWindow(fault, err);
     return 1;
   }
   {
@@ -181,10 +184,10 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.hidden = true;
-  std::string error;
-  std::unique_ptr<Window> window = Window::open(windowOptions, error);
+  WindowFault fault;
+  std::unique_ptr<Window> window = Window::open(windowOptions, fault);
   if (!window) {
-    reportNoDisplay(error, err);
+    reportNoWindow(fault, err);
     return 1;
   }
   int status = 0;
@@ -247,6 +250,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (status == 0) {
       std::vector<uint8_t> rgba = target.readPixels();
+      std::string error;
       if (!writePng(options.outPath, options.width, options.height, rgba, error)) {
         err << error << '\n';
         status = 1;
