@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/OptionChecks.h"
 #include "battle/BattleBot.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -86,10 +87,12 @@ int runCastleSim(const SimOptions& options, Game& game, Manager& manager, std::o
 
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   CLI::App* sim = app.add_subcommand("sim", "Play one conquest or castle battle headless and print its result");
-  sim->add_option("--scene", options.scene, "The battle map or castle level to play")->required();
-  sim->add_option("--seed", options.seed, "Seed of the random source");
-  sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
-      ->check(CLI::PositiveNumber);
+  sim->add_option("--scene", options.scene, "The battle map or castle level to play")
+      ->required()
+      ->check(sceneNameCheck());
+  sim->add_option("--seed", options.seed, "Seed of the random source")->check(seedCheck());
+  sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time (default 900)")
+      ->check(secondsCheck());
   sim->add_option("--player", options.player, "Who plays the player's side")
       ->check(CLI::IsMember({"bot", "idle"}));
   sim->add_flag("--json", options.json, "Print one JSON object");

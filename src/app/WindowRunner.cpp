@@ -44,6 +44,14 @@ void reportNoWindow(const WindowFault& fault, std::ostream& err) {
     err << "outposts: " << fault.message << '\n';
 }
 
+// Whether `scene` is missing from the catalogue; if it is, why, on `err`.
+bool refuseMissingScene(Game& game, const std::string& scene, std::ostream& err) {
+  const std::string missing = game.scenes().whyMissing(scene);
+  if (missing.empty()) return false;
+  err << missing << '\n';
+  return true;
+}
+
 // The game's own pages (manual, credits, licence) sit beside its assets.
 std::filesystem::path docsFolder() { return std::filesystem::path(OUTPOSTS_ASSET_DIR).parent_path() / "docs"; }
 
@@ -129,10 +137,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
   if (!game) return 1;
   game->shared<DeveloperOptions>().enabled = options.dev;
-  if (!options.scene.empty() && game->scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
-  }
+  if (!options.scene.empty() && refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -176,10 +181,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
   }
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
   if (!game) return 1;
-  if (game->scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
-  }
+  if (refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
