@@ -96,6 +96,7 @@ CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   sim->add_option("--player", options.player, "Who plays the player's side")
       ->check(CLI::IsMember({"bot", "idle"}));
   sim->add_flag("--json", options.json, "Print one JSON object");
+  sim->add_flag("--log", options.log, "Write the engine log to standard error (the commanders' attacks, the waves)");
   return sim;
 }
 
@@ -105,6 +106,7 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   config.seed = options.seed;
   config.prefs = makeMemoryPrefStore();  // a simulated battle never touches the saved progress
   Game game(std::move(config));
+  if (options.log) game.log().setEcho(&err);
   if (options.scenes)
     options.scenes(game.scenes());
   else

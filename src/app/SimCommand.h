@@ -23,6 +23,7 @@ struct SimOptions {
   double seconds = 900.0;  // game time at most
   std::string player = "bot";  // "bot" or "idle"
   bool json = false;
+  bool log = false;  // echo the engine log to `err`
   // Fills the scene catalogue; null: the game's own scenes.
   std::function<void(SceneCatalogue&)> scenes;
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Cli.h"
+#include "app/SimCommand.h"
 
 namespace outposts {
 namespace {
@@ -141,6 +142,22 @@ TEST_F(CommandLineFaults, AreRefusedWithTheOptionOrLineAndWhatIsWrong) {
     }
   }
   EXPECT_FALSE(fs::exists(out)) << "no refused shot writes its picture";
+}
+
+// `sim --log` writes the engine log to standard error, as `play --log` does: the enemy's
+// attacks can be read, and the result on standard output stays the same, byte for byte.
+TEST(SimLog, WritesTheEngineLogToStandardErrorAndLeavesTheResultAlone) {
+  SimOptions options;
+  options.scene = "scene11";
+  options.seconds = 10.0;
+  std::ostringstream quietOut, quietErr, loudOut, loudErr;
+  ASSERT_EQ(runSim(options, quietOut, quietErr), 0) << quietErr.str();
+  options.log = true;
+  ASSERT_EQ(runSim(options, loudOut, loudErr), 0) << loudErr.str();
+  EXPECT_EQ(loudOut.str(), quietOut.str());
+  EXPECT_EQ(quietErr.str().find("Attack at ("), std::string::npos);
+  EXPECT_NE(loudErr.str().find("Attack at ("), std::string::npos) << loudErr.str();
+  EXPECT_NE(cli({"sim", "--scene", "scene11", "--seconds", "5", "--log"}).err.find("Attack at ("), std::string::npos);
 }
 
 }  // namespace
