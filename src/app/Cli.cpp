@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/HeadlessRunner.h"
+#include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/ShotCommand.h"
@@ -34,21 +35,15 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   app.add_flag("--headless", play.headless, "Run without a window, at 1/60 s a frame, as fast as possible");
   app.add_option("--script", play.script, "Script of taps, clicks and keys to play (headless)")
       ->check(CLI::ExistingFile);
-  app.add_option("--seed", play.seed, "Seed of the random source");
-  app.add_option("--scene", play.scene, "Scene to start in (default: the first one)");
+  app.add_option("--seed", play.seed, "Seed of the random source")->check(seedCheck());
+  app.add_option("--scene", play.scene, "Scene to start in (default: the first one)")->check(sceneNameCheck());
   app.add_option("--prefs", play.prefs, "Preference store file (default: under the user's data directory)");
-  app.add_option("--window", play.window, "Window size WxH")->check([](const std::string& v) {
-    int w = 0, h = 0;
-    char x = 0;
-    return (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0)
-               ? std::string()
-               : std::string("the window size is WIDTHxHEIGHT, for example 1280x720");
-  });
+  app.add_option("--window", play.window, "Window size WxH")->check(windowSizeCheck("window"));
   app.add_flag("--fullscreen", play.fullscreen, "Full screen");
   app.add_flag("--log", play.log, "Write the engine log to standard error");
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
-      ->check(CLI::PositiveNumber);
+      ->check(secondsCheck());
 }
 
 int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
@@ -112,7 +107,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err);
+    // CLI11 prints the message (or the help, or the version); a refused command line is
+    // status 2 whichever of its own codes CLI11 gives the fault.
+    return app.exit(e, out, err) == 0 ? 0 : 2;
   }
 
   if (*validateCommand) return runValidateCommand(validateFiles, OUTPOSTS_ASSET_DIR, out, err);

@@ -1,8 +1,6 @@
 #include "app/HeadlessRunner.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -13,19 +11,6 @@
 #include "scenes/SceneList.h"
 
 namespace outposts {
-
-namespace {
-
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
-
-}  // namespace
 
 ScriptPlayer::Hooks scriptHooksFor(Game& game) {
   ScriptPlayer::Hooks hooks;
@@ -51,12 +36,8 @@ std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& e
 }
 
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-  std::string text = options.scriptText;
-  if (!options.scriptPath.empty() && !readFile(options.scriptPath, text)) {
-    err << "cannot read the script " << options.scriptPath << '\n';
-    return 2;
-  }
-  ScriptParseResult parsed = parseScript(text);
+  ScriptParseResult parsed =
+      options.scriptPath.empty() ? parseScript(options.scriptText) : readScriptFile(options.scriptPath);
   const std::string scriptName = options.scriptPath.empty() ? "script" : options.scriptPath;
   if (!parsed.ok) {
     err << scriptName << ": " << parsed.error << '\n';
@@ -71,9 +52,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   if (options.log) game.log().setEcho(&err);
   game.shared<DeveloperOptions>().enabled = options.dev;
   registerScenes(game.scenes());
-  if (!options.scene.empty() && game.scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
+  if (!options.scene.empty()) {
+    if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+      err << missing << '\n';
+      return 2;
+    }
   }
   game.setSceneListener([&out](const std::string& name) { out << "scene: " << name << std::endl; });
   if (options.scene.empty())

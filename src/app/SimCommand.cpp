@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "app/OptionChecks.h"
 #include "battle/BattleBot.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -86,13 +87,16 @@ int runCastleSim(const SimOptions& options, Game& game, Manager& manager, std::o
 
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   CLI::App* sim = app.add_subcommand("sim", "Play one conquest or castle battle headless and print its result");
-  sim->add_option("--scene", options.scene, "The battle map or castle level to play")->required();
-  sim->add_option("--seed", options.seed, "Seed of the random source");
-  sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
-      ->check(CLI::PositiveNumber);
+  sim->add_option("--scene", options.scene, "The battle map or castle level to play")
+      ->required()
+      ->check(sceneNameCheck());
+  sim->add_option("--seed", options.seed, "Seed of the random source")->check(seedCheck());
+  sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time (default 900)")
+      ->check(secondsCheck());
   sim->add_option("--player", options.player, "Who plays the player's side")
       ->check(CLI::IsMember({"bot", "idle"}));
   sim->add_flag("--json", options.json, "Print one JSON object");
+  sim->add_flag("--log", options.log, "Write the engine log to standard error (the commanders' attacks, the waves)");
   return sim;
 }
 
@@ -102,12 +106,13 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   config.seed = options.seed;
   config.prefs = makeMemoryPrefStore();  // a simulated battle never touches the saved progress
   Game game(std::move(config));
+  if (options.log) game.log().setEcho(&err);
   if (options.scenes)
     options.scenes(game.scenes());
   else
     registerScenes(game.scenes());
-  if (game.scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
+  if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+    err << missing << '\n';
     return 2;
   }
   game.loadScene(options.scene);

@@ -23,6 +23,7 @@ struct SimOptions {
   double seconds = 900.0;  // game time at most
   std::string player = "bot";  // "bot" or "idle"
   bool json = false;
+  bool log = false;  // echo the engine log to `err`
   // Fills the scene catalogue; null: the game's own scenes.
   std::function<void(SceneCatalogue&)> scenes;
 };
@@ -32,7 +33,8 @@ struct SimOptions {
 // `name: value` a line, or one JSON object. Only the wall time goes to `err`, so `out`
 // depends on the options alone. A castle battle reports instead the result, the finish
 // time and clock, the gold left, the enemies killed, the units the bot placed and the
-// frames. Exit status 0; 2 for an unknown scene or one that is no battle.
+// frames. Exit status 0; 2 for a scene that is not in the catalogue (with the fault of its
+// file when that was refused), that cannot be loaded or that is no battle.
 // Adds the `sim` subcommand, filling `options`.
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options);
 

@@ -25,7 +25,8 @@ int runValidateCommand(const std::vector<std::string>& files, const std::string&
       std::error_code error;
       std::vector<std::tuple<std::string, std::string, bool>> found;
       for (const auto& entry : fs::directory_iterator(dir, error))
-        if (entry.is_regular_file(error) && entry.path().extension() == ".json")
+        // Not only plain files: a folder or a pipe named *.json is named as a fault.
+        if (entry.path().extension() == ".json")
           found.emplace_back(entry.path().string(), entry.path().filename().string(), folder == std::string("levels"));
       if (error) {
         err << "outposts validate: cannot read " << dir.string() << ": " << error.message() << "\n";

@@ -3,10 +3,8 @@
 #include "results/DeveloperOptions.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -38,8 +36,21 @@ namespace outposts {
 
 namespace {
 
-void reportNoDisplay(const std::string& why, std::ostream& err) {
-  err << "outposts: no display (" << why << "); use --headless to play without a window\n";
+// Only a missing display points to --headless; a window too large for the display, or one
+// the system refuses, is named as it is.
+void reportNoWindow(const WindowFault& fault, std::ostream& err) {
+  if (fault.kind == WindowFault::Kind::NoDisplay)
+    err << "outposts: no display (" << fault.message << "); use --headless to play without a window\n";
+  else
+    err << "outposts: " << fault.message << '\n';
+}
+
+// Whether `scene` is missing from the catalogue; if it is, why, on `err`.
+bool refuseMissingScene(Game& game, const std::string& scene, std::ostream& err) {
+  const std::string missing = game.scenes().whyMissing(scene);
+  if (missing.empty()) return false;
+  err << missing << '\n';
+  return true;
 }
 
 // The game's own pages (manual, credits, licence) sit beside its assets.
@@ -126,18 +137,15 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
   if (!game) return 1;
   game->shared<DeveloperOptions>().enabled = options.dev;
-  if (!options.scene.empty() && game->scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
-  }
+  if (!options.scene.empty() && refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.fullscreen = options.fullscreen;
-  std::string error;
-  std::unique_ptr<Window> window = Window::open(windowOptions, error);
+  WindowFault fault;
+  std::unique_ptr<Window> window = Window::open(windowOptions, fault);
   if (!window) {
-    reportNoDisplay(error, err);
+    reportNoWindow(fault, err);
     return 1;
   }
   {
@@ -166,36 +174,22 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
 }
 
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
-  std::string text;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      err << "cannot read the script " << options.scriptPath << '\n';
-      return 2;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-  }
-  ScriptParseResult parsed = parseScript(text);
+  ScriptParseResult parsed = options.scriptPath.empty() ? parseScript("") : readScriptFile(options.scriptPath);
   if (!parsed.ok) {
     err << options.scriptPath << ": " << parsed.error << '\n';
     return 2;
   }
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
   if (!game) return 1;
-  if (game->scenes().indexOf(options.scene) < 0) {
-    err << "no scene named \"" << options.scene << "\"\n";
-    return 2;
-  }
+  if (refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.hidden = true;
-  std::string error;
-  std::unique_ptr<Window> window = Window::open(windowOptions, error);
+  WindowFault fault;
+  std::unique_ptr<Window> window = Window::open(windowOptions, fault);
   if (!window) {
-    reportNoDisplay(error, err);
+    reportNoWindow(fault, err);
     return 1;
   }
   int status = 0;
@@ -258,6 +252,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (status == 0) {
       std::vector<uint8_t> rgba = target.readPixels();
+      std::string error;
       if (!writePng(options.outPath, options.width, options.height, rgba, error)) {
         err << error << '\n';
         status = 1;

@@ -25,8 +25,8 @@ struct WindowedOptions {
 };
 
 // Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
-// display (with one line on `err` that says to use --headless) or no store could be
-// opened; 2 for an unknown scene.
+// display (with one line on `err` that says to use --headless), the window is larger than
+// the display or no store could be opened; 2 for an unknown scene.
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
 
 struct ShotOptions {
@@ -47,8 +47,8 @@ struct ShotOptions {
 // also prints, over the frames played after the first, the median and 99th percentile of
 // the game's update (the frame without drawing), of drawing (the drawer up to glFinish,
 // so the GL driver's work is counted) and the draw calls of a frame. Exit status 0;
-// 1 for no display, a failing script or an unwritable file; 2 for a refused script or an
-// unknown scene.
+// 1 for no display, a picture the GL driver cannot draw, a failing script or an unwritable
+// file; 2 for a refused script or an unknown scene.
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
 
 // The units of each column that `shot --columns` keeps marching.

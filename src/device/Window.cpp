@@ -2,28 +2,65 @@
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 namespace outposts {
 
 bool parseWindowSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  // from_chars takes digits only: no sign, space or trailing text, and no overflow.
+  auto side = [](const char* from, const char* to, int& out) {
+    const auto [end, error] = std::from_chars(from, to, out);
+    return error == std::errc{} && end == to && from != to && out >= 1 && out <= kMostWindowSide;
+  };
   int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3) return false;
-  if ((x != 'x' && x != 'X') || w <= 0 || h <= 0) return false;
+  if (!side(text.data(), text.data() + x, w) || !side(text.data() + x + 1, text.data() + text.size(), h))
+    return false;
   width = w;
   height = h;
   return true;
 }
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+namespace {
+
+// The size of the first display's desktop, where a centred window opens; false when the
+// system does not say.
+bool displaySize(int& width, int& height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
+std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowFault& fault) {
   // Phones and desktops alike: SDL would otherwise turn touches into mouse events and
   // mouse clicks into touches, and the game would see every tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    error = SDL_GetError();
+    fault = {WindowFault::Kind::NoDisplay, SDL_GetError()};
     return nullptr;
+  }
+  int width = options.width, height = options.height;
+  int displayWidth = 0, displayHeight = 0;
+  if (!options.fullscreen && displaySize(displayWidth, displayHeight)) {
+    if (options.hidden) {
+      // It only holds the GL context: the offscreen picture keeps the asked size.
+      width = std::min(width, displayWidth);
+      height = std::min(height, displayHeight);
+    } else if (width > displayWidth || height > displayHeight) {
+      fault = {WindowFault::Kind::TooLarge, "the window " + sizeText(width, height) + " is larger than the display (" +
+                                                sizeText(displayWidth, displayHeight) + ")"};
+      SDL_Quit();
+      return nullptr;
+    }
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -39,15 +76,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> window(new Window());
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, flags);
+                                     width, height, flags);
   if (!window->window_) {
-    error = SDL_GetError();
+    fault = {WindowFault::Kind::Refused, std::string("no window: ") + SDL_GetError()};
     SDL_Quit();
     return nullptr;
   }
   window->context_ = SDL_GL_CreateContext(window->window_);
   if (!window->context_) {
-    error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+    fault = {WindowFault::Kind::Refused, std::string("no OpenGL ES 3.0 context: ") + SDL_GetError()};
     return nullptr;  // the destructor closes the window and SDL
   }
   SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));

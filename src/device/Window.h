@@ -25,14 +25,31 @@ struct WindowOptions {
   std::string title = "Outposts";
 };
 
-// Reads "WxH" (or "WXH") into width and height; false, leaving them, when it is not that.
+// The widest or tallest window SDL makes, in points.
+inline constexpr int kMostWindowSide = 16384;
+
+// Reads "WxH" (or "WXH"), two whole numbers from 1 to kMostWindowSide, into width and
+// height; false, leaving them, when it is not that.
 bool parseWindowSize(const std::string& text, int& width, int& height);
+
+// Why Window::open() made no window.
+struct WindowFault {
+  enum class Kind {
+    NoDisplay,  // no display to open a window on (play --headless instead)
+    TooLarge,   // the asked size does not fit on the display
+    Refused,    // the system made no window or no OpenGL ES 3.0 context
+  };
+  Kind kind = Kind::NoDisplay;
+  std::string message;
+};
 
 class Window {
  public:
-  // The window and its context; null with `error` filled when there is no display or the
-  // system refuses an OpenGL ES 3.0 context.
-  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  // The window and its context; null with `fault` filled when there is no display, the
+  // window would be larger than the display, or the system refuses an OpenGL ES 3.0
+  // context. A hidden window (one that draws into an offscreen picture) is made no larger
+  // than the display, whatever the picture's size.
+  static std::unique_ptr<Window> open(const WindowOptions& options, WindowFault& fault);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();

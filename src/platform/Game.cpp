@@ -39,7 +39,8 @@ class Game::OrderedIndex {
 };
 
 Game::Game(GameConfig config)
-    : random_(config.seed),
+    : catalogue_(&log_),
+      random_(config.seed),
       prefs_(config.prefs ? std::move(config.prefs) : makeMemoryPrefStore()),
       adverts_(config.adverts ? std::move(config.adverts) : std::make_unique<RecordingAdverts>()),
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
@@ -171,7 +172,8 @@ void Game::registerComponent(Component& c, uint32_t hooks) {
 void Game::loadScene(std::string_view name) {
   int index = catalogue_.indexOf(name);
   if (index < 0) {
-    log("Scene \"" + std::string(name) + "\" is not in the scene list.");
+    const RefusedScene* refused = catalogue_.findRefused(name);
+    log("Scene \"" + std::string(name) + "\" is not in the scene list." + (refused ? " " + refused->why : ""));
     return;
   }
   pendingIndex_ = index;

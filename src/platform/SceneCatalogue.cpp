@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/Log.h"
+
 namespace outposts {
 
 void SceneCatalogue::add(std::string name, std::function<void(Game&)> build,
@@ -21,6 +23,23 @@ const SceneDefinition* SceneCatalogue::find(std::string_view name) const { retur
 const SceneDefinition* SceneCatalogue::at(int index) const {
   if (index < 0 || index >= size()) return nullptr;
   return &scenes_[static_cast<size_t>(index)];
+}
+
+void SceneCatalogue::refuse(std::string name, std::string why) {
+  if (log_) log_->write(why);
+  refused_.push_back(RefusedScene{std::move(name), std::move(why)});
+}
+
+const RefusedScene* SceneCatalogue::findRefused(std::string_view name) const {
+  for (const RefusedScene& r : refused_)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+std::string SceneCatalogue::whyMissing(std::string_view name) const {
+  if (indexOf(name) >= 0) return "";
+  if (const RefusedScene* r = findRefused(name)) return "the scene \"" + r->name + "\" is missing: " + r->why;
+  return "no scene named \"" + std::string(name) + "\"";
 }
 
 }  // namespace outposts

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/TextFile.h"
+
 namespace outposts {
 namespace {
 
@@ -44,6 +46,37 @@ std::optional<float> seconds(std::string_view word) {
   const std::optional<float> value = number(word);
   if (!value || *value < 0.0f) return std::nullopt;
   return value;
+}
+
+// Whether the word is written as a number, finite or not: "nan", "inf", "1e99" and "-0" are;
+// "x", "1.5abc" and "Tower" are not. A tap at such a point is a mistake, not an object name.
+bool numberLike(std::string_view word) {
+  if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
+  double value = 0.0;
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  return ptr == end && !word.empty() && (ec == std::errc{} || ec == std::errc::result_out_of_range);
+}
+
+bool onScreen(glm::vec2 point) {
+  return std::abs(point.x) <= kMostScriptCoordinate && std::abs(point.y) <= kMostScriptCoordinate;
+}
+
+std::string text(double value) {
+  std::string t = std::to_string(value);
+  t.erase(t.find_last_not_of('0') + 1);
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
+
+std::string offScreen() {
+  return "screen points go from -" + text(kMostScriptCoordinate) + " to " + text(kMostScriptCoordinate) +
+         " pixels";
+}
+
+std::string tooLong(std::string_view command, std::string_view word) {
+  return std::string(command) + " of " + std::string(word) + " seconds is longer than a day (" +
+         text(kMostScriptSeconds) + " seconds)";
 }
 
 // What a command needs, said when a line gives it something else.
@@ -89,8 +122,10 @@ std::string parseTarget(std::string_view rest, ScriptCommand& c) {
     if (x && y) {
       c.atPoint = true;
       c.from = {*x, *y};
-      return {};
+      return onScreen(c.from) ? std::string{} : offScreen() + ", not " + std::string(rest);
     }
+    if (numberLike(w[0]) && numberLike(w[1]))
+      return usage(c.kind) + ": X and Y must be finite numbers, not " + std::string(rest);
   }
   c.name = std::string(rest);
   return {};
@@ -105,6 +140,8 @@ std::string parseDrag(std::string_view rest, ScriptCommand& c) {
   c.from = {*x1, *y1};
   c.to = {*x2, *y2};
   c.seconds = *s;
+  if (!onScreen(c.from) || !onScreen(c.to)) return offScreen() + ", not " + std::string(rest);
+  if (c.seconds > kMostScriptSeconds) return tooLong("drag", w[4]);
   return {};
 }
 
@@ -112,6 +149,9 @@ std::string parseScroll(std::string_view rest, ScriptCommand& c) {
   const std::vector<std::string_view> w = words(rest);
   const std::optional<float> n = w.size() == 1 ? number(w[0]) : std::nullopt;
   if (!n || *n == 0.0f) return usage(c.kind);
+  if (std::abs(*n) > kMostScriptScroll)
+    return "scroll of " + std::string(w[0]) + " turns the wheel more than " + text(kMostScriptScroll) +
+           " steps either way";
   c.amount = *n;
   return {};
 }
@@ -137,6 +177,7 @@ std::string parseHold(std::string_view rest, ScriptCommand& c) {
   std::vector<std::string_view> w = words(rest);
   const std::optional<float> s = w.size() >= 2 ? seconds(w.back()) : std::nullopt;
   if (!s) return usage(c.kind);
+  if (*s > kMostScriptSeconds) return tooLong("hold", w.back());
   c.seconds = *s;
   w.pop_back();
   return parseKeyName(w, c);
@@ -146,6 +187,7 @@ std::string parseWait(std::string_view rest, ScriptCommand& c) {
   const std::vector<std::string_view> w = words(rest);
   const std::optional<float> s = w.size() == 1 ? seconds(w[0]) : std::nullopt;
   if (!s) return usage(c.kind);
+  if (*s > kMostScriptSeconds) return tooLong("wait", w[0]);
   c.seconds = *s;
   return {};
 }
@@ -219,6 +261,12 @@ ScriptParseResult parseScript(std::string_view text) {
     result.commands.push_back(std::move(command));
   }
   return result;
+}
+
+ScriptParseResult readScriptFile(const std::string& path) {
+  TextFileRead read = readTextFile(path, kMostScriptBytes);
+  if (!read.text) return ScriptParseResult{{}, false, 0, read.fault};
+  return parseScript(*read.text);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, Hooks hooks)

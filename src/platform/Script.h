@@ -14,9 +14,10 @@
 //   quit                      ends the run
 //
 // Blank lines and lines starting with '#' are ignored. Screen points are pixels from the
-// bottom-left corner. Object and scene names may contain spaces (the rest of the line);
-// key names are those of keyFromName(). Seconds are a person's seconds: frames times the
-// real frame time, whatever the game's time scale (a paused game still lets time pass).
+// bottom-left corner, finite and at most kMostScriptCoordinate either way; seconds go from
+// 0 to a day. Object and scene names may contain spaces (the rest of the line); key names
+// are those of keyFromName(). Seconds are a person's seconds: frames times the real frame
+// time, whatever the game's time scale (a paused game still lets time pass).
 #pragma once
 
 #include <functional>
@@ -51,8 +52,18 @@ struct ScriptParseResult {
   std::string error;   // "line N: what is wrong", empty when ok
 };
 
+// What a script may ask for; past these a line is a slip, refused before anything runs.
+inline constexpr float kMostScriptSeconds = 86400.0f;      // wait, hold, drag: 24 hours
+inline constexpr float kMostScriptCoordinate = 100000.0f;  // pixels, either way from the corner
+inline constexpr float kMostScriptScroll = 1000.0f;        // wheel steps of one scroll
+inline constexpr size_t kMostScriptBytes = 4 * 1024 * 1024;
+
 // Reads the whole script and refuses it at its first faulty line, before anything runs.
 ScriptParseResult parseScript(std::string_view text);
+// Reads the script file at `path` (TextFile.h) and parses it. A file that cannot be read
+// (missing, a folder, a pipe, a device, longer than kMostScriptBytes) is refused with
+// errorLine 0 and the error saying what it is ("is a named pipe, not a file").
+ScriptParseResult readScriptFile(const std::string& path);
 
 class ScriptPlayer {
  public:

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace outposts::jsonfaults {
 
@@ -278,12 +276,6 @@ std::optional<json> parseChecked(std::string_view text, Checker& check, const st
   return root;
 }
 
-std::optional<std::string> readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+TextFileRead readText(const std::string& path) { return readTextFile(path, kMostFileBytes); }
 
 }  // namespace outposts::jsonfaults

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/TextFile.h"
+
 namespace outposts::jsonfaults {
 
 using json = nlohmann::json;
@@ -92,7 +94,13 @@ class Checker {
 // is still returned).
 std::optional<json> parseChecked(std::string_view text, Checker& check, const std::string& rootEntry);
 
-// The whole text of a file; nullopt when it cannot be opened.
-std::optional<std::string> readText(const std::string& path);
+// The longest map or level file read: the largest shipped one is a few kilobytes, so a file
+// this long is a mistake (a log, a picture) and is refused before it is parsed.
+inline constexpr size_t kMostFileBytes = 4 * 1024 * 1024;
+
+// The whole text of a map or level file. A folder, a named pipe, a device (/dev/zero) or a
+// file longer than kMostFileBytes is refused at once, with what it is as the fault; the
+// loaders, the scene catalogue and `outposts validate` all read through here.
+TextFileRead readText(const std::string& path);
 
 }  // namespace outposts::jsonfaults

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "scenes/BuiltInScenes.h"
 #include "scenes/JsonFaults.h"
 
 namespace outposts {
@@ -204,7 +205,8 @@ LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
   check.unknownFields(root, "level",
                       {"scene", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
                        "spawner", "roster", "enemies", "bomb", "touch", "tutorial"});
-  check.text(root, "scene", "level", 64, level.scene, true);
+  if (check.text(root, "scene", "level", 64, level.scene, true) && isBuiltInScene(level.scene))
+    check.fault("level", builtInSceneFault(level.scene));
   if (const json* m = check.object(root, "missions", "level", true)) readMissions(check, *m, level.missions);
   check.text(root, "missionText", "level", kLongestMissionText, level.missionText, true);
   if (const json* b = check.object(root, "battlefield", "level", true)) {
@@ -252,13 +254,13 @@ LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
 }
 
 LevelReadResult readLevelFile(const std::string& path, std::string_view fileName) {
-  std::optional<std::string> text = readText(path);
-  if (!text) {
+  TextFileRead read = readText(path);
+  if (!read.text) {
     LevelReadResult result;
-    result.faults.push_back(std::string(fileName) + ": file: cannot be opened");
+    result.faults.push_back(std::string(fileName) + ": file: " + read.fault);
     return result;
   }
-  return parseLevel(*text, fileName);
+  return parseLevel(*read.text, fileName);
 }
 
 std::string sceneNameOfLevel(std::string_view text) {

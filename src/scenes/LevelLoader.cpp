@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <optional>
-#include <tuple>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -35,6 +32,7 @@
 #include "scenes/CastleOverlays.h"
 #include "scenes/InterfaceBuild.h"
 #include "scenes/JsonFaults.h"
+#include "scenes/SceneFiles.h"
 
 namespace outposts {
 
@@ -637,38 +635,13 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
 }
 
 void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::vector<std::pair<std::string, fs::path>> found;
-  for (const auto& entry : fs::directory_iterator(levelDir, error)) {
-    if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
-    std::optional<std::string> text = jsonfaults::readText(entry.path().string());
-    std::string scene = text ? sceneNameOfLevel(*text) : "";
-    if (!scene.empty()) found.emplace_back(scene, entry.path());
-  }
-  // Natural order: "scene2" before "scene10".
-  auto key = [](const std::string& s) {
-    size_t digits = s.find_first_of("0123456789");
-    std::string stem = s.substr(0, digits);
-    long number = digits == std::string::npos ? -1 : std::strtol(s.c_str() + digits, nullptr, 10);
-    return std::tuple{stem, number, s};
-  };
-  std::sort(found.begin(), found.end(), [&key](const auto& a, const auto& b) {
-    return a.first != b.first ? key(a.first) < key(b.first) : a.second < b.second;
-  });
-  for (const auto& [scene, path] : found) {
-    if (catalogue.indexOf(scene) >= 0) continue;  // two files name one scene: the first counts
-    std::string file = path.string(), shown = path.filename().string(), name = scene;
-    catalogue.add(
-        scene, [file, shown](Game& game) { buildLevelScene(game, readLevelFile(file, shown)); },
-        [file, shown, name](Game&) -> std::string {
-          LevelReadResult read = readLevelFile(file, shown);
-          if (!read.ok()) return read.faults.front();
-          if (read.level.scene != name)
-            return shown + ": level: now names scene \"" + read.level.scene + "\", not \"" + name + "\"";
-          return "";
-        });
-  }
+  registerSceneFiles(
+      catalogue, levelDir,
+      {"level", [](std::string_view text, std::string_view shown) { return parseLevel(text, shown).faults; },
+       sceneNameOfLevel,
+       [](Game& game, const std::string& path, const std::string& shown) {
+         buildLevelScene(game, readLevelFile(path, shown));
+       }});
 }
 
 }  // namespace outposts

@@ -24,9 +24,10 @@ void buildLevelScene(Game& game, const LevelReadResult& level);
 // The template of one unit: tagged "Knight" for the player's side, else "Enemy".
 Prefab makeUnitTemplate(const LevelUnit& unit, bool player);
 
-// Adds every level file under `levelDir` (*.json) whose "scene" names a scene not yet in
-// the catalogue, in the natural order of the scene names. Each scene's check reads and
-// validates its file again when the scene is about to load.
+// Adds the scene of every level file under `levelDir` (*.json) whose "scene" names a scene not
+// yet in the catalogue, in the natural order of the scene names, and refuses each faulty
+// one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
+// again when the scene is about to load.
 void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir);
 
 }  // namespace outposts

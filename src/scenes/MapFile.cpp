@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include "scenes/BuiltInScenes.h"
 #include "scenes/JsonFaults.h"
 
 namespace outposts {
@@ -311,6 +310,8 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
   else if (!it->is_string() || it->get_ref<const std::string&>().empty())
     check.fault("map", std::string("scene must be the name of a scene, not ") +
                            (it->is_string() ? "an empty string" : typeName(*it)));
+  else if (isBuiltInScene(it->get_ref<const std::string&>()))
+    check.fault("map", builtInSceneFault(it->get_ref<const std::string&>()));
   else
     map.scene = it->get<std::string>();
   check.number(root, "checkPeriod", "map", 0.02, 60.0, map.checkPeriod);
@@ -342,13 +343,13 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
 }
 
 MapReadResult readMapFile(const std::string& path, std::string_view fileName) {
-  std::optional<std::string> text = readText(path);
-  if (!text) {
+  TextFileRead read = readText(path);
+  if (!read.text) {
     MapReadResult result;
-    result.faults.push_back(std::string(fileName) + ": file: cannot be opened");
+    result.faults.push_back(std::string(fileName) + ": file: " + read.fault);
     return result;
   }
-  return parseMap(*text, fileName);
+  return parseMap(*read.text, fileName);
 }
 
 std::string sceneNameOfMap(std::string_view text) {

@@ -3,12 +3,8 @@
 #include "scenes/BattlePresentation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "battle/baseManager.h"
@@ -34,6 +30,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
+#include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
 
 namespace outposts {
@@ -234,31 +231,6 @@ Material troopMaterial(const std::string& texture) {
   return m;
 }
 
-// Natural order: runs of digits compare by value, so "scene2" comes before "scene11".
-bool naturalLess(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
-      size_t ei = i, ej = j;
-      while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
-      while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
-      std::string da = a.substr(i, ei - i), db = b.substr(j, ej - j);
-      da.erase(0, std::min(da.find_first_not_of('0'), da.size()));
-      db.erase(0, std::min(db.find_first_not_of('0'), db.size()));
-      if (da.size() != db.size()) return da.size() < db.size();
-      if (da != db) return da < db;
-      i = ei;
-      j = ej;
-    } else {
-      if (a[i] != b[j]) return a[i] < b[j];
-      ++i;
-      ++j;
-    }
-  }
-  return a.size() - i < b.size() - j;
-}
-
-
 // The commanders come after the bases, whose list they take at their creation.
 void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
   const MapEnemyCommander& e = map.commanders.enemy;
@@ -438,33 +410,12 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 }
 
 void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  std::vector<std::pair<std::string, fs::path>> found;
-  for (const auto& entry : fs::directory_iterator(mapDir, error)) {
-    if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string scene = sceneNameOfMap(text.str());
-    if (!scene.empty() && catalogue.indexOf(scene) < 0) found.emplace_back(scene, entry.path());
-  }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? naturalLess(a.first, b.first) : a.second < b.second;
-  });
-  for (const auto& [scene, path] : found) {
-    if (catalogue.indexOf(scene) >= 0) continue;  // two files name one scene: the first counts
-    std::string file = path.string(), shown = path.filename().string(), name = scene;
-    catalogue.add(
-        scene, [file, shown](Game& game) { buildMapScene(game, readMapFile(file, shown)); },
-        [file, shown, name](Game&) -> std::string {
-          MapReadResult read = readMapFile(file, shown);
-          if (!read.ok()) return read.faults.front();
-          if (read.map.scene != name)
-            return shown + ": map: now names scene \"" + read.map.scene + "\", not \"" + name + "\"";
-          return "";
-        });
-  }
+  registerSceneFiles(catalogue, mapDir,
+                     {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
+                      sceneNameOfMap,
+                      [](Game& game, const std::string& path, const std::string& shown) {
+                        buildMapScene(game, readMapFile(path, shown));
+                      }});
 }
 
 }  // namespace outposts

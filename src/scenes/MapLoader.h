@@ -38,9 +38,10 @@ Prefab makeColumnTemplate();
 Prefab makeWaveCircleTemplate();
 Prefab makeSirenPlaneTemplate();
 
-// Adds every map file under `mapDir` (*.json) whose "scene" names a scene not yet in the
-// catalogue, in the natural order of the scene names ("scene2" before "scene11"). Each
-// scene's check reads and validates its file again when the scene is about to load.
+// Adds the scene of every map file under `mapDir` (*.json) whose "scene" names a scene not
+// yet in the catalogue, in the natural order of the scene names, and refuses each faulty
+// one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
+// again when the scene is about to load.
 void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
 
 }  // namespace outposts

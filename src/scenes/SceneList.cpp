@@ -49,6 +49,9 @@ void registerScenes(SceneCatalogue& catalogue) {
   for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
   for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
   catalogue.add(kUnitViewerScene, buildUnitViewerScene);
+  // The faulty files stay out but are not forgotten: the game's log names each one.
+  for (const SceneCatalogue* files : {&levels, &maps})
+    for (const RefusedScene& refused : files->refused()) catalogue.refuse(refused.name, refused.why);
 }
 
 Object& addTopDownCamera(Game& game) {

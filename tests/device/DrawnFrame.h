@@ -20,14 +20,14 @@ namespace outposts::testdisplay {
 // Draws `game` once at width × height into `pixels` (as OffscreenTarget::readPixels gives
 // them); false, with a test failure added, when there is no window or no GL target.
 inline bool drawFrame(Game& game, int width, int height, std::vector<uint8_t>& pixels) {
-  std::string error;
+  WindowFault fault;
   WindowOptions options;
   options.width = width;
   options.height = height;
   options.hidden = true;
-  std::unique_ptr<Window> window = Window::open(options, error);
+  std::unique_ptr<Window> window = Window::open(options, fault);
   if (!window) {
-    ADD_FAILURE() << "no window: " << error;
+    ADD_FAILURE() << "no window: " << fault.message;
     return false;
   }
   // The drawer and the target go before the window and its GL context.

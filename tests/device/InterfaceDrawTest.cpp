@@ -57,14 +57,14 @@ class Canvas {
     game.screen().width = kWidth;
     game.screen().height = kHeight;
     game.renderSettings().clearColor = Color::fromBytes(kBackground.r, kBackground.g, kBackground.b);
-    std::string error;
+    WindowFault fault;
     WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
     options.hidden = true;
-    window_ = Window::open(options, error);
+    window_ = Window::open(options, fault);
     if (!window_) {
-      ADD_FAILURE() << "no window: " << error;
+      ADD_FAILURE() << "no window: " << fault.message;
       return;
     }
     drawer_ = std::make_unique<GlDrawer>();

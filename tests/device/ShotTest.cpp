@@ -97,5 +97,37 @@ TEST(WindowedPlay, WithoutADisplaySaysToPlayHeadless) {
   EXPECT_NE(output.find("use --headless to play without a window"), std::string::npos) << output;
 }
 
+// Under a virtual display of 1280x1024: a window that does not fit is named as such (the
+// display is there, so "no display" would mislead); a screenshot draws offscreen, so its
+// picture may be larger than the display.
+TEST(WindowedPlay, AWindowLargerThanTheDisplaySaysSo) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  // `timeout`: a window opened after all would play until closed.
+  std::string command = "LSAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                        std::string(OUTPOSTS_BINARY) + " play --prefs :memory: --window 2000x900 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+  EXPECT_NE(output.find("outposts: the window 2000x900 is larger than the display (1280x1024)"), std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("no display"), std::string::npos) << output;
+
+  const std::string out = tempPath("outposts-wide");
+  ASSERT_EQ(std::system(("LSAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                         std::string(OUTPOSTS_BINARY) + " shot --scene menu --frames 2 --window 2000x1100 --out " +
+                         out + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  testing::Picture picture = testing::readPng(out);
+  std::filesystem::remove(out);
+  ASSERT_EQ(picture.error, "");
+  EXPECT_EQ(picture.width, 2000);
+  EXPECT_EQ(picture.height, 1100);
+}
+
 }  // namespace
 }  // namespace outposts

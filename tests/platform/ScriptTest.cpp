@@ -60,6 +60,22 @@ TEST(ScriptParseTest, FaultyScriptsAreRefusedAtTheirFirstFaultyLine) {
       {"expect-scene", 1, "expect-scene needs NAME"},
       {"quit now", 1, "quit takes nothing"},
       {"wait 1\r\nfoo\r\n", 2, "unknown command \"foo\""},
+      // Past what a script may ask for: a run that would never end, a point off any screen.
+      {"wait 86400.5", 1, "wait of 86400.5 seconds is longer than a day (86400 seconds)"},
+      {"wait 1\nwait 1e30", 2, "wait of 1e30 seconds is longer than a day"},
+      {"hold space 90000", 1, "hold of 90000 seconds is longer than a day (86400 seconds)"},
+      {"drag 1 2 3 4 100000", 1, "drag of 100000 seconds is longer than a day (86400 seconds)"},
+      {"tap nan 5", 1, "tap needs NAME or X Y: X and Y must be finite numbers, not nan 5"},
+      {"tap 5 inf", 1, "tap needs NAME or X Y: X and Y must be finite numbers, not 5 inf"},
+      {"click -Infinity 0", 1, "click needs NAME or X Y: X and Y must be finite numbers"},
+      {"rclick 1 1e40", 1, "rclick needs NAME or X Y: X and Y must be finite numbers"},
+      {"tap 100001 0", 1, "screen points go from -100000 to 100000 pixels, not 100001 0"},
+      {"click 0 -1e9", 1, "screen points go from -100000 to 100000 pixels"},
+      {"drag 0 0 200000 0 1", 1, "screen points go from -100000 to 100000 pixels"},
+      {"drag nan 0 1 1 1", 1, "drag needs X1 Y1 X2 Y2 SECONDS"},
+      {"scroll 1001", 1, "scroll of 1001 turns the wheel more than 1000 steps either way"},
+      {"scroll -1e20", 1, "scroll of -1e20 turns the wheel more than 1000 steps"},
+      {"scroll inf", 1, "scroll needs N"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -153,6 +169,14 @@ TEST(ScriptParseTest, ValidLinesParseToTheirCommands) {
       {"expect-scene Multiplayer demo", named(Kind::ExpectScene, "Multiplayer demo")},
       {"expect-scene Main menu  ", named(Kind::ExpectScene, "Main menu")},
       {"quit", command(Kind::Quit)},
+      // The limits themselves are allowed; a name that only begins like a number is a name.
+      {"wait 86400", wait(86400.0f)},
+      {"hold space 86400", withKey(Kind::Hold, Key::Space, 86400.0f)},
+      {"tap -100000 100000", at(Kind::Tap, -100000.0f, 100000.0f)},
+      {"drag 0 0 100000 -100000 86400", drag({0.0f, 0.0f}, {100000.0f, -100000.0f}, 86400.0f)},
+      {"scroll -1000", scroll(-1000.0f)},
+      {"tap nan Tower", named(Kind::Tap, "nan Tower")},
+      {"click 12 Tower", named(Kind::Click, "12 Tower")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -183,6 +207,18 @@ TEST(ScriptParseTest, CommentsBlankLinesAndCrlfAreSkippedButCountAsLines) {
   EXPECT_EQ(r.commands[0].line, 3);
   EXPECT_EQ(r.commands[1].kind, Kind::Quit);
   EXPECT_EQ(r.commands[1].line, 6);
+}
+
+// A script file goes through the same reading as maps do: a pipe or a device is refused
+// before it is opened (reading either would never end), and its error has no line.
+TEST(ScriptParseTest, AScriptFileThatIsNoPlainFileIsRefused) {
+  const ScriptParseResult device = readScriptFile("/dev/zero");
+  EXPECT_FALSE(device.ok);
+  EXPECT_EQ(device.errorLine, 0);
+  EXPECT_EQ(device.error, "is a device, not a file");
+  const ScriptParseResult missing = readScriptFile("/nonexistent/script.txt");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error, "does not exist");
 }
 
 TEST(ScriptParseTest, AnEmptyScriptIsValid) {

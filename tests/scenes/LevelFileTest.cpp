@@ -81,6 +81,8 @@ struct FaultCase {
 TEST(LevelFile, EachFaultIsNamedWithItsEntry) {
   const std::vector<FaultCase> cases{
       {"scene missing", [](json& j) { j.erase("scene"); }, "f.json: level: \"scene\" is missing"},
+      {"scene built in", [](json& j) { j["scene"] = "menu-c#"; },
+       "f.json: level: scene \"menu-c#\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"},
       {"unknown top field", [](json& j) { j["sceen"] = 1; },
        "f.json: level: unknown field \"sceen\" (did you mean \"scene\"?)"},
       {"no mission", [](json& j) { j["missions"] = {{"destroyCastle", false}}; },
@@ -172,7 +174,7 @@ TEST(LevelFile, SyntaxFaultsAndRepeatsAreFoundByPlace) {
 
 TEST(LevelFile, AFileThatCannotBeOpenedIsOneFault) {
   LevelReadResult read = readLevelFile("/nonexistent/level.json", "level.json");
-  EXPECT_EQ(read.faults, std::vector<std::string>{"level.json: file: cannot be opened"});
+  EXPECT_EQ(read.faults, std::vector<std::string>{"level.json: file: does not exist"});
 }
 
 }  // namespace

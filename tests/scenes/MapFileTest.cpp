@@ -163,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMap{"scene_missing", R"([{"op":"remove","path":"/scene"}])", {"t.json: map: \"scene\" is missing"}},
         BrokenMap{"scene_empty", R"([{"op":"replace","path":"/scene","value":""}])",
                   {"t.json: map: scene must be the name of a scene, not an empty string"}},
+        BrokenMap{"scene_built_in", R"([{"op":"replace","path":"/scene","value":"levelselect"}])",
+                  {"t.json: map: scene \"levelselect\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
+        BrokenMap{"scene_unit_viewer", R"([{"op":"replace","path":"/scene","value":"Unit viewer"}])",
+                  {"t.json: map: scene \"Unit viewer\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
         BrokenMap{"check_period_zero", R"([{"op":"add","path":"/checkPeriod","value":0}])",
                   {"t.json: map: checkPeriod 0 is outside 0.02 to 60"}},
         BrokenMap{"misspelt_top_level", R"([{"op":"add","path":"/bses","value":[]}])",
@@ -314,7 +318,7 @@ TEST(MapFileSyntax, WholeFileFaults) {
   EXPECT_EQ(parseMap(twice, "t.json").faults,
             (std::vector<std::string>{"t.json: map: field \"scene\" is given twice in one object; say it once",
                                       "t.json: map: bases lists no base"}));
-  EXPECT_EQ(readMapFile("/nonexistent/x.json", "x.json").faults, std::vector<std::string>{"x.json: file: cannot be opened"});
+  EXPECT_EQ(readMapFile("/nonexistent/x.json", "x.json").faults, std::vector<std::string>{"x.json: file: does not exist"});
   EXPECT_EQ(sceneNameOfMap(kGoodMap), "t");
   EXPECT_EQ(sceneNameOfMap("{\"scene\": 3}"), "");
   EXPECT_EQ(sceneNameOfMap("{\"scene\": \"t\""), "");

@@ -1,0 +1,40 @@
+// SceneFiles: the scenes of one folder of map or level files (*.json), added to a scene
+// catalogue in the natural order of their scene names ("scene2" before "scene11").
+//
+// Every file is read and checked once while the catalogue is filled, at start-up. A file
+// with a fault is refused (SceneCatalogue::refuse): its first fault goes to the log and is
+// given to whoever asks for the scene, under the scene name the file gives or, when it
+// gives none that can be read, under its file name without ".json". A good file is added
+// with a check that reads it again before its scene loads, so that a file edited while the
+// game runs is caught too. Of two files that name one scene, the first in file order counts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace outposts {
+
+class Game;
+class SceneCatalogue;
+
+// How one kind of scene file is read and built.
+struct SceneFileFormat {
+  const char* what;  // "map" or "level", the entry of the fault of a file that renamed its scene
+  // Every fault of the text, each a line that begins with `shown`, the file's name.
+  std::function<std::vector<std::string>(std::string_view text, std::string_view shown)> faultsOf;
+  // The scene the text names; "" when it names none that can be read.
+  std::function<std::string(std::string_view text)> sceneNameOf;
+  // Builds the scene of the file at `path` on the game (reading it once more).
+  std::function<void(Game& game, const std::string& path, const std::string& shown)> build;
+};
+
+// Adds (or refuses) the scene of every *.json file in `dir` whose scene is not yet in the
+// catalogue. A folder that cannot be read adds nothing.
+void registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir, const SceneFileFormat& format);
+
+// Natural order: runs of digits compare by value, so "scene2" comes before "scene11".
+bool naturalLess(const std::string& a, const std::string& b);
+
+}  // namespace outposts
