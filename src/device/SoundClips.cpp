@@ -132,6 +132,25 @@ std::vector<float> melody(int rate, float beat, const std::vector<int>& tune, co
   return s.out;
 }
 
+// One blast: a deep thump whose pitch falls fast, under a rumble of low-passed noise, both
+// gone well within the blast's second on the field (the source goes with its effect).
+std::vector<float> boomSound(int rate) {
+  Synth s(rate, 0.8);
+  Noise noise;
+  const float smoothing = 1.0f - std::exp(-kTau * 300.0f / static_cast<float>(rate));  // about 300 Hz
+  float phase = 0.0f, rumble = 0.0f;
+  for (size_t i = 0; i < s.out.size(); ++i) {
+    const float t = s.time(i);
+    phase += (38.0f + 80.0f * std::exp(-t / 0.08f)) / static_cast<float>(rate);
+    rumble += smoothing * (noise.next() - rumble);
+    const float thump = std::sin(kTau * phase) * std::exp(-t / 0.22f);
+    const float crack = 3.0f * rumble * std::exp(-t / 0.15f);
+    const float envelope = std::min(1.0f, t / 0.003f) * std::min(1.0f, (0.8f - t) / 0.05f);
+    s.out[i] = std::clamp((0.8f * thump + crack) * envelope, -1.0f, 1.0f);
+  }
+  return s.out;
+}
+
 struct Maker {
   const char* name;
   std::function<std::vector<float>(int rate)> make;
@@ -145,6 +164,7 @@ const std::vector<Maker>& makers() {
       {"cry", crySound},
       {"siren", sirenSound},
       {"burst", burstSound},
+      {"boom", boomSound},
       {"capture", [](int r) { return arpeggio(r, {72, 76, 79, 84}, 0.12f); }},
       {"retreat", [](int r) { return arpeggio(r, {67, 64, 60, 55}, 0.15f); }},
       // C major, calm: two bars of quarter notes at 120 beats a minute, twice over.

@@ -3,6 +3,7 @@
 //   "tap"           a short click of the interface
 //   "tank", "plane" engine hums, made to loop without a seam
 //   "cry"           a battle cry; "siren" a rising and falling wail; "burst" a burst of fire
+//   "boom"          one blast: a deep falling thump under a rumble, under a second long
 //   "capture"       a rising fanfare; "retreat" a falling one
 //   "music/menu", "music/battle"   a few seconds of melody, made to loop
 // "sfx/NAME" is NAME: game settings name effects with or without their folder.

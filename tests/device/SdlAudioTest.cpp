@@ -46,7 +46,7 @@ class SdlAudioTest : public ::testing::Test {
 
 TEST_F(SdlAudioTest, EveryClipOfTheGameIsSynthesised) {
   for (const std::string& clip : soundclips::names()) EXPECT_GT(audio->clipSeconds(clip), 0.0) << clip;
-  EXPECT_EQ(audio->clipSeconds("sfx/tap"), audio->clipSeconds("tap"));
+  EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
   EXPECT_GE(audio->clipSeconds("music/menu"), 2.0) << "music loops last a few seconds";
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }

@@ -25,10 +25,10 @@ TEST(SoundClips, NamesAreFoundWithOrWithoutTheirFolderAndNothingElse) {
     const char* name;
     bool exists;
   };
-  for (const Row& row : {Row{"tap", true}, Row{"sfx/tap", true}, Row{"siren", true}, Row{"sfx/siren", true},
-                         Row{"music/menu", true}, Row{"", false}, Row{"sfx/", false}, Row{"ta", false},
-                         Row{"taps", false}, Row{"SFX/tap", false}, Row{"sfx/sfx/tap", false},
-                         Row{"music/tap", false}}) {
+  for (const Row& row : {Row{"boom", true}, Row{"sfx/boom", true}, Row{"tap", true}, Row{"sfx/tap", true},
+                         Row{"music/menu", true}, Row{"", false}, Row{"sfx/", false}, Row{"boo", false},
+                         Row{"booms", false}, Row{"SFX/boom", false}, Row{"sfx/sfx/boom", false},
+                         Row{"music/boom", false}}) {
     EXPECT_EQ(soundclips::exists(row.name), row.exists) << '"' << row.name << '"';
     EXPECT_EQ(soundclips::make(row.name, kRate).empty(), !row.exists) << '"' << row.name << '"';
   }
@@ -43,7 +43,16 @@ TEST(SoundClips, EveryClipIsAudibleWithinFullScaleAndTheSameEachTime) {
     EXPECT_LE(peak(clip, 0, clip.size()), 1.0f) << name << " clips";
     EXPECT_EQ(soundclips::make(name, kRate), clip) << name << " differs from one making to the next";
   }
-  EXPECT_TRUE(soundclips::make("tap", 0).empty());
+  EXPECT_TRUE(soundclips::make("boom", 0).empty());
+}
+
+// The blast's effect object, which carries the boom's source, lasts a second, and removing
+// a source cuts its sound: the boom must be over by then, and strike at once.
+TEST(SoundClips, TheBoomStrikesAtOnceAndDiesAwayWithinASecond) {
+  const std::vector<float> boom = soundclips::make("sfx/boom", kRate);
+  EXPECT_LE(boom.size(), static_cast<size_t>(kRate));
+  EXPECT_GT(peak(boom, 0, kRate / 10), 0.5f) << "loud in its first tenth of a second";
+  EXPECT_LT(peak(boom, boom.size() - kRate / 100, boom.size()), 0.01f) << "silent at its end, with no click";
 }
 
 }  // namespace
