@@ -202,9 +202,11 @@ void CharacterManager::update() {
         g.instantiate(newUnitEffect, hit->point, fromToRotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal));
       s.gold -= price;
     }
-    if (isPlacingBomb && !overUi) {
+    // A press in the frame that armed the bomb is the arming click's own: the bomb waits.
+    const bool armingPress = bombArmedFrame == g.clock().frameCount();
+    if (isPlacingBomb && !overUi && !armingPress) {
       dropBomb(hit->point);
-    } else if (onGround && isPlacingBomb && overUi) {
+    } else if (onGround && isPlacingBomb && overUi && !armingPress) {
       stopPlacingBomb();
     }
   }
@@ -308,7 +310,10 @@ void CharacterManager::showPointer(const std::string& picture, glm::vec2 hotSpot
   game().ui().setPointerPicture(PointerPicture{picture, hotSpot}, object());
 }
 
-void CharacterManager::placeBomb() { isPlacingBomb = true; }
+void CharacterManager::placeBomb() {
+  isPlacingBomb = true;
+  bombArmedFrame = game().clock().frameCount();
+}
 
 void CharacterManager::AddGold() {
   shared().gold += kIncome;

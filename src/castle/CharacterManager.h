@@ -64,6 +64,10 @@ class CharacterManager : public Component {
   int selectedUnit = 0;
   float bombProgress = 0.0f;
   bool isPlacingBomb = false;
+  // The frame in which placeBomb() last ran. Interface clicks run before update(), so a
+  // click whose press and release fall in one frame arms the bomb before update() sees
+  // that press: the press belongs to the arming click and neither drops nor cancels it.
+  uint64_t bombArmedFrame = 0;
   bool visible = false;
   bool isDown = false;
   glm::vec2 mouseDownPos{0.0f};

@@ -1,14 +1,9 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// No sound files ship with the game: every clip is synthesised once, when the mixer opens,
-// into a chunk in the device's own format. The clips:
-//   "tap"           a short click of the interface
-//   "tank", "plane" engine hums, made to loop without a seam
-//   "cry"           a battle cry; "siren" a rising and falling wail; "burst" a burst of fire
-//   "capture"       a rising fanfare; "retreat" a falling one
-//   "music/menu", "music/battle"   a few seconds of melody, made to loop
-// "sfx/NAME" is NAME. Any other name plays as silence, with one log line per name.
+// Every clip of soundclips (SoundClips.h) is made once, when the mixer opens, into a chunk
+// in the device's own format; "sfx/NAME" is NAME. Any other name plays as silence, with
+// one log line per name.
 //
 // Each AudioSource gets its own mixer channel for play() and more channels for its
 // one-shots, so one source never cuts another's sound; a source's volume times the

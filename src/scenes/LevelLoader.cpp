@@ -19,6 +19,8 @@
 #include "castle/Settings.h"
 #include "castle/archer.h"
 #include "castle/camrotate.h"
+#include "effects/DeleteParticles.h"
+#include "effects/FxSoundPlayer.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -40,6 +42,8 @@ namespace {
 
 constexpr float kAgentRadius = 0.5f;
 constexpr float kPieceSeconds = 6.0f;  // broken pieces lie this long
+constexpr float kBlastSeconds = 1.0f;  // the bomb's blast shows this long (its boom is shorter)
+constexpr float kGroundLift = 0.05f;   // pictures lying on the battle ground sit this high over it
 
 // The size of each part's model as the device draws it at scale 1 (width, height, depth).
 glm::vec3 partModelSize(CastlePartKind kind) {
@@ -213,6 +217,22 @@ Prefab dustEffect(const std::string& name) {
                 }};
 }
 
+// The bomb's blast where it falls: the burst picture as wide as the bomb reaches (half its
+// range around the point) and its boom, gone after kBlastSeconds.
+Prefab blastEffect(float range) {
+  return Prefab{"Explosion", [range](Object& root) {
+                  root.add<AudioSource>();
+                  root.add<FxSoundPlayer>().sfx = "sfx/boom";
+                  root.add<DeleteParticles>().lifetime = kBlastSeconds;
+                  Object& burst = root.game().createObject("Blast", &root);
+                  burst.setLocalPosition({0.0f, 2.0f * kGroundLift, 0.0f});
+                  burst.setLocalScale({range, 1.0f, range});
+                  Renderer& look = burst.add<Renderer>();
+                  look.mesh = "quad";
+                  look.material.mainTexture = "fx/burst";
+                }};
+}
+
 Prefab fractureTemplate(const LevelCastlePart& part) {
   return Prefab{part.name + " broken", [part](Object& root) {
                   Game& g = root.game();
@@ -269,7 +289,7 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
 }
 
 // The camera, the light, the battle ground with its navigation, both castles, the spawn
-// points, the move-order marker and the bomb's range light.
+// points, the move-order marker and the bomb's range light with its blast circle.
 void buildBattlefield(Game& g, const LevelData& level) {
   const float w = level.battlefield.x, d = level.battlefield.y;
 
@@ -318,10 +338,20 @@ void buildBattlefield(Game& g, const LevelData& level) {
   Renderer& targetLook = target.add<Renderer>();
   targetLook.mesh = "ring";
   targetLook.material.mainTexture = "fx/target";
-  Light& marker = g.createObject("Bomb range").add<Light>();
+  Object& range = g.createObject("Bomb range");
+  Light& marker = range.add<Light>();
   marker.type = Light::Type::Spot;
   marker.range = 100.0f;
   marker.color = Color{1.0f, 0.3f, 0.2f, 1.0f};
+  // The roster holds the marker high over the aim and shows it while the bomb is pending;
+  // the ring under it lies on the ground and shows the blast's reach, half the range.
+  Object& circle = g.createObject("Blast circle", &range);
+  circle.setLocalPosition({0.0f, kGroundLift - CharacterManager::kRangeMarkerHeight, 0.0f});
+  circle.setLocalScale({level.bomb.range, 1.0f, level.bomb.range});
+  Renderer& ring = circle.add<Renderer>();
+  ring.mesh = "ring";
+  ring.material.mainTexture = "fx/wavecircle";
+  ring.material.color = Color{1.0f, 0.3f, 0.2f, 1.0f};
 }
 
 // The start panel with the level's title and mission; returns its Start button.
@@ -536,7 +566,7 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
                            t.fontSize = 12;
                          }};
   roster.newUnitEffect = dustEffect("New unit effect");
-  roster.bombExplosion = dustEffect("Explosion");
+  roster.bombExplosion = blastEffect(level.bomb.range);
   roster.bombLoadingSpeed = level.bomb.loadingSpeed;
   roster.BombRange = level.bomb.range;
   // The selection box: a faint veil in its frame, so that the units inside stay in sight.

@@ -1,10 +1,12 @@
 // LevelLoader: builds a castle battle scene from a level (LevelFile.h) on a Game — the
 // perspective main camera over the battlefield with its controller, the light, the
 // "Battle ground" and the navigation mesh baked around the castle parts, both castles, the
-// enemy spawn points, the move-order marker, the interface (start panel with the level's
+// enemy spawn points, the move-order marker, the bomb's range marker with the blast circle
+// it shows on the ground while the bomb is aimed, the interface (start panel with the level's
 // mission text, end panels, strength bars, unit count, the roster's buttons, gold, bomb,
 // minimap frame, settings menu, camera turn buttons), the touch controls on touch levels,
-// the enemy spawner, and last the "Manager" object with CharacterManager and Manager.
+// the enemy spawner, and last the "Manager" object with CharacterManager and Manager (whose
+// bomb blast is the burst picture "fx/burst" with the sound "sfx/boom", for a second).
 #pragma once
 
 #include <string>

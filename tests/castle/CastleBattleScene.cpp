@@ -76,7 +76,14 @@ void buildScene(Game& g, const SceneSetup& setup) {
   element<UIText>(g, "added gold text");
   element<UIText>(g, "gold warning");
   panel(g, "Loading bar");
-  element<UIButton>(g, "Bomb button");
+  // The bomb button catches the pointer at the strip's right end and arms the bomb, as the
+  // game's own does.
+  UIButton& bomb = g.createObject("Bomb button").add<UIButton>();
+  bomb.anchorMin = bomb.anchorMax = bomb.pivot = {1.0f, 0.0f};
+  bomb.sizeDelta = {100.0f, 40.0f};
+  bomb.addListener([&g] {
+    if (Object* m = g.find("Manager")) m->get<CharacterManager>()->placeBomb();
+  });
   Light& marker = g.createObject("Bomb range").add<Light>();
   marker.type = Light::Type::Spot;
   g.createObject("target");
@@ -166,6 +173,14 @@ void CastleBattle::clickScreen(glm::vec2 point) {
   game.input().mouseButtonDown(MouseButton::Primary);
   game.tick(kStep);
   game.input().beginFrame();
+  game.input().mouseButtonUp(MouseButton::Primary);
+  game.tick(kStep);
+}
+
+void CastleBattle::quickClickScreen(glm::vec2 point) {
+  game.input().beginFrame();
+  game.input().mouseMoved(point);
+  game.input().mouseButtonDown(MouseButton::Primary);
   game.input().mouseButtonUp(MouseButton::Primary);
   game.tick(kStep);
 }

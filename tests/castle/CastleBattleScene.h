@@ -2,8 +2,8 @@
 // cameras and the settings menu: the top-down camera, the battle ground, the "Manager"
 // object with Manager and CharacterManager, every panel and display they look for by name,
 // and castle parts of both sides. Interface elements catch the pointer only where a test
-// asks for them (the "Interface strip" along the screen's bottom edge), so clicks on the
-// field reach the world.
+// asks for them (the "Interface strip" along the screen's bottom edge, the "Bomb button" at
+// its right end), so clicks on the field reach the world.
 #pragma once
 
 #include <string>
@@ -56,11 +56,16 @@ class CastleBattle {
   // ground (or at a screen point).
   void clickWorld(glm::vec3 at);
   void clickScreen(glm::vec2 point);
+  // A primary press and its release in one frame, as a quick mouse or a touch screen that
+  // reports both at once gives them.
+  void quickClickScreen(glm::vec2 point);
   // Mouse down at `from`, moved to `to` in the next frame, released in the frame after.
   void dragScreen(glm::vec2 from, glm::vec2 to);
   glm::vec2 screenOf(glm::vec3 world);
   // A screen point over the interface strip that still sees the battle ground below it.
   glm::vec2 interfacePoint() const { return {640.0f, 10.0f}; }
+  // The middle of the "Bomb button", at the strip's right end.
+  glm::vec2 bombButtonPoint() const { return {1230.0f, 20.0f}; }
 
   Manager& manager();
   CharacterManager& roster();

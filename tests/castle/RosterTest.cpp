@@ -270,6 +270,57 @@ TEST(Bomb, ClickOnTheInterfaceCancelsIt) {
   EXPECT_EQ(placedUnits(b), 0u);
 }
 
+// The bomb button armed by a click and the bomb dropped by the next click on the field,
+// whether the arming click's press and release come in two frames or in one (the
+// interface's click, which arms the bomb, runs before the roster sees that same press).
+TEST(Bomb, ArmedByItsButtonItFallsWhereTheFieldIsClickedNext) {
+  for (const bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "press and release in one frame" : "press and release in two frames");
+    CastleBattle b;
+    b.open();
+    b.startAndFade();
+    b.game.clock().setTimeScale(0.0f);
+    const ObjectRef enemy(&b.addEnemy({5.0f, 0.0f, -3.0f}));
+    b.roster().bombProgress = 1.0f;
+    b.frame();  // the full bar unlocks the button
+    const int gold = b.command().gold;
+    if (quick)
+      b.quickClickScreen(b.bombButtonPoint());
+    else
+      b.clickScreen(b.bombButtonPoint());
+    ASSERT_TRUE(b.roster().isPlacingBomb) << "the click that arms the bomb does not also cancel it";
+    b.frame();
+
+    b.clickWorld({5.0f, 0.0f, -3.0f});
+    EXPECT_FALSE(b.roster().isPlacingBomb);
+    EXPECT_EQ(b.roster().bombProgress, 0.0f);
+    EXPECT_EQ(placedUnits(b), 0u) << "the field click drops the bomb, it buys no unit";
+    EXPECT_EQ(b.command().gold, gold);
+    ASSERT_NE(b.game.find("Explosion"), nullptr);
+    EXPECT_NEAR(b.game.find("Explosion")->position().x, 5.0f, 0.05f);
+    EXPECT_NEAR(b.game.find("Explosion")->position().z, -3.0f, 0.05f);
+    b.frame();  // the enemy hit dies in its own update
+    EXPECT_FALSE(enemy) << "the bomb fell on the enemy";
+  }
+}
+
+// Only the press of the arming click is passed over: a quick click on the interface while
+// the bomb is already pending still cancels it.
+TEST(Bomb, AQuickClickOnTheInterfaceLaterStillCancelsIt) {
+  CastleBattle b;
+  b.open();
+  b.startAndFade();
+  b.roster().bombProgress = 1.0f;
+  b.frame();
+  b.quickClickScreen(b.bombButtonPoint());
+  b.frame();
+  ASSERT_TRUE(b.roster().isPlacingBomb);
+  b.quickClickScreen(b.interfacePoint());
+  EXPECT_FALSE(b.roster().isPlacingBomb);
+  EXPECT_EQ(b.roster().bombProgress, 1.0f);
+  EXPECT_EQ(placedUnits(b), 0u);
+}
+
 TEST(Selection, BoxOnlyAddsUnits) {
   CastleBattle b;
   b.open();

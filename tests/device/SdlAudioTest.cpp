@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "device/SdlAudio.h"
+#include "device/SoundClips.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 
@@ -44,9 +45,8 @@ class SdlAudioTest : public ::testing::Test {
 };
 
 TEST_F(SdlAudioTest, EveryClipOfTheGameIsSynthesised) {
-  for (const char* clip : {"tap", "tank", "plane", "cry", "siren", "burst", "capture", "retreat", "music/menu",
-                           "music/battle"})
-    EXPECT_GT(audio->clipSeconds(clip), 0.0) << clip;
+  for (const std::string& clip : soundclips::names()) EXPECT_GT(audio->clipSeconds(clip), 0.0) << clip;
+  EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
   EXPECT_GE(audio->clipSeconds("music/menu"), 2.0) << "music loops last a few seconds";
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }
