@@ -27,6 +27,7 @@
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "device/Window.h"
+#include "frontend/StoreNotice.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
@@ -51,7 +52,6 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
   GameConfig config;
   config.seed = seed;
   config.prefs = openPrefsFor(prefsPath, err);
-  if (!config.prefs) return nullptr;
   auto audio = std::make_unique<SdlAudio>();
   auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
   auto adverts = std::make_unique<DesktopAdverts>();
@@ -67,6 +67,7 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
   openerRef.attachLog(game->log());
   advertsRef.attachLog(game->log());
   registerScenes(game->scenes());
+  showStoreNotice(*game);
   return game;
 }
 
@@ -124,7 +125,6 @@ double secondsNow() {
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
-  if (!game) return 1;
   game->shared<DeveloperOptions>().enabled = options.dev;
   if (!options.scene.empty() && game->scenes().indexOf(options.scene) < 0) {
     err << "no scene named \"" << options.scene << "\"\n";
@@ -183,7 +183,6 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
-  if (!game) return 1;
   if (game->scenes().indexOf(options.scene) < 0) {
     err << "no scene named \"" << options.scene << "\"\n";
     return 2;
