@@ -1,5 +1,6 @@
 // What a preference write costs the frame it happens in, on a real file: the typical write,
-// and the worst single write out of a long run, which is what a player would see as a hitch.
+// the worst single write out of a long run, which is what a player would see as a hitch, and
+// a battle's career save, made durable against a power cut in one batch or written key by key.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -141,6 +142,63 @@ void BM_PrefStoreCheckpoint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefStoreCheckpoint)->Unit(benchmark::kMicrosecond);
+
+// The results panel's save of one won battle: the level's record, the campaign counter, the
+// rank and the career totals, each a read and a write as the panel does them.
+void careerSave(PrefStore& store, int32_t battle) {
+  auto add = [&store](const char* key, int32_t amount) { store.setInt(key, store.getInt(key) + amount); };
+  store.setFloat("userRecord_Level_12_Campaign_1", static_cast<float>(60 - battle % 30));
+  store.setInt("playerLevelForCampaign_1", 10);
+  store.setInt("rankIndex", battle % 6);
+  store.setString("currentRank", "Captain [lvl 3]");
+  add("userMoney", 320);
+  add("userExperience", 700);
+  store.setFloat("totalGameplayTime", store.getFloat("totalGameplayTime") + 45.0f);
+  add("totalUnitDestroyed", 40);
+  add("totalUnitLost", 12);
+  add("totalCapturedBase", 5);
+  add("totalLostBase", 1);
+  add("totalRetreat", 2);
+}
+
+// A battle ends with a scene load, where the game folds the log; so does every tenth save
+// here, untimed.
+constexpr int kSavesPerFold = 10;
+
+void foldNow(benchmark::State& state, PrefStore& store, int64_t& saves) {
+  if (++saves % kSavesPerFold != 0) return;
+  state.PauseTiming();
+  store.checkpoint();
+  state.ResumeTiming();
+}
+
+// Twelve keys, each its own commit: each survives the game being killed, none a power cut.
+void BM_CareerSaveSeparateWrites(benchmark::State& state) {
+  BenchStore bench;
+  PrefStore* store = bench.get(state);
+  if (store == nullptr) return;
+  int64_t saves = 0;
+  for (auto _ : state) {
+    careerSave(*store, static_cast<int32_t>(saves));
+    foldNow(state, *store, saves);
+  }
+}
+BENCHMARK(BM_CareerSaveSeparateWrites)->Unit(benchmark::kMicrosecond);
+
+// The same keys as one batch, fsynced before it returns: all or none, through a power cut.
+void BM_CareerSaveDurableBatch(benchmark::State& state) {
+  BenchStore bench;
+  PrefStore* store = bench.get(state);
+  if (store == nullptr) return;
+  int64_t saves = 0;
+  for (auto _ : state) {
+    PrefBatch save(*store);
+    careerSave(*store, static_cast<int32_t>(saves));
+    if (!save.commit()) state.SkipWithError("the file refused the batch");
+    foldNow(state, *store, saves);
+  }
+}
+BENCHMARK(BM_CareerSaveDurableBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace outposts

@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
+#include "frontend/StoreNotice.h"
 #include "platform/UI.h"
 #include "results/DeveloperOptions.h"
 #include "scenes/SceneList.h"
@@ -47,11 +48,11 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   GameConfig config;
   config.seed = options.seed;
   config.prefs = openPrefsFor(options.prefsPath, err);
-  if (!config.prefs) return 1;
   Game game(std::move(config));
   if (options.log) game.log().setEcho(&err);
   game.shared<DeveloperOptions>().enabled = options.dev;
   registerScenes(game.scenes());
+  showStoreNotice(game);
   if (!options.scene.empty()) {
     if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
       err << missing << '\n';

@@ -32,7 +32,7 @@ inline constexpr double kHeadlessDefaultSeconds = 10.0;
 
 // Plays; prints "scene: NAME" to `out` at every scene change. Exit status: 0 when the
 // script ran to its end or quit, 1 when it failed while playing (expect-scene, a missing
-// object) or the store could not be opened, 2 when the script was refused before playing.
+// object), 2 when the script was refused before playing.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 // What a script needs of the game: taps at a named object aim at the centre of its
@@ -40,7 +40,8 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 ScriptPlayer::Hooks scriptHooksFor(Game& game);
 
 // The store for --prefs PATH ("" the default location, ":memory:" none on disk); reports
-// a damaged file that was moved aside on `err`. Null when no store could be opened.
+// on `err` a damaged file that was moved aside, or why progress will not be saved (a file
+// the game cannot write gives a store in memory, and the game shows a notice). Never null.
 std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& err);
 
 }  // namespace outposts

@@ -44,7 +44,9 @@ int runPrefsCommand(const std::string& action, const std::string& key,
 
   PrefStoreOpenResult opened = openSqlitePrefStore(storePath);
   if (!opened.message.empty()) err << opened.message << '\n';
-  if (!opened.store) return 1;
+  if (opened.access == PrefStoreAccess::Unread) return 1;
+  // A store the game cannot write is read from a copy in memory: get and list still show
+  // it, and a reset, which would clear only the copy, is refused.
   PrefStore& store = *opened.store;
 
   if (action == "get") {
@@ -68,6 +70,10 @@ int runPrefsCommand(const std::string& action, const std::string& key,
     return 0;
   }
 
+  if (opened.access != PrefStoreAccess::Saving) {
+    err << "cannot reset " << storePath << ": " << store.notSavedReason() << "; nothing was cleared\n";
+    return 1;
+  }
   const size_t count = store.list().size();
   store.clear();
   err << "cleared " << count << (count == 1 ? " key" : " keys") << " from " << storePath << '\n';

@@ -16,9 +16,11 @@ namespace outposts {
 // string; a backslash, tab, newline or carriage return in a key or value is written as \\,
 // \t, \n or \r so that each key stays on its own line.
 // "reset": removes every key and says on `err` how many it removed.
-// Returns 0 on success, 1 when the key is missing or the store cannot be opened, 2 for an
-// unknown action or a key where none belongs (or none where one does). Messages from
-// opening the store (a damaged file moved aside) go to `err`.
+// A store file the game cannot write is still read for get and list; reset refuses it.
+// Returns 0 on success, 1 when the key is missing, the store cannot be read, or a reset
+// cannot be written, 2 for an unknown action or a key where none belongs (or none where one
+// does). Messages from opening the store (a damaged file moved aside, a file that cannot be
+// written) go to `err`.
 int runPrefsCommand(const std::string& action, const std::string& key,
                     const std::string& storePath, std::ostream& out, std::ostream& err);
 

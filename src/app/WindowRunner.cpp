@@ -26,6 +26,7 @@
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "device/Window.h"
+#include "frontend/StoreNotice.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
@@ -63,7 +64,6 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
   GameConfig config;
   config.seed = seed;
   config.prefs = openPrefsFor(prefsPath, err);
-  if (!config.prefs) return nullptr;
   auto audio = std::make_unique<SdlAudio>();
   auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
   auto adverts = std::make_unique<DesktopAdverts>();
@@ -79,6 +79,7 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
   openerRef.attachLog(game->log());
   advertsRef.attachLog(game->log());
   registerScenes(game->scenes());
+  showStoreNotice(*game);
   return game;
 }
 
@@ -135,7 +136,6 @@ int keepColumnsMarching(Game& game, int count, size_t& next) {
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
-  if (!game) return 1;
   game->shared<DeveloperOptions>().enabled = options.dev;
   if (!options.scene.empty() && refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
@@ -180,7 +180,6 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     return 2;
   }
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
-  if (!game) return 1;
   if (refuseMissingScene(*game, options.scene, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;

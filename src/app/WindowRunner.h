@@ -25,8 +25,9 @@ struct WindowedOptions {
 };
 
 // Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
-// display (with one line on `err` that says to use --headless), the window is larger than
-// the display or no store could be opened; 2 for an unknown scene.
+// display (with one line on `err` that says to use --headless) or the window is larger
+// than the display; 2 for an unknown scene. A store that cannot be written does not stop
+// the game (see openPrefsFor).
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
 
 struct ShotOptions {

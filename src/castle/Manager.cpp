@@ -147,7 +147,11 @@ void Manager::update() {
     castleUi::show(GamePanel, false);
     castleUi::show(VictoryMenu, true);
     currentLevel = g.activeSceneName();
-    if (int n = savedLevelNumber(currentLevel); n > 0) g.prefs().setInt("SavedLevel" + std::to_string(n), 1);
+    if (int n = savedLevelNumber(currentLevel); n > 0) {
+      PrefBatch save(g.prefs());  // a won level stays won through a power cut
+      g.prefs().setInt("SavedLevel" + std::to_string(n), 1);
+      save.commit();
+    }
     g.adverts().showInterstitial();
   }
 

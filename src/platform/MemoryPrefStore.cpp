@@ -1,4 +1,6 @@
+#include <cassert>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -13,6 +15,8 @@ using MemoryValue = std::variant<int32_t, float, std::string>;
 
 class MemoryPrefStore final : public PrefStore {
  public:
+  explicit MemoryPrefStore(std::string notSavedReason) : notSavedReason_(std::move(notSavedReason)) {}
+
   int32_t getInt(const std::string& key) override { return read<int32_t>(key); }
   float getFloat(const std::string& key) override { return read<float>(key); }
   std::string getString(const std::string& key) override { return read<std::string>(key); }
@@ -42,9 +46,29 @@ class MemoryPrefStore final : public PrefStore {
     return entries;
   }
 
-  void clear() override { values_.clear(); }
+  void clear() override {
+    assert(!beforeBatch_ && "clear() inside a PrefBatch");
+    values_.clear();
+  }
+
+  std::string notSavedReason() const override { return notSavedReason_; }
 
  private:
+  // A batch keeps the values as they were before it, to put back if it is abandoned; a
+  // preference store holds a few hundred keys at most, so the copy is cheap.
+  void beginBatch() override {
+    assert(!beforeBatch_ && "a PrefBatch made while another is under way");
+    beforeBatch_ = values_;
+  }
+  bool commitBatch() override {
+    beforeBatch_.reset();
+    return true;
+  }
+  void abandonBatch() override {
+    values_ = std::move(*beforeBatch_);
+    beforeBatch_.reset();
+  }
+
   template <typename T>
   T read(const std::string& key) const {
     const auto it = values_.find(key);
@@ -54,10 +78,14 @@ class MemoryPrefStore final : public PrefStore {
   }
 
   std::map<std::string, MemoryValue> values_;
+  std::optional<std::map<std::string, MemoryValue>> beforeBatch_;
+  std::string notSavedReason_;
 };
 
 }  // namespace
 
-std::unique_ptr<PrefStore> makeMemoryPrefStore() { return std::make_unique<MemoryPrefStore>(); }
+std::unique_ptr<PrefStore> makeMemoryPrefStore(std::string notSavedReason) {
+  return std::make_unique<MemoryPrefStore>(std::move(notSavedReason));
+}
 
 }  // namespace outposts

@@ -1,8 +1,10 @@
 #include "platform/PrefStore.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace outposts {
 
@@ -19,6 +21,17 @@ std::string prefFloatText(float value) {
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
+}
+
+PrefBatch::PrefBatch(PrefStore& store) : store_(&store) { store.beginBatch(); }
+
+PrefBatch::~PrefBatch() {
+  if (store_ != nullptr) store_->abandonBatch();
+}
+
+bool PrefBatch::commit() {
+  assert(store_ != nullptr && "commit() called twice on one PrefBatch");
+  return std::exchange(store_, nullptr)->commitBatch();
 }
 
 namespace {

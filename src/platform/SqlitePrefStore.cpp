@@ -1,27 +1,26 @@
 #include "platform/SqlitePrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/SqliteStoreFile.h"
+
 namespace outposts {
+
+using namespace storefile;
 
 namespace {
 
 // Long enough to ride out another process's write (well under a millisecond in WAL mode),
 // short enough that a file someone holds locked costs a hitch, not a frozen game.
 constexpr int kBusyTimeoutMs = 100;
-
-// The type codes are part of the file format, so they are spelled out rather than taken
-// from PrefType's order.
-constexpr int kIntCode = 0;
-constexpr int kFloatCode = 1;
-constexpr int kStringCode = 2;
 
 int typeCode(PrefType type) {
   switch (type) {
@@ -52,177 +51,67 @@ int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
                              SQLITE_UTF8);
 }
 
-std::string columnText(sqlite3_stmt* statement, int column) {
-  // sqlite3_column_bytes must come after sqlite3_column_text to count the text's bytes.
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  const int bytes = sqlite3_column_bytes(statement, column);
-  return text != nullptr ? std::string(text, static_cast<size_t>(bytes)) : std::string();
-}
-
-std::string valueText(const std::variant<int32_t, float, std::string>& value) {
+std::string valueText(const Value& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
   if (const auto* f = std::get_if<float>(&value)) return prefFloatText(*f);
   return std::get<std::string>(value);
 }
 
-std::optional<std::variant<int32_t, float, std::string>> decodeRow(sqlite3_stmt* row,
-                                                                   int typeColumn,
-                                                                   int valueColumn) {
-  switch (sqlite3_column_int(row, typeColumn)) {
-    case kIntCode:
-      return static_cast<int32_t>(sqlite3_column_int64(row, valueColumn));
-    case kFloatCode:
-      // A NaN is kept as its bit pattern, since SQLite turns a NaN REAL into NULL.
-      if (sqlite3_column_type(row, valueColumn) == SQLITE_INTEGER) {
-        return std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(row, valueColumn)));
-      }
-      // float -> double -> float is exact, so the bits come back unchanged.
-      return static_cast<float>(sqlite3_column_double(row, valueColumn));
-    case kStringCode:
-      return columnText(row, valueColumn);
-    default:
-      // A type a later version of the game may have written: not ours to interpret.
-      return std::nullopt;
-  }
-}
-
-constexpr const char* kCreateTableSql =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kSelectOneSql = "SELECT type, value FROM prefs WHERE key = ?1";
-constexpr const char* kSelectAllSql = "SELECT key, type, value FROM prefs";
-constexpr const char* kUpsertSql =
-    "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
-
-// A file is at fault (and worth moving aside) only when SQLite says it is not a database
-// or is corrupt, or when its contents do not fit our table. A busy, locked, unreadable or
-// full file is not damaged: moving it would lose the player's progress for nothing.
-bool isDamage(int code, bool checkingContents) {
-  const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
-         (checkingContents && primary == SQLITE_ERROR);
-}
-
-struct Statement {
-  sqlite3_stmt* handle = nullptr;
-  Statement() = default;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(handle); }
-};
-
-// quick_check lists every problem, one a line, under a "*** in database main ***" heading;
-// the message that names the file must stay one line, so it takes the first problem only.
-std::string firstProblem(const std::string& verdict) {
-  std::istringstream lines(verdict);
-  std::string first;
-  int count = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line.starts_with("***")) continue;
-    if (count++ == 0) first = line;
-  }
-  if (count == 0) return verdict;
-  return count == 1 ? first : first + " and " + std::to_string(count - 1) + " more problems";
-}
-
-enum class Verdict { Usable, Damaged, Unavailable };
-
-// Looks an existing file over through a read-only connection before anything writes to it,
-// so that a file found damaged is moved aside exactly as it was: a read-write connection
-// would already have rewritten its header for WAL mode and, on closing, deleted its log.
-Verdict examine(const std::string& path, std::string& reason) {
-  sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  struct Closer {
-    sqlite3* db;
-    ~Closer() { sqlite3_close_v2(db); }
-  } closer{db};
-  auto fail = [&](int failed, bool checkingContents) {
-    reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(failed);
-    return isDamage(failed, checkingContents) ? Verdict::Damaged : Verdict::Unavailable;
-  };
-  if (code != SQLITE_OK) return fail(code, false);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  // Opening succeeds on nearly any file; only reading its pages shows whether it is sound.
-  {
-    Statement check;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.handle, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_step(check.handle);
-    if (code != SQLITE_ROW) return fail(code, true);
-    if (const std::string verdict = columnText(check.handle, 0); verdict != "ok") {
-      reason = "integrity check failed: " + firstProblem(verdict);
-      return Verdict::Damaged;
-    }
-  }
-
-  bool hasPrefs = false;
-  {
-    Statement find;
-    code = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'", -1,
-                              &find.handle, nullptr);
-    if (code == SQLITE_OK) code = sqlite3_step(find.handle);
-    if (code != SQLITE_ROW && code != SQLITE_DONE) return fail(code, true);
-    hasPrefs = code == SQLITE_ROW;
-  }
-  if (!hasPrefs) return Verdict::Usable;  // an empty database: the table is made on opening
-
-  // Preparing against the file's own "prefs" is the shape check: one without our columns,
-  // without a unique key for the upsert, or a view, fails here.
-  for (const char* sql : {kSelectOneSql, kUpsertSql, kDeleteAllSql}) {
-    Statement statement;
-    code = sqlite3_prepare_v2(db, sql, -1, &statement.handle, nullptr);
-    if (code != SQLITE_OK) return fail(code, true);
-  }
-  // Reading every row once proves the table is readable now rather than halfway through a game.
-  Statement all;
-  code = sqlite3_prepare_v2(db, kSelectAllSql, -1, &all.handle, nullptr);
-  while (code == SQLITE_OK || code == SQLITE_ROW) code = sqlite3_step(all.handle);
-  if (code != SQLITE_DONE) return fail(code, true);
-  return Verdict::Usable;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 }  // namespace
 
 SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {}
 
 SqlitePrefStore::~SqlitePrefStore() {
+  assert(!inBatch_ && "the store was closed while a PrefBatch on it was under way");
   // A last chance for writes the file refused earlier, e.g. while another process held it.
   if (db_ != nullptr && hasUnsavedWrites()) flushUnsaved();
   close();
 }
 
-SqlitePrefStore::OpenOutcome SqlitePrefStore::open(std::string& reason) {
+SqlitePrefStore::OpenOutcome SqlitePrefStore::open(Fault& fault) {
   std::error_code ignored;
   if (std::filesystem::file_size(path_, ignored) > 0 && !ignored) {
-    switch (examine(path_, reason)) {
+    switch (examine(path_, fault)) {
       case Verdict::Usable: break;
       case Verdict::Damaged: return OpenOutcome::Damaged;
-      case Verdict::Unavailable: return OpenOutcome::Unavailable;
+      case Verdict::Unavailable: return isBusy(fault.code) ? OpenOutcome::Locked : OpenOutcome::Unwritable;
     }
   }
+  const OpenOutcome outcome = setUp(fault);
+  // From here on a locked file is waited for briefly, inside a frame, and then worked around.
+  if (outcome == OpenOutcome::Ready) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  return outcome;
+}
 
+SqlitePrefStore::OpenOutcome SqlitePrefStore::setUp(Fault& fault) {
   auto fail = [&](int code) {
-    reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    return isDamage(code, false) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    fault = {code, reasonFor(db_, code)};
+    if (isDamage(code, false)) return OpenOutcome::Damaged;
+    return isBusy(code) ? OpenOutcome::Busy : OpenOutcome::Unwritable;
   };
   int code = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
   if (code != SQLITE_OK) return fail(code);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // A write-protected file is opened for reading only, without a word; say it here, not at
+  // the first write.
+  if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY);
 
   // WAL with synchronous=NORMAL: a commit is one write() to the log, durable against the
   // process dying, and no write ever waits for an fsync or folds the log (autocheckpoint 0);
-  // checkpoint() does the folding when the game has a quiet moment.
-  code = sqlite3_exec(db_,
-                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                      " PRAGMA wal_autocheckpoint=0;",
-                      nullptr, nullptr, nullptr);
+  // checkpoint() does the folding when the game has a quiet moment. Each step on its own,
+  // so that a step refused while another copy of the game sets the file up is run again.
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                          "PRAGMA wal_autocheckpoint=0", kCreateTableSql}) {
+    code = runToEnd(db_, sql);
+    if (code != SQLITE_OK) return fail(code);
+  }
+  // Taking the write lock once proves that writes can be made: another program holding the
+  // file's lock longer than we wait makes this run's progress its own, in memory.
+  code = retryWhileBusy([this] { return sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); });
   if (code != SQLITE_OK) return fail(code);
-  code = sqlite3_exec(db_, kCreateTableSql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) return fail(code);
+  exec(db_, "ROLLBACK");
 
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&selectOne_, kSelectOneSql},
@@ -232,7 +121,9 @@ SqlitePrefStore::OpenOutcome SqlitePrefStore::open(std::string& reason) {
       {&checkpoint_, "PRAGMA wal_checkpoint(PASSIVE)"},
   };
   for (const auto& [statement, sql] : statements) {
-    code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    code = retryWhileBusy([&] {
+      return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+    });
     if (code != SQLITE_OK) return fail(code);
   }
   return OpenOutcome::Ready;
@@ -248,7 +139,10 @@ void SqlitePrefStore::close() {
   db_ = nullptr;
 }
 
-std::optional<SqlitePrefStore::Value> SqlitePrefStore::lookup(const std::string& key) {
+std::optional<Value> SqlitePrefStore::lookup(const std::string& key) {
+  if (inBatch_) {
+    if (const auto it = batch_.find(key); it != batch_.end()) return it->second;
+  }
   if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
   if (clearUnsaved_) return std::nullopt;
 
@@ -309,8 +203,22 @@ bool SqlitePrefStore::storeRow(const std::string& key, const Value& value) {
 }
 
 void SqlitePrefStore::write(const std::string& key, Value value) {
+  if (inBatch_) {
+    // The batch's writes stay in memory too until it ends: whether they are stored or kept
+    // is decided for all of them together.
+    if (batchInFile_ && !storeRow(key, value)) {
+      reportFailure("save \"" + key + "\"", "keeping the batch in memory for this run");
+      rollBack();
+    }
+    batch_.insert_or_assign(key, std::move(value));
+    return;
+  }
   const bool stored = storeRow(key, value);
   if (!stored) reportFailure("save \"" + key + "\"", "keeping it in memory for this run");
+  settle(key, std::move(value), stored);
+}
+
+void SqlitePrefStore::settle(const std::string& key, Value value, bool stored) {
   // While a clear() is unsaved the file's rows are hidden, so even a stored value must be
   // shadowed in memory to stay visible.
   if (stored && !clearUnsaved_) {
@@ -321,6 +229,7 @@ void SqlitePrefStore::write(const std::string& key, Value value) {
 }
 
 void SqlitePrefStore::clear() {
+  assert(!inBatch_ && "clear() inside a PrefBatch");
   bool cleared;
   {
     ResetOnExit reset(deleteAll_);
@@ -344,6 +253,9 @@ std::vector<PrefEntry> SqlitePrefStore::list() {
     if (code != SQLITE_DONE) reportFailure("list the store", "listing what could be read");
   }
   for (const auto& [key, value] : unsaved_) values.insert_or_assign(key, value);
+  if (inBatch_) {
+    for (const auto& [key, value] : batch_) values.insert_or_assign(key, value);
+  }
 
   std::vector<PrefEntry> entries;
   entries.reserve(values.size());
@@ -353,10 +265,39 @@ std::vector<PrefEntry> SqlitePrefStore::list() {
   return entries;
 }
 
+bool SqlitePrefStore::beginDurably(std::string& failure) {
+  // In WAL mode FULL fsyncs the log at each commit; NORMAL, for every other write, leaves
+  // that to the next checkpoint. Set outside the transaction, where it surely applies.
+  exec(db_, "PRAGMA synchronous=FULL");
+  // IMMEDIATE takes the write lock now, so that no write inside can be refused for want of it.
+  if (exec(db_, "BEGIN IMMEDIATE")) return true;
+  failure = sqlite3_errmsg(db_);
+  exec(db_, "PRAGMA synchronous=NORMAL");
+  return false;
+}
+
+bool SqlitePrefStore::commitDurably(std::string& failure) {
+  const bool committed = exec(db_, "COMMIT");
+  if (!committed) {
+    failure = sqlite3_errmsg(db_);
+    rollBack();
+  }
+  exec(db_, "PRAGMA synchronous=NORMAL");
+  return committed;
+}
+
+void SqlitePrefStore::rollBack() {
+  // Some failures (a full disk, an I/O error) end the transaction by themselves.
+  if (sqlite3_get_autocommit(db_) == 0) exec(db_, "ROLLBACK");
+  exec(db_, "PRAGMA synchronous=NORMAL");
+  batchInFile_ = false;
+}
+
 bool SqlitePrefStore::flushUnsaved() {
   if (!hasUnsavedWrites()) return true;
-  // One transaction, so a flush that fails halfway leaves the file as it was.
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  // One transaction, so a flush that fails halfway leaves the file as it was; durable,
+  // since what it carries may be a battle's results that a batch could not store.
+  if (std::string failure; !beginDurably(failure)) return false;
   bool ok = true;
   if (clearUnsaved_) {
     ResetOnExit reset(deleteAll_);
@@ -365,17 +306,18 @@ bool SqlitePrefStore::flushUnsaved() {
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
     ok = storeRow(it->first, it->second);
   }
-  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    rollBack();
     return false;
   }
+  if (std::string failure; !commitDurably(failure)) return false;
   unsaved_.clear();
   clearUnsaved_ = false;
   return true;
 }
 
 void SqlitePrefStore::checkpoint() {
+  if (inBatch_) return;
   flushUnsaved();
   // PASSIVE copies what it can without waiting for other connections' readers or writers;
   // whatever is left is picked up at the next checkpoint.
@@ -384,11 +326,45 @@ void SqlitePrefStore::checkpoint() {
   }
 }
 
+void SqlitePrefStore::beginBatch() {
+  assert(!inBatch_ && "a PrefBatch made while another is under way");
+  inBatch_ = true;
+  batch_.clear();
+  std::string failure;
+  batchInFile_ = beginDurably(failure);
+  if (!batchInFile_) reportFailure("start a batch", "keeping the batch in memory for this run", failure);
+}
+
+bool SqlitePrefStore::commitBatch() {
+  bool stored = false;
+  if (batchInFile_) {
+    std::string failure;
+    stored = commitDurably(failure);
+    if (!stored) reportFailure("commit a batch", "keeping the batch in memory for this run", failure);
+  }
+  inBatch_ = false;
+  batchInFile_ = false;
+  for (auto& [key, value] : batch_) settle(key, std::move(value), stored);
+  batch_.clear();
+  return stored;
+}
+
+void SqlitePrefStore::abandonBatch() {
+  if (batchInFile_) rollBack();
+  inBatch_ = false;
+  batch_.clear();
+}
+
 void SqlitePrefStore::reportFailure(const std::string& what, const char* consequence) {
+  reportFailure(what, consequence, sqlite3_errmsg(db_));
+}
+
+void SqlitePrefStore::reportFailure(const std::string& what, const char* consequence,
+                                    const std::string& reason) {
   if (failureReported_) return;
   failureReported_ = true;
-  std::cerr << "preference store " << path_ << ": could not " << what << " ("
-            << sqlite3_errmsg(db_) << "); " << consequence << '\n';
+  std::cerr << "preference store " << path_ << ": could not " << what << " (" << reason << "); "
+            << consequence << '\n';
 }
 
 namespace {
@@ -423,50 +399,93 @@ bool moveAside(const std::string& path, std::string& movedTo, std::error_code& e
   return true;
 }
 
+constexpr const char* kNotSaved = "; progress will not be saved this run";
+
+// What the player is told when a file cannot be written, from what stopped the opening.
+std::string unwritableReason(const std::string& path, bool busy) {
+  if (busy) return "another program is using the save file";
+  std::error_code error;
+  if (std::filesystem::exists(path, error) && access(path.c_str(), W_OK) != 0) return "the save file is read-only";
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (access(parent.empty() ? "." : parent.c_str(), W_OK) != 0) return "the save folder is read-only";
+  return "the save file cannot be written";
+}
+
+// The game plays on in memory: on a copy of what the file held when it can be read, else
+// on an empty store. A file too locked to be examined is not read again (it would only be
+// waited for once more).
+PrefStoreOpenResult inMemory(const std::string& path, std::string why, const std::string& detail,
+                             bool locked = false) {
+  std::map<std::string, Value> values;
+  Fault fault;
+  const CopyOutcome copied = locked ? CopyOutcome::Unreadable : copyValues(path, values, fault);
+  PrefStoreOpenResult result;
+  result.store = makeMemoryPrefStore(std::move(why));
+  for (const auto& [key, value] : values) {
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+      result.store->setInt(key, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      result.store->setFloat(key, *f);
+    } else {
+      result.store->setString(key, std::get<std::string>(value));
+    }
+  }
+  result.access = copied == CopyOutcome::Unreadable ? PrefStoreAccess::Unread : PrefStoreAccess::CopyInMemory;
+  result.message = detail;
+  if (copied == CopyOutcome::Unreadable && !locked) result.message += " and could not be read (" + fault.reason + ")";
+  result.message += kNotSaved;
+  return result;
+}
+
 }  // namespace
 
 PrefStoreOpenResult openSqlitePrefStore(const std::string& path) {
   namespace fs = std::filesystem;
-  PrefStoreOpenResult result;
-
   if (const fs::path parent = fs::path(path).parent_path(); !parent.empty()) {
     std::error_code error;
     fs::create_directories(parent, error);
     if (error) {
-      result.message = "could not create the directory " + parent.string() +
-                       " for preference store " + path + " (" + error.message() + ")";
-      return result;
+      return inMemory(path, "the save folder cannot be made",
+                      "could not create the directory " + parent.string() + " for preference store " +
+                          path + " (" + error.message() + ")");
     }
   }
 
   std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore(path));
-  std::string reason;
-  const SqlitePrefStore::OpenOutcome outcome = store->open(reason);
-  if (outcome == SqlitePrefStore::OpenOutcome::Ready) {
-    result.store = std::move(store);
-    return result;
+  Fault fault;
+  const SqlitePrefStore::OpenOutcome outcome = store->open(fault);
+  if (outcome == SqlitePrefStore::OpenOutcome::Ready) return {std::move(store), PrefStoreAccess::Saving, {}};
+  store.reset();  // closes the file before it is copied or moved
+  if (outcome == SqlitePrefStore::OpenOutcome::Locked) {
+    return inMemory(path, unwritableReason(path, true),
+                    "preference store " + path + " could not be read (" + fault.reason + ")", true);
   }
-  store.reset();  // closes the file before it is moved
-  if (outcome == SqlitePrefStore::OpenOutcome::Unavailable) {
-    result.message = "preference store " + path + " could not be opened (" + reason + ")";
-    return result;
+  if (outcome != SqlitePrefStore::OpenOutcome::Damaged) {
+    const bool busy = outcome == SqlitePrefStore::OpenOutcome::Busy;
+    return inMemory(path, unwritableReason(path, busy),
+                    "preference store " + path + " could not be opened for writing (" + fault.reason + ")");
   }
 
-  const std::string unreadable = "preference store " + path + " could not be read (" + reason + ")";
+  const std::string unreadable = "preference store " + path + " could not be read (" + fault.reason + ")";
   std::string movedTo;
   if (std::error_code error; !moveAside(path, movedTo, error)) {
-    result.message = unreadable + " and could not be moved aside (" + error.message() + ")";
+    PrefStoreOpenResult result;
+    result.store = makeMemoryPrefStore("the save file is damaged");
+    result.access = PrefStoreAccess::Unread;
+    result.message = unreadable + " and could not be moved aside (" + error.message() + ")" + kNotSaved;
     return result;
   }
   store.reset(new SqlitePrefStore(path));
-  if (std::string freshReason; store->open(freshReason) != SqlitePrefStore::OpenOutcome::Ready) {
-    result.message = unreadable + "; moved it to " + movedTo +
-                     " but could not start a fresh store (" + freshReason + ")";
+  if (Fault fresh; store->open(fresh) != SqlitePrefStore::OpenOutcome::Ready) {
+    PrefStoreOpenResult result;
+    result.store = makeMemoryPrefStore("the save file cannot be written");
+    result.access = PrefStoreAccess::CopyInMemory;
+    result.message = unreadable + "; moved it to " + movedTo + " but could not start a fresh store (" +
+                     fresh.reason + ")" + kNotSaved;
     return result;
   }
-  result.store = std::move(store);
-  result.message = unreadable + "; moved it to " + movedTo + " and started a fresh store";
-  return result;
+  return {std::move(store), PrefStoreAccess::Saving,
+          unreadable + "; moved it to " + movedTo + " and started a fresh store"};
 }
 
 }  // namespace outposts

@@ -181,7 +181,11 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
     experienceGained = random.range(10, 100);
     setText(experienceGainedText, std::to_string(experienceGained));
     setText(moneyCollectedText, goldText(moneyCollected));
-    if (_saveProgress) savingTail(d);
+    if (_saveProgress) {
+      PrefBatch save(prefs);  // the battle's keys land together, and survive a power cut
+      savingTail(d);
+      save.commit();
+    }
     co_return;
   }
 
@@ -201,6 +205,9 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
 
   if (!_saveProgress) co_return;
 
+  // From the record to the career totals, the battle's keys land together (or, should the
+  // game stop halfway, not at all) and survive a power cut once committed.
+  PrefBatch save(prefs);
   const std::string& scene = g.activeSceneName();
   int32_t campaign = 1;
   if (scene.find("One") != std::string::npos) g.log("currentCampaignID is: 1");
@@ -238,6 +245,7 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   if (level >= prefs.getInt(counterKey)) prefs.setInt(counterKey, std::min(level + 1, kCampaignCounterLimit));
 
   savingTail(d);
+  save.commit();
 }
 
 void winPlane::savingTail(int32_t duration) {

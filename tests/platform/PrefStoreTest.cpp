@@ -15,10 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <thread>
 #include <tuple>
 
 #include "platform/SqlitePrefStore.h"
@@ -248,6 +251,88 @@ TEST_P(PrefStoreRules, ClearRemovesEveryKeyAndTheStoreStaysUsable) {
   store.setInt("gold", 11);
   EXPECT_EQ(store.getInt("gold"), 11);
   EXPECT_EQ(store.list().size(), 1u);
+}
+
+// The keys as one battle's save leaves them, with the types they are stored with.
+void writeCareerSave(PrefStore& store) {
+  store.setInt("userMoney", store.getInt("userMoney") + 320);
+  store.setInt("userExperience", 650);
+  store.setFloat("totalGameplayTime", 45.0f);
+  store.setString("currentRank", "Soldier [lvl 0]");
+  store.setInt("rankIndex", 0);
+}
+
+TEST_P(PrefStoreRules, BatchWritesAreSeenAtOnceAndKeptByCommit) {
+  PrefStore& store = *store_;
+  store.setInt("userMoney", 100);
+  {
+    PrefBatch save(store);
+    writeCareerSave(store);
+    // Inside the batch every read sees its writes, a read-modify-write included.
+    EXPECT_EQ(store.getInt("userMoney"), 420);
+    EXPECT_EQ(store.getString("currentRank"), "Soldier [lvl 0]");
+    EXPECT_TRUE(store.hasKey("rankIndex"));
+    EXPECT_EQ(store.list().size(), 5u);
+    EXPECT_TRUE(save.commit());
+  }
+  EXPECT_EQ(store.getInt("userMoney"), 420);
+  EXPECT_EQ(bits(store.getFloat("totalGameplayTime")), bits(45.0f));
+  EXPECT_EQ(store.list().size(), 5u);
+
+  // The store goes on as before, with writes alone and with another batch.
+  store.setInt("soundEnabled", 1);
+  {
+    PrefBatch again(store);
+    store.setInt("userMoney", 1);
+    EXPECT_TRUE(again.commit());
+  }
+  EXPECT_EQ(store.getInt("userMoney"), 1);
+  EXPECT_EQ(store.getInt("soundEnabled"), 1);
+}
+
+TEST_P(PrefStoreRules, AbandonedBatchLeavesEveryKeyAsItWas) {
+  const std::pair<const char*, std::function<void(PrefStore&)>> ways[] = {
+      {"an exception thrown through it",
+       [](PrefStore& store) {
+         try {
+           PrefBatch save(store);
+           writeCareerSave(store);
+           store.setString("userMoney", "not a number any more");
+           throw std::runtime_error("the save stopped halfway");
+         } catch (const std::runtime_error&) {
+         }
+       }},
+      {"ended without commit",
+       [](PrefStore& store) {
+         PrefBatch save(store);
+         writeCareerSave(store);
+       }},
+  };
+  for (const auto& [name, abandon] : ways) {
+    SCOPED_TRACE(name);
+    PrefStore& store = *store_;
+    store.clear();
+    store.setInt("userMoney", 100);
+    store.setString("currentRank", "Private [lvl 1]");
+    const std::vector<PrefEntry> before = store.list();
+
+    abandon(store);
+    const std::vector<PrefEntry> after = store.list();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(std::tie(after[i].key, after[i].type, after[i].value),
+                std::tie(before[i].key, before[i].type, before[i].value));
+    }
+    EXPECT_EQ(store.getInt("userMoney"), 100);
+    EXPECT_FALSE(store.hasKey("totalGameplayTime"));
+
+    // Nothing of the abandoned batch lingers into the next one.
+    PrefBatch next(store);
+    store.setInt("rankIndex", 2);
+    EXPECT_TRUE(next.commit());
+    EXPECT_EQ(store.list().size(), before.size() + 1);
+    EXPECT_FALSE(store.hasKey("userExperience"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefStoreRules, testing::Values("memory", "sqlite"),
@@ -494,20 +579,66 @@ TEST(SqlitePrefStore, SecondDamagedFileGoesToTheNextFreeName) {
   EXPECT_TRUE(holdsBytes(path + ".damaged-2", garbage('y')));
 }
 
-TEST(SqlitePrefStore, PathThatCannotHoldAStoreGivesNoStoreAndMovesNothing) {
+TEST(SqlitePrefStore, PathThatCannotHoldAStoreGivesAStoreInMemoryAndMovesNothing) {
   TempDir dir;
   writeBytes(dir.file("plain-file"), "I am not a directory");
   fs::create_directory(dir.file("a-directory"));
-  const std::string paths[] = {dir.file("plain-file/prefs.sqlite"), dir.file("a-directory")};
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    PrefStoreOpenResult opened = openSqlitePrefStore(path);
-    EXPECT_EQ(opened.store, nullptr);
-    EXPECT_NE(opened.message.find(path), std::string::npos) << opened.message;
-    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+  const struct {
+    std::string path;
+    PrefStoreAccess access;
+    const char* reason;
+  } cases[] = {
+      // No folder, so no file: nothing was lost, there is simply nothing to read.
+      {dir.file("plain-file/prefs.sqlite"), PrefStoreAccess::CopyInMemory, "the save folder cannot be made"},
+      {dir.file("a-directory"), PrefStoreAccess::Unread, "the save file cannot be written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PrefStoreOpenResult opened = openSqlitePrefStore(c.path);
+    ASSERT_NE(opened.store, nullptr);
+    EXPECT_EQ(opened.access, c.access);
+    EXPECT_EQ(opened.store->notSavedReason(), c.reason);
+    EXPECT_NE(opened.message.find(c.path), std::string::npos) << opened.message;
+    EXPECT_NE(opened.message.find("; progress will not be saved this run"), std::string::npos) << opened.message;
+    EXPECT_EQ(opened.message.find('\n'), std::string::npos) << opened.message;
+    EXPECT_TRUE(opened.store->list().empty());
+    opened.store->setInt("gold", 9);  // the run goes on in memory
+    EXPECT_EQ(opened.store->getInt("gold"), 9);
+    EXPECT_FALSE(fs::exists(c.path + ".damaged-1"));
   }
   EXPECT_EQ(readBytes(dir.file("plain-file")), "I am not a directory");
-  EXPECT_TRUE(fs::is_directory(dir.file("a-directory")));
+  EXPECT_TRUE(fs::is_empty(dir.file("a-directory")));
+}
+
+// Two copies of the game started at the same moment both find no file and both set it up;
+// SQLite refuses one of them the switch to WAL at once, which opening must wait out.
+TEST(SqlitePrefStore, TwoGamesOpeningANewStoreAtOnceBothSave) {
+  TempDir dir;
+  constexpr int kRounds = 60;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string path = dir.file("prefs-" + std::to_string(round) + ".sqlite");
+    PrefStoreOpenResult opened[2];
+    std::latch together(2);
+    auto open = [&](int game) {
+      together.arrive_and_wait();
+      opened[game] = openSqlitePrefStore(path);
+      opened[game].store->setInt("game" + std::to_string(game), game + 1);
+    };
+    std::thread first(open, 0);
+    std::thread second(open, 1);
+    first.join();
+    second.join();
+    for (int game = 0; game < 2; ++game) {
+      EXPECT_EQ(opened[game].access, PrefStoreAccess::Saving) << "game " << game;
+      EXPECT_EQ(opened[game].message, "") << "game " << game;
+      opened[game].store.reset();
+    }
+    auto store = openStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("game0"), 1);
+    EXPECT_EQ(store->getInt("game1"), 2);
+  }
 }
 
 TEST(SqlitePrefStore, TwoStoresOnOneFileSeeEachOthersWrites) {
@@ -655,6 +786,221 @@ TEST(SqlitePrefStore, EveryReturnedWriteSurvivesTheProcessBeingKilled) {
       }
     }
   }
+}
+
+// The child writes one key alone, then a career save as a batch, and tells the parent when
+// it has reached the moment of the case; the parent kills it there without warning.
+TEST(SqlitePrefStore, BatchIsAllOrNothingWhenTheProcessIsKilled) {
+  const struct {
+    const char* name;
+    bool commit;  // killed after commit() returned, else with the batch halfway written
+  } cases[] = {{"killed halfway through the batch", false}, {"killed after commit", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      PrefStoreOpenResult opened = openSqlitePrefStore(path);
+      if (!opened.message.empty()) _exit(3);
+      PrefStore& store = *opened.store;
+      store.setInt("soundEnabled", 1);
+      PrefBatch save(store);
+      store.setInt("userMoney", 320);
+      store.setInt("userExperience", 650);
+      if (c.commit) {
+        store.setFloat("totalGameplayTime", 45.0f);
+        if (!save.commit()) _exit(4);
+      }
+      const char reached = 'k';
+      if (::write(fds[1], &reached, 1) != 1) _exit(5);
+      for (;;) pause();
+    }
+    close(fds[1]);
+    pollfd readable{fds[0], POLLIN, 0};
+    char reached = 0;
+    const bool told = poll(&readable, 1, 20000) == 1 && read(fds[0], &reached, 1) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(told) << "the child stopped before the moment of the case, status " << status;
+
+    EXPECT_EQ(quickCheck(path), "ok");
+    auto store = openStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("soundEnabled"), 1) << "the write before the batch stays";
+    EXPECT_EQ(store->hasKey("userMoney"), c.commit);
+    EXPECT_EQ(store->hasKey("userExperience"), c.commit);
+    EXPECT_EQ(store->hasKey("totalGameplayTime"), c.commit);
+    if (c.commit) {
+      EXPECT_EQ(store->getInt("userMoney"), 320);
+      EXPECT_EQ(bits(store->getFloat("totalGameplayTime")), bits(45.0f));
+    }
+  }
+}
+
+// A VFS that hands everything to the default one and counts the syncs of log files: a
+// test's only way to see whether a write waited for the disk, which is what survives a
+// power cut. Registered as the default for as long as it lives.
+class LogSyncCounter {
+ public:
+  LogSyncCounter() {
+    inner_ = sqlite3_vfs_find(nullptr);
+    counting_.vfs = *inner_;  // the other calls go straight to the default VFS
+    counting_.vfs.zName = "outposts-log-sync-counter";
+    counting_.vfs.szOsFile = static_cast<int>(sizeof(File)) + inner_->szOsFile;
+    counting_.vfs.xOpen = &LogSyncCounter::open;
+    counting_.owner = this;
+    registered_ = sqlite3_vfs_register(&counting_.vfs, 1) == SQLITE_OK;
+  }
+  ~LogSyncCounter() {
+    if (registered_) sqlite3_vfs_unregister(&counting_.vfs);
+  }
+  LogSyncCounter(const LogSyncCounter&) = delete;
+  LogSyncCounter& operator=(const LogSyncCounter&) = delete;
+
+  bool registered() const { return registered_; }
+  int logSyncs() const { return logSyncs_; }
+
+ private:
+  struct Vfs {
+    sqlite3_vfs vfs;  // first, so that SQLite's pointer to it is one to this
+    LogSyncCounter* owner;
+  };
+  // The default VFS's own file follows this one in the space SQLite gives (szOsFile); the
+  // size of this one, a multiple of its pointer's, keeps that file aligned as SQLite's own.
+  struct File {
+    sqlite3_file base;
+    LogSyncCounter* owner;
+    bool isLog;
+    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  };
+  static_assert(sizeof(File) % alignof(sqlite3_int64) == 0);
+
+  static File& self(sqlite3_file* f) { return *reinterpret_cast<File*>(f); }
+  static sqlite3_file* real(sqlite3_file* f) { return self(f).real(); }
+
+  static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    LogSyncCounter* owner = reinterpret_cast<Vfs*>(vfs)->owner;
+    File& file = self(f);
+    file.base.pMethods = nullptr;
+    const int code = owner->inner_->xOpen(owner->inner_, name, file.real(), flags, outFlags);
+    if (code != SQLITE_OK) return code;
+    file.owner = owner;
+    file.isLog = (flags & SQLITE_OPEN_WAL) != 0;
+    file.base.pMethods = &kMethods;
+    return SQLITE_OK;
+  }
+  static int sync(sqlite3_file* f, int flags) {
+    if (self(f).isLog) ++self(f).owner->logSyncs_;
+    return real(f)->pMethods->xSync(real(f), flags);
+  }
+
+  static constexpr sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
+      [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return real(f)->pMethods->xRead(real(f), b, n, o); },
+      [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xWrite(real(f), b, n, o);
+      },
+      [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+      &LogSyncCounter::sync,
+      [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
+      [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
+      [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
+      [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
+      [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+      [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+      [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+      },
+      [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+      [](sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); },
+      [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return real(f)->pMethods->xFetch(real(f), o, n, p); },
+      [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); },
+  };
+
+  sqlite3_vfs* inner_ = nullptr;
+  Vfs counting_{};
+  bool registered_ = false;
+  int logSyncs_ = 0;
+};
+
+TEST(SqlitePrefStore, OnlyACommittedBatchWaitsForTheDisk) {
+  LogSyncCounter counter;
+  ASSERT_TRUE(counter.registered());
+  TempDir dir;
+  auto store = openStore(dir.file("prefs.sqlite"));
+  ASSERT_NE(store, nullptr);
+  const int afterOpening = counter.logSyncs();
+
+  store->setInt("soundEnabled", 1);
+  store->setFloat("totalGameplayTime", 10.0f);
+  EXPECT_EQ(counter.logSyncs(), afterOpening) << "an ordinary write survives the process, not the power";
+
+  {
+    PrefBatch abandoned(*store);
+    writeCareerSave(*store);
+  }
+  EXPECT_EQ(counter.logSyncs(), afterOpening) << "an abandoned batch writes nothing to wait for";
+
+  PrefBatch save(*store);
+  writeCareerSave(*store);
+  EXPECT_EQ(counter.logSyncs(), afterOpening) << "the batch's writes wait for its commit";
+  ASSERT_TRUE(save.commit());
+  EXPECT_GT(counter.logSyncs(), afterOpening) << "the log was on the disk when commit() returned";
+
+  const int afterCommit = counter.logSyncs();
+  store->setInt("soundEnabled", 0);
+  EXPECT_EQ(counter.logSyncs(), afterCommit) << "writes after the batch are ordinary again";
+}
+
+TEST(SqlitePrefStore, BatchTheFileRefusesIsKeptAndLaterSavedWhole) {
+  TempDir dir;
+  const std::string path = dir.file("prefs.sqlite");
+  PrefStoreOpenResult opened = openSqlitePrefStore(path);
+  ASSERT_NE(opened.store, nullptr);
+  auto& store = static_cast<SqlitePrefStore&>(*opened.store);
+
+  // Another program holds the write lock for longer than the store will wait.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  testing::internal::CaptureStderr();
+  bool committed = true;
+  {
+    PrefBatch save(store);
+    writeCareerSave(store);
+    committed = save.commit();
+  }
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+  EXPECT_NE(warnings.find("locked"), std::string::npos) << warnings;
+  EXPECT_TRUE(store.hasUnsavedWrites());
+  EXPECT_EQ(store.getInt("userMoney"), 320) << "the run still sees its results";
+  EXPECT_EQ(store.list().size(), 5u);
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  store.checkpoint();
+  EXPECT_FALSE(store.hasUnsavedWrites());
+  opened.store.reset();
+
+  auto reopened = openStore(path);
+  EXPECT_EQ(reopened->getInt("userMoney"), 320);
+  EXPECT_EQ(reopened->getString("currentRank"), "Soldier [lvl 0]");
+  EXPECT_EQ(reopened->list().size(), 5u);
 }
 
 }  // namespace

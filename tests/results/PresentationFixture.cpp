@@ -12,7 +12,19 @@
 
 namespace outposts::presentation {
 
-Battle::Battle() {
+namespace {
+
+GameConfig withPrefs(std::unique_ptr<PrefStore> prefs) {
+  GameConfig config;
+  config.prefs = std::move(prefs);
+  return config;
+}
+
+}  // namespace
+
+Battle::Battle() : Battle(makeMemoryPrefStore()) {}
+
+Battle::Battle(std::unique_ptr<PrefStore> prefs) : game(withPrefs(std::move(prefs))) {
   for (const char* menu : {"menu-c#", "levelSelection-c#", "levelselect2"}) game.scenes().add(menu, [](Game&) {});
   game.setSceneListener([this](const std::string& name) { loads.push_back(name); });
 }

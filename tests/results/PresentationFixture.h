@@ -3,6 +3,7 @@
 // scenes the buttons lead to are empty scenes, so a test sees which one was loaded.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct Outcome {
 class Battle {
  public:
   Battle();
+  explicit Battle(std::unique_ptr<PrefStore> prefs);  // the game's store (a memory one for Battle())
 
   Game game;
   std::vector<std::string> loads;  // every scene change, in order

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresentationFixture.h"
@@ -327,6 +330,67 @@ TEST(ResultsPanelStore, FirstSavedVictoryWritesExactlyTheCareerKeys) {
   EXPECT_EQ(prefs.getString("currentRank"), "Soldier [lvl 0]");
   EXPECT_EQ(b.text("currentRankText"), "Soldier [lvl 0]");
   EXPECT_EQ(b.object("rankIcon").get<Renderer>()->material.mainTexture, "rank/0");
+}
+
+// A store in memory that notes, for every write, whether a batch was under way, and what
+// became of each batch.
+class BatchWatchingStore final : public PrefStore {
+ public:
+  std::vector<std::pair<std::string, bool>> writes;  // key, inside a batch
+  int committed = 0;
+  int abandoned = 0;
+
+  int32_t getInt(const std::string& key) override { return inner_->getInt(key); }
+  float getFloat(const std::string& key) override { return inner_->getFloat(key); }
+  std::string getString(const std::string& key) override { return inner_->getString(key); }
+  void setInt(const std::string& key, int32_t value) override { note(key), inner_->setInt(key, value); }
+  void setFloat(const std::string& key, float value) override { note(key), inner_->setFloat(key, value); }
+  void setString(const std::string& key, const std::string& value) override {
+    note(key), inner_->setString(key, value);
+  }
+  bool hasKey(const std::string& key) override { return inner_->hasKey(key); }
+  std::vector<PrefEntry> list() override { return inner_->list(); }
+  void clear() override { inner_->clear(); }
+
+ private:
+  void note(const std::string& key) { writes.emplace_back(key, batch_.has_value()); }
+  void beginBatch() override { batch_.emplace(*inner_); }
+  bool commitBatch() override {
+    ++committed;
+    const bool stored = batch_->commit();
+    batch_.reset();
+    return stored;
+  }
+  void abandonBatch() override {
+    ++abandoned;
+    batch_.reset();
+  }
+
+  std::unique_ptr<PrefStore> inner_ = makeMemoryPrefStore();
+  std::optional<PrefBatch> batch_;
+};
+
+TEST(ResultsPanelStore, ASavedResultIsOneBatchCommittedAtItsEnd) {
+  for (const char* result : {"WIN", "LOSE"}) {
+    SCOPED_TRACE(result);
+    auto store = std::make_unique<BatchWatchingStore>();
+    BatchWatchingStore& watching = *store;
+    Battle b(std::move(store));
+    b.open("scene12");
+    watching.writes.clear();
+    b.finishAndReveal({result, 45.0f, 3, 2, 1, 0, 1});
+
+    EXPECT_EQ(watching.committed, 1);
+    EXPECT_EQ(watching.abandoned, 0);
+    std::vector<std::string> written;
+    for (const auto& [key, inBatch] : watching.writes) {
+      EXPECT_TRUE(inBatch) << key << " was written outside the battle's batch";
+      written.push_back(key);
+    }
+    std::sort(written.begin(), written.end());
+    written.erase(std::unique(written.begin(), written.end()), written.end());
+    EXPECT_EQ(written, b.storedKeys()) << "every key of the save is in the batch";
+  }
 }
 
 TEST(ResultsPanelStore, ExperienceAcrossARankBoundaryShowsTheNewBadge) {
