@@ -147,7 +147,11 @@ const char* typeName(const json& v) {
   }
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Written as JSON writes it, so that a name holding a line break or a quote keeps its fault
+// on one line, as the author typed it.
+std::string inQuotes(std::string_view s) {
+  return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 size_t editDistance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);

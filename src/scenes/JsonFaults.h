@@ -23,6 +23,7 @@ inline constexpr int64_t kInt32Max = 2147483647LL;
 
 // The kind of a value in words: "a whole number", "a list", ...
 const char* typeName(const json& v);
+// A name in double quotes, with line breaks, quotes and backslashes escaped as in JSON.
 std::string inQuotes(std::string_view s);
 // A limit or distance as an author would write it: 60, not 60.0; 0.1 as 0.1.
 std::string numberText(double v);
