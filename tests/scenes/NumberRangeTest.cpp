@@ -5,7 +5,7 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,12 +93,14 @@ const std::vector<Case> kCases = {
      {"line 3, column 54: number out of range"}},
     {true, "400 nines as a wave wait", {{"\"waveWait\": 12", "\"waveWait\": " + kNines}},
      {"line 9, column 67: number out of range"}},
-    {true, "2^64 as a price", {{"\"price\": 200", "\"price\": " + k2To64}}, {"line 10, column 42: number out of range"}},
+    {true, "2^64 as a price", {{"\"price\": 200", "\"price\": " + k2To64}},
+     {"line 10, column 42: number out of range"}},
     {true, "1e400 in a castle part's position", {{"[5, 30]", "[5, 1e400]"}},
      {"line 7, column 66: number out of range"}},
     {true, "below 64 signed bits in the battlefield", {{"[60, 80]", "[60, " + kBelowInt64 + "]"}},
      {"line 5, column 32: number out of range"}},
-    {true, "-1e400 as a bomb range", {{"\"range\": 16", "\"range\": -1e400"}}, {"line 14, column 42: number out of range"}},
+    {true, "-1e400 as a bomb range", {{"\"range\": 16", "\"range\": -1e400"}},
+     {"line 14, column 42: number out of range"}},
 };
 
 std::string edited(const Case& c) {
@@ -148,7 +150,8 @@ TEST(NumberRange, ValidateReportsThemAndExitsWithOne) {
     for (const std::string& line : named(path, c.faults)) expected += line + "\n";
   }
   const std::string out = (dir / "out.txt").string();
-  const int status = std::system((std::string(OUTPOSTS_BINARY) + " validate" + files + " >" + out + " 2>/dev/null").c_str());
+  const std::string command = std::string(OUTPOSTS_BINARY) + " validate" + files + " >" + out + " 2>/dev/null";
+  const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream in(out);
