@@ -5,10 +5,10 @@
 
 #include <sys/wait.h>
 
-#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
