@@ -1,9 +1,9 @@
 #include "fuzz/FuzzEntries.h"
 
 #include <cmath>
-#include <exception>
 #include <map>
-#include <set>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Input.h"
