@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -66,6 +67,60 @@ size_t faultPosition(std::string_view text, size_t bytesRead, const std::string&
   return at + (word == std::string::npos ? 0 : word + 1) + 1;
 }
 
+// The number nlohmann gave up on, from "number overflow parsing '1e400'"; "" if none is named.
+std::string overflowToken(const std::string& what) {
+  size_t from = what.find('\'');
+  size_t to = what.rfind('\'');
+  return from == std::string::npos || to <= from ? std::string() : what.substr(from + 1, to - from - 1);
+}
+
+bool numberByte(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// A whole number (no fraction, no exponent) that fits neither 64-bit signed nor unsigned.
+bool wholeBeyond64Bits(std::string_view token) {
+  if (token.find_first_of(".eE") != std::string_view::npos) return false;
+  const char* end = token.data() + token.size();
+  std::errc ec;
+  if (token.front() == '-') {
+    int64_t v = 0;
+    ec = std::from_chars(token.data(), end, v).ec;
+  } else {
+    uint64_t v = 0;
+    ec = std::from_chars(token.data(), end, v).ec;
+  }
+  return ec == std::errc::result_out_of_range;
+}
+
+// The byte offsets of the numbers of `text` that no field can hold: whole numbers beyond
+// 64 bits (nlohmann reads them silently as fractions) and `overflow`, the number beyond a
+// double at which the parse stopped (the scan stops there too). The text before that
+// point parsed, so strings and numbers are told apart as a parser would.
+std::vector<size_t> numbersOutOfRange(std::string_view text, std::string_view overflow) {
+  std::vector<size_t> found;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      ++i;
+    } else if (text[i] == '-' || std::isdigit(static_cast<unsigned char>(text[i]))) {
+      size_t end = i;
+      while (end < text.size() && numberByte(text[end])) ++end;
+      std::string_view token = text.substr(i, end - i);
+      if (!overflow.empty() && token == overflow) {
+        found.push_back(i);
+        break;
+      }
+      if (wholeBeyond64Bits(token)) found.push_back(i);
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return found;
+}
+
 // nlohmann's message without its own prefix and position: "syntax error while parsing ...".
 std::string syntaxMessage(const std::string& what) {
   size_t at = what.find("syntax error");
@@ -90,7 +145,11 @@ const char* typeName(const json& v) {
   }
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Written as JSON writes it, so that a name holding a line break or a quote keeps its fault
+// on one line, as the author typed it.
+std::string inQuotes(std::string_view s) {
+  return json(std::string(s)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 size_t editDistance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);
@@ -253,6 +312,7 @@ std::optional<json> parseChecked(std::string_view text, Checker& check, const st
   // Objects that give one field twice: nlohmann keeps the last silently, so count them here.
   std::vector<std::set<std::string>> openObjects;
   std::vector<std::string> repeated;
+  std::string overflow;
   json root;
   try {
     root = json::parse(text.begin(), text.end(), [&](int, json::parse_event_t event, json& parsed) {
@@ -270,10 +330,31 @@ std::optional<json> parseChecked(std::string_view text, Checker& check, const st
     auto [line, column] = lineAndColumn(text, faultPosition(text, e.byte, e.what()));
     check.fault("line " + std::to_string(line) + ", column " + std::to_string(column), syntaxMessage(e.what()));
     return std::nullopt;
+  } catch (const json::out_of_range& e) {
+    overflow = overflowToken(e.what());  // a number beyond a double: 1e400, 400 nines
+    if (overflow.empty()) overflow = "?";  // still a fault, even where it cannot be found
+  } catch (const json::exception& e) {
+    check.fault(rootEntry, std::string(kReadStopped) + e.what());
+    return std::nullopt;
   }
+  std::vector<size_t> outOfRange = numbersOutOfRange(text, overflow);
+  for (size_t at : outOfRange) {
+    auto [line, column] = lineAndColumn(text, at + 1);
+    check.fault("line " + std::to_string(line) + ", column " + std::to_string(column), "number out of range");
+  }
+  if (!overflow.empty() && outOfRange.empty()) check.fault(rootEntry, "number out of range");
+  if (!overflow.empty() || !outOfRange.empty()) return std::nullopt;
   for (const std::string& key : repeated)
     check.fault(rootEntry, "field " + inQuotes(key) + " is given twice in one object; say it once");
   return root;
+}
+
+void readGuarded(Checker& check, const std::string& rootEntry, const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const std::exception& e) {
+    check.fault(rootEntry, std::string(kReadStopped) + e.what());
+  }
 }
 
 TextFileRead readText(const std::string& path) { return readTextFile(path, kMostFileBytes); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ inline constexpr int64_t kInt32Max = 2147483647LL;
 
 // The kind of a value in words: "a whole number", "a list", ...
 const char* typeName(const json& v);
+// A name in double quotes, with line breaks, quotes and backslashes escaped as in JSON.
 std::string inQuotes(std::string_view s);
 // A limit or distance as an author would write it: 60, not 60.0; 0.1 as 0.1.
 std::string numberText(double v);
@@ -90,9 +92,20 @@ class Checker {
 };
 
 // Parses JSON text. A syntax fault becomes "FILE: line L, column C: syntax error ..." and
-// gives nullopt; a field given twice in one object is a fault of `rootEntry` (the value
-// is still returned).
+// gives nullopt, and so does a number no field can hold — beyond a double (1e400, a run
+// of 400 nines) or a whole number beyond 64 bits — as "FILE: line L, column C: number out
+// of range", one line each; a field given twice in one object is a fault of `rootEntry`
+// (the value is still returned). Never throws.
 std::optional<json> parseChecked(std::string_view text, Checker& check, const std::string& rootEntry);
+
+// What a fault says when the JSON library stopped a read that the checks above should have
+// kept it from: "FILE: ENTRY: cannot be read: ...". The fuzz targets treat it as a fault of
+// the reader.
+inline constexpr std::string_view kReadStopped = "cannot be read: ";
+
+// Runs `read` and turns an exception it lets out into a fault of `rootEntry`, so that no
+// authored file can end the game or `outposts validate`, whatever the reader missed.
+void readGuarded(Checker& check, const std::string& rootEntry, const std::function<void()>& read);
 
 // The longest map or level file read: the largest shipped one is a few kilobytes, so a file
 // this long is a mistake (a log, a picture) and is refused before it is parsed.

@@ -191,17 +191,16 @@ const char* unitKindName(UnitKind kind) {
   return "?";
 }
 
-LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
-  LevelReadResult result;
-  Checker check(fileName, result.faults);
+namespace {
+
+void readLevel(std::string_view text, Checker& check, LevelData& level) {
   std::optional<json> parsed = parseChecked(text, check, "level");
-  if (!parsed) return result;
+  if (!parsed) return;
   const json& root = *parsed;
   if (!root.is_object()) {
     check.fault("level", std::string("the level must be an object, not ") + typeName(root));
-    return result;
+    return;
   }
-  LevelData& level = result.level;
   check.unknownFields(root, "level",
                       {"scene", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
                        "spawner", "roster", "enemies", "bomb", "touch", "tutorial"});
@@ -250,6 +249,14 @@ LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
   }
   check.boolean(root, "touch", "level", level.touch);
   readTutorial(check, root, level.tutorial);
+}
+
+}  // namespace
+
+LevelReadResult parseLevel(std::string_view text, std::string_view fileName) {
+  LevelReadResult result;
+  Checker check(fileName, result.faults);
+  readGuarded(check, "level", [&] { readLevel(text, check, result.level); });
   return result;
 }
 

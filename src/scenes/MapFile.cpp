@@ -291,19 +291,17 @@ const char* mapKindName(baseType kind) {
   return "?";
 }
 
-MapReadResult parseMap(std::string_view text, std::string_view fileName) {
-  MapReadResult result;
-  Checker check(fileName, result.faults);
+namespace {
 
+void readMap(std::string_view text, Checker& check, MapData& map) {
   std::optional<json> parsed = parseChecked(text, check, "map");
-  if (!parsed) return result;
+  if (!parsed) return;
   const json& root = *parsed;
 
   if (!root.is_object()) {
     check.fault("map", std::string("the map must be an object, not ") + typeName(root));
-    return result;
+    return;
   }
-  MapData& map = result.map;
   check.unknownFields(root, "map", {"scene", "checkPeriod", "bases", "paths", "commanders"});
   if (auto it = root.find("scene"); it == root.end())
     check.fault("map", "\"scene\" is missing");
@@ -339,6 +337,14 @@ MapReadResult parseMap(std::string_view text, std::string_view fileName) {
       for (size_t i = 0; i < it->size(); ++i) readPath(check, (*it)[i], i, map, pathKnown, faultyWaypoints);
   }
   checkGraph(check, map, nodeKnown, pathKnown, faultyWaypoints);
+}
+
+}  // namespace
+
+MapReadResult parseMap(std::string_view text, std::string_view fileName) {
+  MapReadResult result;
+  Checker check(fileName, result.faults);
+  readGuarded(check, "map", [&] { readMap(text, check, result.map); });
   return result;
 }
 

@@ -162,6 +162,25 @@ TEST_F(LevelLoaderTest, ALevelWithAFaultIsRefusedAtLoad) {
   EXPECT_EQ(own.activeSceneName(), "start");
 }
 
+TEST_F(LevelLoaderTest, ALevelChangedToHoldANumberOutOfRangeIsRefusedAtLoad) {
+  const std::string dir = testFolder("levels-out-of-range");
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(kLevels + "/scene1.json", dir + "/scene1.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  Game own;
+  own.scenes().add("start", [](Game&) {});
+  registerLevelScenes(own.scenes(), dir);
+  own.loadScene("start");
+  frame(own);
+  std::ofstream(dir + "/scene1.json") << "{\n  \"scene\": \"scene1\",\n  \"missions\": {\"killEnemies\": " +
+                                             std::string(400, '9') + "}\n}";
+  own.loadScene("scene1");
+  ASSERT_NO_THROW(frame(own));
+  EXPECT_EQ(own.activeSceneName(), "start");
+  EXPECT_TRUE(own.log().contains(
+      "Scene \"scene1\" cannot be loaded: scene1.json: line 3, column 31: number out of range"));
+}
+
 TEST_F(LevelLoaderTest, ATapOnStartLetsTheGameRunAndTheGoldRises) {
   load("scene2");  // scene1 opens with its tutorial, whose pages catch the tap first
   ScriptParseResult script = parseScript("tap Start button\nwait 8\n");

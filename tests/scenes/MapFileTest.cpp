@@ -318,6 +318,9 @@ TEST(MapFileSyntax, WholeFileFaults) {
   EXPECT_EQ(parseMap(twice, "t.json").faults,
             (std::vector<std::string>{"t.json: map: field \"scene\" is given twice in one object; say it once",
                                       "t.json: map: bases lists no base"}));
+  // A field name holding a line break keeps its fault on one line, written as in the file.
+  EXPECT_EQ(parseMap(R"({"scene": "t", "bases": [], "x\ny": 1})", "t.json").faults,
+            (std::vector<std::string>{"t.json: map: unknown field \"x\\ny\"", "t.json: map: bases lists no base"}));
   EXPECT_EQ(readMapFile("/nonexistent/x.json", "x.json").faults, std::vector<std::string>{"x.json: file: does not exist"});
   EXPECT_EQ(sceneNameOfMap(kGoodMap), "t");
   EXPECT_EQ(sceneNameOfMap("{\"scene\": 3}"), "");

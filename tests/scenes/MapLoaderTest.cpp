@@ -277,6 +277,28 @@ TEST_F(MapCatalogueTest, ABrokenMapIsRefusedAndTheSceneStays) {
   EXPECT_EQ(game.activeSceneName(), "fixture-two-bases");
 }
 
+// The file was good when the game started and holds 1e400 when its scene is asked for: the
+// check refuses it (before, the JSON library's out_of_range ended the game).
+TEST_F(MapCatalogueTest, AMapChangedToHoldANumberOutOfRangeIsRefusedAndTheSceneStays) {
+  Game game;
+  game.scenes().add("start", [](Game& g) { g.createObject("start marker"); });
+  registerMapScenes(game.scenes(), dir.string());
+  load(game, "start");
+
+  std::ifstream in(dir / "m.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string changed = text.str();
+  changed.replace(changed.find("\"capacity\": 30"), 14, "\"capacity\": 1e400");
+  write("m.json", changed);
+
+  ASSERT_NO_THROW(load(game, "fixture-two-bases"));
+  EXPECT_EQ(game.activeSceneName(), "start");
+  EXPECT_NE(game.find("start marker"), nullptr);
+  EXPECT_TRUE(game.log().contains(
+      "Scene \"fixture-two-bases\" cannot be loaded: m.json: line 4, column 51: number out of range"));
+}
+
 TEST_F(MapCatalogueTest, FilesWithoutASceneNameOrWithATakenOneAreNotRegistered) {
   write("noname.json", R"({"bases": []})");
   write("garbage.json", "{ not json");
