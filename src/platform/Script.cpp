@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <utility>
 
@@ -35,11 +36,18 @@ std::vector<std::string_view> words(std::string_view s) {
 std::optional<float> number(std::string_view word) {
   // from_chars refuses a leading '+', which people write for "positive" (scroll +3).
   if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
-  float value = 0.0f;
+  // Read as a double so that a value too small for a float ("1e-50") is the zero it rounds
+  // to, not a refusal; one too large for a float is refused like infinity.
+  double value = 0.0;
   const char* end = word.data() + word.size();
   const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (ptr != end || (ec != std::errc{} && ec != std::errc::result_out_of_range)) return std::nullopt;
+  // from_chars leaves the value alone when it is out of range either way; strtod tells an
+  // overflow (HUGE_VAL) from an underflow (the tiny value). The game keeps the C locale.
+  if (ec == std::errc::result_out_of_range) value = std::strtod(std::string(word).c_str(), nullptr);
+  const float narrowed = static_cast<float>(value);
+  if (!std::isfinite(value) || !std::isfinite(narrowed)) return std::nullopt;
+  return narrowed;
 }
 
 std::optional<float> seconds(std::string_view word) {

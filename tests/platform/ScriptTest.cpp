@@ -67,6 +67,8 @@ TEST(ScriptParseTest, FaultyScriptsAreRefusedAtTheirFirstFaultyLine) {
       {"drag 1 2 3 4 100000", 1, "drag of 100000 seconds is longer than a day (86400 seconds)"},
       {"tap nan 5", 1, "tap needs NAME or X Y: X and Y must be finite numbers, not nan 5"},
       {"tap 5 inf", 1, "tap needs NAME or X Y: X and Y must be finite numbers, not 5 inf"},
+      {"tap 1e39 5", 1, "tap needs NAME or X Y: X and Y must be finite numbers, not 1e39 5"},
+      {"wait 1e400", 1, "wait needs SECONDS"},
       {"click -Infinity 0", 1, "click needs NAME or X Y: X and Y must be finite numbers"},
       {"rclick 1 1e40", 1, "rclick needs NAME or X Y: X and Y must be finite numbers"},
       {"tap 100001 0", 1, "screen points go from -100000 to 100000 pixels, not 100001 0"},
@@ -165,6 +167,9 @@ TEST(ScriptParseTest, ValidLinesParseToTheirCommands) {
       {"hold space 0", withKey(Kind::Hold, Key::Space, 0.0f)},
       {"wait 0", wait(0.0f)},
       {"wait 1e-1", wait(0.1f)},
+      // A number too small for a float is the zero it rounds to, not a refusal.
+      {"wait 1e-50", wait(0.0f)},
+      {"tap 1e-400 5", at(Kind::Tap, 0.0f, 5.0f)},
       {"\t wait 3 \r", wait(3.0f)},
       {"expect-scene Multiplayer demo", named(Kind::ExpectScene, "Multiplayer demo")},
       {"expect-scene Main menu  ", named(Kind::ExpectScene, "Main menu")},
