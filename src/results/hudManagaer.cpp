@@ -1,13 +1,12 @@
 #include "results/hudManagaer.h"
 
-#include "frontend/FrontEndConfig.h"
-
 #include "battle/gameManager.h"
+#include "game/PresentationFlags.h"
+#include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/PresentationFlags.h"
 #include "results/TapPick.h"
 
 namespace outposts {
@@ -15,7 +14,6 @@ namespace outposts {
 namespace {
 
 constexpr const char* kSoundKey = "soundEnabled";
-constexpr const char* kConquestMenu = "menu-c#";
 constexpr float kPausedTimeScale = 0.001f;
 constexpr float kShownHolderHeight = 4.0f;
 constexpr float kHiddenHolderHeight = -5.0f;
@@ -141,9 +139,14 @@ Step hudManagaer::touchManager() {
   if (replay)
     g.loadScene(g.activeSceneName());
   else if (menu)
-    g.loadScene(kConquestMenu);
+    g.loadScene(scene::kConquestMenu);
   else
-    g.loadScene(backSceneOf(g.prefs()));  // "previousLevel", else the conquest level list
+    g.loadScene(backSceneOf(g.prefs()));
+}
+
+std::string backSceneOf(PrefStore& prefs) {
+  std::string previous = prefs.getString("previousLevel");
+  return previous.empty() ? std::string(scene::kConquestLevels) : previous;
 }
 
 }  // namespace outposts

@@ -20,6 +20,8 @@
 
 namespace outposts {
 
+class PrefStore;
+
 class hudManagaer : public Component {
  public:
   enum class Page { PLAY = 0, PAUSE = 1 };
@@ -54,5 +56,9 @@ class hudManagaer : public Component {
 
   bool soundEnable() const;
 };
+
+// The scene the "_back" button leads to: the one named by "previousLevel", or the conquest
+// level list when nothing names one.
+std::string backSceneOf(PrefStore& prefs);
 
 }  // namespace outposts

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "battle/gameManager.h"
+#include "game/DeveloperOptions.h"
+#include "game/PresentationFlags.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/DeveloperOptions.h"
-#include "results/PresentationFlags.h"
 #include "results/TapPick.h"
 #include "results/rankManager.h"
 
