@@ -7,7 +7,7 @@
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/TapPick.h"
+#include "platform/TapPick.h"
 
 namespace outposts {
 
@@ -108,7 +108,7 @@ void hudManagaer::touchRecolor(Object& _obj) {
 
 Step hudManagaer::touchManager() {
   Game& g = game();
-  std::optional<glm::vec2> point = releasedTapPoint(g);
+  const std::optional<glm::vec2> point = tapPoint(g.input(), TapMoment::Release);
   if (!point) co_return;
   ray = g.physics().screenPointToRay(*point);
   hitInfo = g.physics().raycastFromScreen(*point);
