@@ -8,7 +8,7 @@
 #include "platform/Script.h"
 #include "frontend/StoreNotice.h"
 #include "platform/UI.h"
-#include "results/DeveloperOptions.h"
+#include "game/DeveloperOptions.h"
 #include "scenes/SceneList.h"
 
 namespace outposts {

@@ -1,6 +1,6 @@
 #include "app/WindowRunner.h"
 
-#include "results/DeveloperOptions.h"
+#include "game/DeveloperOptions.h"
 
 #include <filesystem>
 #include <iostream>

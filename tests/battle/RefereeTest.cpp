@@ -2,6 +2,7 @@
 // time, on small maps of bases that do not grow and columns that stand still.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct StatusCase {
   bool enemyLost;
   bool outlanderLost;
 };
+
+// Listed and reported by its name.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class RefereeStatusTest : public RefereeTest, public ::testing::WithParamInterface<StatusCase> {};
 
