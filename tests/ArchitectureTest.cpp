@@ -39,9 +39,8 @@ const std::map<std::string, std::set<std::string>> kArrows = {
              "platform", "results", "scenes"}},
 };
 
-// The folders that may include the window, drawing and interface libraries. The app still
-// opens its window with SDL and GL calls of its own.
-const std::set<std::string> kDeviceLibraryUsers = {"device", "app"};
+// The folders that may include the window, drawing and interface libraries.
+const std::set<std::string> kDeviceLibraryUsers = {"device"};
 
 // The beginnings of the header names of those libraries: <SDL.h>, <SDL2/...>, <GLES3/...>,
 // <GL/...>, <EGL/...>, <KHR/...>, <imgui.h>, <imgui_impl_...>.
@@ -162,10 +161,10 @@ TEST(IncludeArrows, ABreakNamesTheFileTheLineAndTheArrow) {
       {"a folder that is not in src/", "src/battle/x.cpp", "#include \"nlohmann/json.hpp\"\n",
        {"src/battle/x.cpp:1: battle → \"nlohmann/json.hpp\": nlohmann is no folder of src/"}},
       {"SDL in a game folder", "src/effects/x.cpp", "#include <glm/vec3.hpp>\n#include <SDL.h>\n",
-       {"src/effects/x.cpp:2: effects → <SDL.h>: only app, device may include SDL, GL or ImGui headers"}},
+       {"src/effects/x.cpp:2: effects → <SDL.h>: only device may include SDL, GL or ImGui headers"}},
       {"GL and ImGui in the engine", "src/platform/x.cpp", "#include <GLES3/gl3.h>\n#include <imgui.h>\n",
-       {"src/platform/x.cpp:1: platform → <GLES3/gl3.h>: only app, device may include SDL, GL or ImGui headers",
-        "src/platform/x.cpp:2: platform → <imgui.h>: only app, device may include SDL, GL or ImGui headers"}},
+       {"src/platform/x.cpp:1: platform → <GLES3/gl3.h>: only device may include SDL, GL or ImGui headers",
+        "src/platform/x.cpp:2: platform → <imgui.h>: only device may include SDL, GL or ImGui headers"}},
       {"SDL in the device", "src/device/Window.cpp", "#include <SDL.h>\n#include \"art/Pictures.h\"\n", {}},
       {"a folder without a row", "src/tools/x.cpp", "#include \"platform/Game.h\"\n",
        {"src/tools/x.cpp: the folder tools has no row in the table of arrows"}},
