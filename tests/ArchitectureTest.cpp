@@ -160,6 +160,8 @@ TEST(IncludeArrows, ABreakNamesTheFileTheLineAndTheArrow) {
         "relative path"}},
       {"a folder that is not in src/", "src/battle/x.cpp", "#include \"nlohmann/json.hpp\"\n",
        {"src/battle/x.cpp:1: battle → \"nlohmann/json.hpp\": nlohmann is no folder of src/"}},
+      {"SDL in the command line's folder", "src/app/x.cpp", "#include <SDL.h>\n",
+       {"src/app/x.cpp:1: app → <SDL.h>: only device may include SDL, GL or ImGui headers"}},
       {"SDL in a game folder", "src/effects/x.cpp", "#include <glm/vec3.hpp>\n#include <SDL.h>\n",
        {"src/effects/x.cpp:2: effects → <SDL.h>: only device may include SDL, GL or ImGui headers"}},
       {"GL and ImGui in the engine", "src/platform/x.cpp", "#include <GLES3/gl3.h>\n#include <imgui.h>\n",
