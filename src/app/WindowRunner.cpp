@@ -15,10 +15,6 @@
 #include <cstdio>
 
 #include "app/HeadlessRunner.h"
-#include "battle/baseManager.h"
-#include "battle/pathManager.h"
-#include "battle/troopMover.h"
-#include "battle/UnitLedger.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -31,6 +27,7 @@
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
+#include "scenes/BattleScenario.h"
 #include "scenes/SceneList.h"
 
 namespace outposts {
@@ -103,36 +100,6 @@ double secondsNow() {
 }
 
 }  // namespace
-
-int keepColumnsMarching(Game& game, int count, size_t& next) {
-  std::vector<Object*> bases = game.findAllWithTag("Base");
-  std::vector<std::pair<Object*, Object*>> routes;  // sender, target
-  for (Object* sender : bases) {
-    const baseManager* from = sender->get<baseManager>();
-    if (!from) continue;
-    for (const ObjectRef& ref : from->pathsToNodesInReach) {
-      const pathManager* route = ref.get() ? ref.get()->get<pathManager>() : nullptr;
-      if (!route) continue;
-      for (Object* target : bases)
-        if (const baseManager* to = target->get<baseManager>(); to && to->nodeID == route->toNodeID)
-          routes.emplace_back(sender, target);
-    }
-  }
-  if (routes.empty()) return 0;
-  int sent = static_cast<int>(game.findAllWithTag("Troop").size());
-  for (int i = sent; i < count; ++i) {
-    auto [sender, target] = routes[next++ % routes.size()];
-    baseManager* from = sender->get<baseManager>();
-    if (from->baseCurrentPopulation < kMeasuringColumnUnits) {
-      // The run's own reserve: the launch then takes units the base really holds.
-      game.shared<UnitLedger>().broughtIn += kMeasuringColumnUnits - from->baseCurrentPopulation;
-      from->baseCurrentPopulation = kMeasuringColumnUnits;
-    }
-    if (launchColumn(game, from->troops, *sender, *target, troopSideOf(from->baseAlliance), kMeasuringColumnUnits))
-      ++sent;
-  }
-  return sent;
-}
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
@@ -217,8 +184,8 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     ScriptPlayer player(std::move(parsed.commands), scriptHooksFor(*game));
     const bool scripted = !options.scriptPath.empty();
     game->tick(kFrameSeconds);  // the scene as it first shows, before any input
-    size_t nextRoute = 0;
-    if (options.columns > 0 && keepColumnsMarching(*game, options.columns, nextRoute) < options.columns)
+    MarchingColumns columns(options.columns);
+    if (options.columns > 0 && columns.keepMarching(*game) < options.columns)
       err << "outposts: the scene has no routes to send " << options.columns << " columns along\n";
     std::vector<double> updateMs, drawMs, drawCalls;
     for (int frame = 1; frame < options.frames && !game->quitRequested(); ++frame) {
@@ -231,7 +198,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
           break;
         }
       }
-      if (options.columns > 0) keepColumnsMarching(*game, options.columns, nextRoute);
+      if (options.columns > 0) columns.keepMarching(*game);
       const double start = options.stats ? secondsNow() : 0.0;
       game->tick(kFrameSeconds);
       if (options.stats) {
