@@ -19,6 +19,7 @@
 #include "battle/pathManager.h"
 #include "battle/troopMover.h"
 #include "platform/Game.h"
+#include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
 #include "scenes/SceneList.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kColumns = 100;
 constexpr int kFrames = 60 * 30;
+const std::string kBenchMaps = OUTPOSTS_TEST_DIR "/../bench/maps";
 
 // Columns that carry units: a column of none is gone at its next frame without marching.
 int columnsCarryingUnits(Game& game) {
@@ -172,6 +174,23 @@ TEST(OpenBattleTest, SaysWhyAScenePlaysNoBattle) {
   };
   for (const auto& c : cases) EXPECT_EQ(openBattle(game, c.scene), c.why) << c.scene;
   EXPECT_EQ(game.find("never built"), nullptr);
+}
+
+// The benchmark's battle is a map like any other: valid, built by the loader with both
+// commanders, and its ground bases send columns down every route.
+TEST(BenchmarkBattleTest, TheGridMapIsAValidBattleWithCommandersAndRoutes) {
+  const MapReadResult read = readMapFile(kBenchMaps + "/grid-200.json", "grid-200.json");
+  ASSERT_TRUE(read.ok()) << testing::PrintToString(read.faults);
+  EXPECT_EQ(read.map.bases.size(), 200u);
+  Game game;
+  registerMapScenes(game.scenes(), kBenchMaps);
+  ASSERT_EQ(openBattle(game, read.map.scene), "");
+  EXPECT_EQ(game.findAllWithTag("Base").size(), 200u);
+  for (const char* name : {"EnemyAI", "OutlanderAI", "GameManager", "GlobalTouchManager"})
+    EXPECT_NE(game.find(name), nullptr) << name;
+  EXPECT_EQ(routesOf(game).size(), read.map.paths.size());
+  MarchingColumns columns(static_cast<int>(read.map.paths.size()));
+  EXPECT_EQ(columns.keepMarching(game), static_cast<int>(read.map.paths.size()));
 }
 
 }  // namespace
