@@ -46,10 +46,12 @@ void BM_BattleFrame(benchmark::State& state) {
     state.SkipWithError("the map has no routes for the columns");
     return;
   }
+  const int64_t launchedBefore = columns.launched();
   for (auto _ : state) {
     columns.keepMarching(game);
     game.tick(kFrame);
   }
+  const double launchedPerFrame = static_cast<double>(columns.launched() - launchedBefore) / kMeasuredFrames;
   const auto& battle = game.shared<gameManager::Shared>();
   if (battle.GameIsFinished) {
     state.SkipWithError("the battle ended while it was measured: the frames are not the battle's");
@@ -58,6 +60,7 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["bases"] = static_cast<double>(game.findAllWithTag("Base").size());
   state.counters["columns"] = static_cast<double>(game.findAllWithTag("Troop").size());
   state.counters["objects"] = static_cast<double>(game.objectCount());
+  state.counters["sent_per_frame"] = launchedPerFrame;  // as many arrive, or nearly
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 

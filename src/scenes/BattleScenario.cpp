@@ -71,8 +71,10 @@ bool MarchingColumns::send(Game& game, const Route& route) {
     game.shared<UnitLedger>().broughtIn += kMeasuringColumnUnits - from->baseCurrentPopulation;
     from->baseCurrentPopulation = kMeasuringColumnUnits;
   }
-  return launchColumn(game, from->troops, *sender, *target, troopSideOf(from->baseAlliance), kMeasuringColumnUnits) !=
-         nullptr;
+  if (!launchColumn(game, from->troops, *sender, *target, troopSideOf(from->baseAlliance), kMeasuringColumnUnits))
+    return false;
+  ++launched_;
+  return true;
 }
 
 }  // namespace outposts

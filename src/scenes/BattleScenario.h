@@ -45,6 +45,8 @@ class MarchingColumns {
   int keepMarching(Game& game);
 
   int count() const { return count_; }
+  // The columns this has sent since it was made.
+  int64_t launched() const { return launched_; }
 
  private:
   struct Route {
@@ -57,6 +59,7 @@ class MarchingColumns {
 
   int count_;
   size_t next_ = 0;             // the route of the next column, round the list
+  int64_t launched_ = 0;
   std::vector<Route> routes_;
   std::vector<Object*> found_;  // the columns of this call, refilled (no allocation per frame)
 };

@@ -93,6 +93,7 @@ TEST(MarchingColumnsTest, ColumnsGoDownTheRoutesInTurn) {
   const int count = static_cast<int>(routes.size()) + 1;
   MarchingColumns columns(count);
   EXPECT_EQ(columns.keepMarching(game), count);
+  EXPECT_EQ(columns.launched(), count);
   std::vector<std::pair<int32_t, int32_t>> sent;
   for (Object* column : game.findAllWithTag("Troop")) {
     const troopMover& mover = *column->get<troopMover>();
@@ -108,6 +109,7 @@ TEST(MarchingColumnsTest, ColumnsGoDownTheRoutesInTurn) {
   routes.push_back(routes.front());
   EXPECT_EQ(sent, routes);
   EXPECT_EQ(columns.keepMarching(game), count) << "enough on their way: none sent";
+  EXPECT_EQ(columns.launched(), count);
   EXPECT_EQ(game.findAllWithTag("Troop").size(), static_cast<size_t>(count));
 }
 
