@@ -20,30 +20,30 @@
 #include "device/Window.h"
 #include "platform/Game.h"
 #include "platform/Script.h"
+#include "scenes/BattleScenario.h"
 
 namespace outposts {
 
 namespace {
 
-// Keeps `count` columns marching (keepColumnsMarching) after what the source it holds gave
-// each frame; start() sends the first of them, after the first frame.
-class MarchingColumns final : public InputSource {
+// Keeps `count` columns marching (the battle scenario's MarchingColumns) after what the
+// source it holds gave each frame; start() sends the first of them, after the first frame.
+class ColumnsKeptMarching final : public InputSource {
  public:
-  MarchingColumns(InputSource& source, int count) : source_(source), count_(count) {}
+  ColumnsKeptMarching(InputSource& source, int count) : source_(source), columns_(count) {}
 
   // False when the scene has too few routes to send them all along.
-  bool start(Game& game) { return keepColumnsMarching(game, count_, nextRoute_) >= count_; }
+  bool start(Game& game) { return columns_.keepMarching(game) >= columns_.count(); }
   Status fill(Game& game, double frameSeconds) override {
     const Status status = source_.fill(game, frameSeconds);
-    if (status == Status::Playing) keepColumnsMarching(game, count_, nextRoute_);
+    if (status == Status::Playing) columns_.keepMarching(game);
     return status;
   }
   std::string error() const override { return source_.error(); }
 
  private:
   InputSource& source_;
-  int count_;
-  size_t nextRoute_ = 0;
+  MarchingColumns columns_;
 };
 
 // Median and 99th percentile of a list of durations, in milliseconds.
@@ -79,7 +79,7 @@ SessionEnd playShot(Session& session, const ShotOptions& options, std::vector<Sc
   PlayOn scripted(script);
   NoInput unscripted;
   InputList input{&window, options.scriptPath.empty() ? static_cast<InputSource*>(&unscripted) : &scripted};
-  MarchingColumns columns(input, options.columns);
+  ColumnsKeptMarching columns(input, options.columns);
   FixedPacing pacing;
   session.showFirstFrame(pacing, output);  // the scene as it first shows, before any input
   if (options.columns > 0 && !columns.start(session.game()))

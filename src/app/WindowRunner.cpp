@@ -8,10 +8,6 @@
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
 #include "app/Session.h"
-#include "battle/baseManager.h"
-#include "battle/pathManager.h"
-#include "battle/troopMover.h"
-#include "battle/UnitLedger.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
@@ -28,36 +24,6 @@ std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& e
   else
     err << "outposts: " << fault.message << '\n';
   return nullptr;
-}
-
-int keepColumnsMarching(Game& game, int count, size_t& next) {
-  std::vector<Object*> bases = game.findAllWithTag("Base");
-  std::vector<std::pair<Object*, Object*>> routes;  // sender, target
-  for (Object* sender : bases) {
-    const baseManager* from = sender->get<baseManager>();
-    if (!from) continue;
-    for (const ObjectRef& ref : from->pathsToNodesInReach) {
-      const pathManager* route = ref.get() ? ref.get()->get<pathManager>() : nullptr;
-      if (!route) continue;
-      for (Object* target : bases)
-        if (const baseManager* to = target->get<baseManager>(); to && to->nodeID == route->toNodeID)
-          routes.emplace_back(sender, target);
-    }
-  }
-  if (routes.empty()) return 0;
-  int sent = static_cast<int>(game.findAllWithTag("Troop").size());
-  for (int i = sent; i < count; ++i) {
-    auto [sender, target] = routes[next++ % routes.size()];
-    baseManager* from = sender->get<baseManager>();
-    if (from->baseCurrentPopulation < kMeasuringColumnUnits) {
-      // The run's own reserve: the launch then takes units the base really holds.
-      game.shared<UnitLedger>().broughtIn += kMeasuringColumnUnits - from->baseCurrentPopulation;
-      from->baseCurrentPopulation = kMeasuringColumnUnits;
-    }
-    if (launchColumn(game, from->troops, *sender, *target, troopSideOf(from->baseAlliance), kMeasuringColumnUnits))
-      ++sent;
-  }
-  return sent;
 }
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {

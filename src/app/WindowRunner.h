@@ -38,16 +38,4 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
 // the display, or one the system refuses, is named as it is.
 std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& err);
 
-// The units of each column that `shot --columns` keeps marching.
-inline constexpr int32_t kMeasuringColumnUnits = 5;
-
-// Sends columns of kMeasuringColumnUnits over the routes of a conquest map until `count`
-// columns are on their way, round the bases in their order and round each base's routes
-// (`next` keeps the place between calls), so that a battle of that many columns can be drawn
-// and timed. A sender holding fewer units is first given what it lacks, as the measuring
-// run's own reserve (brought in, in the unit ledger): every column carries units its base
-// held, and no population goes below empty. Returns the number on their way after the call;
-// 0 when the scene has no bases with routes.
-int keepColumnsMarching(Game& game, int count, size_t& next);
-
 }  // namespace outposts

@@ -45,10 +45,10 @@ class RefereeTest : public ::testing::Test {
     game.loadScene("referee map");
     game.tick(kFrame);
   }
+  // A column of the maps' template that was never launched: with no destination it stands.
   static Object& addColumn(Game& g, troopSide side) {
-    Object& o = g.createObject("column");
-    o.setTag("Troop");
-    auto& m = o.add<troopMover>();
+    Object& o = g.instantiate(makeColumnTemplate(), glm::vec3(0.0f));
+    auto& m = *o.get<troopMover>();
     m.troopAlliance = side;
     m.troopPower = 5;
     return o;

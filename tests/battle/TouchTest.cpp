@@ -65,7 +65,7 @@ class TouchTest : public ::testing::Test {
         b.baseCapacity = 50;
         b.baseStartingPopulation = population;
         b.baseProductionSpeed = productionSpeed;
-        b.troops = fixture::columnTemplate();
+        b.troops = makeColumnTemplate();
         bases[entry.key] = &o;
       }
       g.createObject("Scene graph").add<sceneGraph>();
