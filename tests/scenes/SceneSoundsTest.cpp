@@ -1,13 +1,14 @@
 // Every sound a scene names exists: each scene of the catalogue is built, and every clip
 // that its objects' audio sources hold or its components name for playing — in the scene
 // itself and in the templates it copies, and the templates those copy — must be one the
-// device makes (soundclips). A name no clip answers plays as silence, which no other test
-// hears.
+// art layer makes (art/Sounds.h). A name no clip answers plays as silence, which no other
+// test hears.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "art/Sounds.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "castle/CharacterManager.h"
@@ -19,7 +20,6 @@
 #include "commanders/enemyMastermind.h"
 #include "commanders/outlanderMastermind.h"
 #include "commanders/sirenPlaneManager.h"
-#include "device/SoundClips.h"
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
@@ -144,7 +144,7 @@ class SoundWalk {
   Object& holder_;
 };
 
-TEST(SceneSounds, EveryClipThatAnySceneNamesIsMadeByTheDevice) {
+TEST(SceneSounds, EveryClipThatAnySceneNamesIsMadeByTheArtLayer) {
   SceneCatalogue catalogue;
   registerScenes(catalogue);
   ASSERT_GT(catalogue.size(), 0);
@@ -159,8 +159,8 @@ TEST(SceneSounds, EveryClipThatAnySceneNamesIsMadeByTheDevice) {
     SoundWalk walk(game);
     walk.scene();
     for (const SoundWalk::Named& n : walk.named)
-      EXPECT_TRUE(soundclips::exists(n.clip)) << "scene \"" << scene.name << "\": " << n.where << " names \"" << n.clip
-                                              << "\", which no clip is";
+      EXPECT_TRUE(soundExists(n.clip)) << "scene \"" << scene.name << "\": " << n.where << " names \"" << n.clip
+                                       << "\", which no clip is";
     walked += walk.named.size();
   }
   EXPECT_GT(walked, 0u);
