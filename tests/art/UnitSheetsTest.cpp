@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/troopMover.h"
-#include "device/GlTextures.h"
+#include "art/UnitSheets.h"
 
 namespace outposts {
 namespace {

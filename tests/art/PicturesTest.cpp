@@ -1,6 +1,6 @@
-// The pictures the device makes from texture names, checked on their pixels: each named
-// interface and effect picture is a picture (not the white square of an unknown name), and
-// has the properties the scenes that use it count on.
+// The pictures the art layer makes from texture names, checked on their pixels without a
+// display: which names exist, what stands in for the others, and for each named picture the
+// properties the scenes that use it count on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "device/GlTextures.h"
+#include "art/Pictures.h"
+#include "art/UnitSheets.h"
 
 namespace outposts {
 namespace {
 
 // A texel by coordinates -1..1 across the picture (y up, as rows go from v = 0).
-const uint8_t* at(const GeneratedPicture& p, float x, float y) {
+const uint8_t* at(const Picture& p, float x, float y) {
   const int column = std::clamp(static_cast<int>((x + 1.0f) * 0.5f * static_cast<float>(p.width)), 0, p.width - 1);
   const int row = std::clamp(static_cast<int>((y + 1.0f) * 0.5f * static_cast<float>(p.height)), 0, p.height - 1);
   return &p.rgba[(static_cast<size_t>(row) * static_cast<size_t>(p.width) + static_cast<size_t>(column)) * 4];
 }
 
-size_t distinctTexels(const GeneratedPicture& p) {
+size_t distinctTexels(const Picture& p) {
   std::set<uint32_t> seen;
   for (size_t i = 0; i < p.rgba.size(); i += 4)
     seen.insert(uint32_t(p.rgba[i]) << 24 | uint32_t(p.rgba[i + 1]) << 16 | uint32_t(p.rgba[i + 2]) << 8 |
@@ -32,7 +33,7 @@ size_t distinctTexels(const GeneratedPicture& p) {
 
 // Separate patches of texels for which `inside` holds (4-connected).
 template <class F>
-int patches(const GeneratedPicture& p, F inside) {
+int patches(const Picture& p, F inside) {
   std::vector<char> seen(static_cast<size_t>(p.width * p.height), 0);
   int count = 0;
   std::vector<int> stack;
@@ -60,30 +61,30 @@ int patches(const GeneratedPicture& p, F inside) {
   return count;
 }
 
-TEST(GeneratedPicture, EveryNamedPictureIsDrawnNotAWhiteSquare) {
+TEST(Pictures, EveryNamedPictureIsDrawnNotAWhiteSquare) {
   for (const char* name : {"ui/pause", "ui/sound_on", "ui/sound_off", "ui/pause_overlay", "ui/results_backdrop",
                            "ui/pointer", "ui/crosshair", "button/knight", "button/spearman", "button/archer",
                            "button/axeman",
                            "ui/gold_badge", "ui/xp_track", "ui/xp_bar", "ui/arrow", "ui/lock", "ui/spinner", "rank/0",
                            "rank/1", "rank/2", "rank/3", "rank/4", "rank/5", "fx/burst", "fx/wavecircle"}) {
-    const GeneratedPicture p = generatePicture(name);
+    EXPECT_TRUE(pictureExists(name)) << name;
+    const Picture p = makePicture(name);
     EXPECT_GT(p.width, 1) << name;
     EXPECT_EQ(p.rgba.size(), static_cast<size_t>(p.width * p.height) * 4) << name;
     EXPECT_GT(distinctTexels(p), 8u) << name << " is (nearly) one colour";
   }
-  EXPECT_EQ(generatePicture("no/such/picture").width, 1);
 }
 
-TEST(GeneratedPicture, ResultsBackdropIsOpaqueWithALighterFrame) {
-  const GeneratedPicture p = generatePicture("ui/results_backdrop");
+TEST(Pictures, ResultsBackdropIsOpaqueWithALighterFrame) {
+  const Picture p = makePicture("ui/results_backdrop");
   EXPECT_FALSE(p.seeThrough);
   for (size_t i = 3; i < p.rgba.size(); i += 4) ASSERT_EQ(p.rgba[i], 255) << "texel " << i / 4 << " is see-through";
   EXPECT_GT(at(p, 0.0f, 0.995f)[0], at(p, 0.0f, 0.0f)[0] + 60) << "no frame at the top edge";
   EXPECT_GT(at(p, -0.998f, 0.0f)[0], at(p, 0.0f, 0.0f)[0] + 60) << "no frame at the left edge";
 }
 
-TEST(GeneratedPicture, PauseOverlayIsATranslucentVeilWithoutHoles) {
-  const GeneratedPicture p = generatePicture("ui/pause_overlay");
+TEST(Pictures, PauseOverlayIsATranslucentVeilWithoutHoles) {
+  const Picture p = makePicture("ui/pause_overlay");
   EXPECT_TRUE(p.seeThrough);
   int lowest = 255;
   for (size_t i = 3; i < p.rgba.size(); i += 4) lowest = std::min<int>(lowest, p.rgba[i]);
@@ -91,8 +92,8 @@ TEST(GeneratedPicture, PauseOverlayIsATranslucentVeilWithoutHoles) {
   EXPECT_LT(at(p, 0.0f, 0.0f)[3], 255);
 }
 
-TEST(GeneratedPicture, GoldBadgeIsAGoldMedalThatIsRoundWhenDrawnTwiceAsTallAsWide) {
-  const GeneratedPicture p = generatePicture("ui/gold_badge");
+TEST(Pictures, GoldBadgeIsAGoldMedalThatIsRoundWhenDrawnTwiceAsTallAsWide) {
+  const Picture p = makePicture("ui/gold_badge");
   ASSERT_EQ(p.height, 2 * p.width);
   auto gold = [](const uint8_t* t) { return t[3] > 250 && t[0] > 200 && t[1] > 130 && t[1] < 230 && t[2] < 100; };
   // The medal's rim is the widest run of gold across and the tallest run up a column.
@@ -114,11 +115,11 @@ TEST(GeneratedPicture, GoldBadgeIsAGoldMedalThatIsRoundWhenDrawnTwiceAsTallAsWid
   EXPECT_LT(widestRow, p.height / 2) << "the medal should hang below its ribbon";
 }
 
-TEST(GeneratedPicture, RankBadgesCarryMoreMarksWithRankAndEachHasItsColour) {
+TEST(Pictures, RankBadgesCarryMoreMarksWithRankAndEachHasItsColour) {
   std::set<uint32_t> colours;
   int previousMarks = 0;
   for (int rank = 0; rank <= 5; ++rank) {
-    const GeneratedPicture p = generatePicture("rank/" + std::to_string(rank));
+    const Picture p = makePicture("rank/" + std::to_string(rank));
     const uint8_t* body = at(p, -0.6f, 0.55f);  // the shield, beside the marks
     EXPECT_EQ(body[3], 255) << rank;
     colours.insert(uint32_t(body[0] / 16) << 8 | uint32_t(body[1] / 16) << 4 | uint32_t(body[2] / 16));
@@ -133,8 +134,8 @@ TEST(GeneratedPicture, RankBadgesCarryMoreMarksWithRankAndEachHasItsColour) {
   EXPECT_EQ(colours.size(), 6u) << "two ranks share a colour";
 }
 
-TEST(GeneratedPicture, ArrowPointsRight) {
-  const GeneratedPicture p = generatePicture("ui/arrow");
+TEST(Pictures, ArrowPointsRight) {
+  const Picture p = makePicture("ui/arrow");
   auto height = [&](float x) {
     int n = 0;
     for (int row = 0; row < p.height; ++row) n += at(p, x, (static_cast<float>(row) + 0.5f) / static_cast<float>(p.height) * 2.0f - 1.0f)[3] > 128;
@@ -145,33 +146,33 @@ TEST(GeneratedPicture, ArrowPointsRight) {
   EXPECT_GT(height(-0.5f), 0);
 }
 
-TEST(GeneratedPicture, SoundButtonsShowTheCrossOnlyWhenOff) {
-  auto redTexels = [](const GeneratedPicture& p) {
+TEST(Pictures, SoundButtonsShowTheCrossOnlyWhenOff) {
+  auto redTexels = [](const Picture& p) {
     int n = 0;
     for (size_t i = 0; i < p.rgba.size(); i += 4) n += p.rgba[i] > 180 && p.rgba[i + 1] < 80 && p.rgba[i + 2] < 80;
     return n;
   };
-  EXPECT_EQ(redTexels(generatePicture("ui/sound_on")), 0);
-  EXPECT_GT(redTexels(generatePicture("ui/sound_off")), 100);
+  EXPECT_EQ(redTexels(makePicture("ui/sound_on")), 0);
+  EXPECT_GT(redTexels(makePicture("ui/sound_off")), 100);
   // Both are round buttons: clear in the corners, opaque in the middle.
   for (const char* name : {"ui/pause", "ui/sound_on", "ui/sound_off"}) {
-    const GeneratedPicture p = generatePicture(name);
+    const Picture p = makePicture(name);
     EXPECT_EQ(at(p, -0.98f, 0.98f)[3], 0) << name;
     EXPECT_EQ(at(p, 0.0f, 0.6f)[3], 255) << name;
   }
 }
 
-TEST(GeneratedPicture, SpinnerBrightensClockwiseFromTheTop) {
-  const GeneratedPicture p = generatePicture("ui/spinner");
+TEST(Pictures, SpinnerBrightensClockwiseFromTheTop) {
+  const Picture p = makePicture("ui/spinner");
   const int right = at(p, 0.78f, 0.0f)[3], bottom = at(p, 0.0f, -0.78f)[3], left = at(p, -0.78f, 0.0f)[3];
   EXPECT_LT(right + 20, bottom);
   EXPECT_LT(bottom + 20, left);
   EXPECT_EQ(at(p, 0.0f, 0.0f)[3], 0) << "a ring is clear in the middle";
 }
 
-TEST(GeneratedPicture, RingEffectsShowInTheRingMeshBandAndAreClearPastTheRim) {
+TEST(Pictures, RingEffectsShowInTheRingMeshBandAndAreClearPastTheRim) {
   for (const char* name : {"fx/burst", "fx/wavecircle"}) {
-    const GeneratedPicture p = generatePicture(name);
+    const Picture p = makePicture(name);
     EXPECT_EQ(at(p, 0.99f, 0.99f)[3], 0) << name;
     int strongest = 0;
     for (float a = 0.0f; a < 6.28f; a += 0.05f)
@@ -180,20 +181,20 @@ TEST(GeneratedPicture, RingEffectsShowInTheRingMeshBandAndAreClearPastTheRim) {
   }
 }
 
-TEST(GeneratedPicture, ExperienceBarIsEvenAlongItsLengthAndTheTrackIsRounded) {
-  const GeneratedPicture bar = generatePicture("ui/xp_bar");
+TEST(Pictures, ExperienceBarIsEvenAlongItsLengthAndTheTrackIsRounded) {
+  const Picture bar = makePicture("ui/xp_bar");
   for (int x = 0; x < bar.width; ++x)
     for (int c = 0; c < 4; ++c)
       EXPECT_EQ(bar.rgba[static_cast<size_t>(x) * 4 + static_cast<size_t>(c)],
                 bar.rgba[(static_cast<size_t>(bar.height - 1) * bar.width + x) * 4 + static_cast<size_t>(c)]);
-  const GeneratedPicture track = generatePicture("ui/xp_track");
+  const Picture track = makePicture("ui/xp_track");
   EXPECT_GT(track.height, 8 * track.width);
   EXPECT_EQ(at(track, -0.97f, -0.999f)[3], 0) << "square ends";
   EXPECT_EQ(at(track, 0.0f, 0.0f)[3], 255);
 }
 
-TEST(GeneratedPicture, LockIsAGoldPadlockOnADarkPlate) {
-  const GeneratedPicture p = generatePicture("ui/lock");
+TEST(Pictures, LockIsAGoldPadlockOnADarkPlate) {
+  const Picture p = makePicture("ui/lock");
   const uint8_t* body = at(p, 0.35f, -0.45f);
   EXPECT_GT(body[0], 200);
   EXPECT_LT(body[2], 100);
@@ -204,10 +205,10 @@ TEST(GeneratedPicture, LockIsAGoldPadlockOnADarkPlate) {
 
 // The unit buttons' text (dark, left, three lines down the middle) must read on them; the
 // emblem above it must be there and each kind must look its own.
-TEST(GeneratedPicture, UnitButtonsHaveAPalePlateForTheTextAndAnEmblemOfTheirKindAbove) {
+TEST(Pictures, UnitButtonsHaveAPalePlateForTheTextAndAnEmblemOfTheirKindAbove) {
   std::set<uint32_t> grounds, emblems;
   for (const char* kind : {"knight", "spearman", "archer", "axeman"}) {
-    const GeneratedPicture p = generatePicture(std::string("button/") + kind);
+    const Picture p = makePicture(std::string("button/") + kind);
     EXPECT_EQ(at(p, 0.0f, 0.0f)[3], 255) << kind;
     // Where the text's lines run, from near the left edge to past the middle: pale, opaque.
     for (float x : {-0.9f, -0.5f, 0.0f, 0.5f})
@@ -240,15 +241,15 @@ TEST(GeneratedPicture, UnitButtonsHaveAPalePlateForTheTextAndAnEmblemOfTheirKind
   EXPECT_EQ(emblems.size(), 4u) << "two kinds share an emblem";
 }
 
-TEST(GeneratedPicture, PointerArrowTipsAtTheTopLeftAndCrosshairCentresOnItsMiddle) {
-  const GeneratedPicture arrow = generatePicture("ui/pointer");
+TEST(Pictures, PointerArrowTipsAtTheTopLeftAndCrosshairCentresOnItsMiddle) {
+  const Picture arrow = makePicture("ui/pointer");
   EXPECT_TRUE(arrow.seeThrough);
   EXPECT_GT(at(arrow, -0.88f, 0.86f)[3], 200) << "no tip at the top-left corner";
   EXPECT_GT(at(arrow, -0.7f, 0.3f)[0], 220) << "the arrow's body is not white";
   EXPECT_EQ(at(arrow, 0.8f, -0.8f)[3], 0) << "the bottom-right corner is not clear";
   EXPECT_EQ(at(arrow, 0.6f, 0.8f)[3], 0) << "the top-right corner is not clear";
 
-  const GeneratedPicture cross = generatePicture("ui/crosshair");
+  const Picture cross = makePicture("ui/crosshair");
   EXPECT_GT(at(cross, 0.0f, 0.0f)[0], 220) << "no dot on the middle";
   EXPECT_EQ(at(cross, 0.25f, 0.25f)[3], 0) << "the crosshair is not open round its middle";
   // Four-fold: each tick and the ring alike on every side.
@@ -258,6 +259,127 @@ TEST(GeneratedPicture, PointerArrowTipsAtTheTopLeftAndCrosshairCentresOnItsMiddl
     EXPECT_GT(std::min({right, left, up, down}), 200) << r;
   }
   EXPECT_EQ(at(cross, 0.95f, 0.95f)[3], 0);
+}
+
+// Every name the art layer lists, and names near them that it does not.
+TEST(Pictures, NamesExistAsListedAndNothingElse) {
+  struct Row {
+    const char* name;
+    bool exists;
+  };
+  for (const Row& row : {Row{"", true},
+                         Row{"ui/pause", true},
+                         Row{"ui/crosshair", true},
+                         Row{"fx/selection", true},
+                         Row{"fx/dust", true},  // any other effect is a puff
+                         Row{"ground/conquest", true},
+                         Row{"troop/tank", true},
+                         Row{"troop/sheet", true},
+                         Row{"troop/plane", true},
+                         Row{"troop/jeep", false},
+                         Row{"base/player/ground/1", true},
+                         Row{"base/outlander/aerial/3", true},
+                         Row{"base/neutral/ground/5", true},
+                         Row{"base/enemy/aerial/0", false},
+                         Row{"base/enemy/aerial/6", false},
+                         Row{"base/enemy/aerial/12", false},
+                         Row{"base/king/ground/1", false},
+                         Row{"base/player/sea/1", false},
+                         Row{"base/player/ground", false},
+                         Row{"base/player/ground/1/2", false},
+                         Row{"base/bubble", false},
+                         Row{"rank/0", true},
+                         Row{"rank/5", true},
+                         Row{"rank/6", false},
+                         Row{"rank/00", false},
+                         Row{"rank/", false},
+                         Row{"button/knight", true},
+                         Row{"button/axeman", true},
+                         Row{"button/wizard", false},
+                         Row{"button/", false},
+                         Row{"ui/scanline", false},
+                         Row{"UI/pause", false},
+                         Row{"ui/pause ", false},
+                         Row{"nonsense", false}}) {
+    EXPECT_EQ(pictureExists(row.name), row.exists) << '"' << row.name << '"';
+    const Picture p = makePicture(row.name);
+    ASSERT_GT(p.width, 0) << '"' << row.name << '"';
+    EXPECT_EQ(p.rgba.size(), static_cast<size_t>(p.width * p.height) * 4) << '"' << row.name << '"';
+  }
+}
+
+// A name the art layer does not know still shows something, never nothing.
+TEST(Pictures, StandInsKeepWhatAScreenNamesVisible) {
+  for (const char* name : {"nonsense", "ui/scanline", "base/bubble", "base/player/ground"}) {
+    const Picture p = makePicture(name);
+    EXPECT_EQ(p.width, 1) << name;
+    EXPECT_EQ(p.rgba, (std::vector<uint8_t>{255, 255, 255, 255})) << name << " is not the plain white texel";
+    EXPECT_FALSE(p.seeThrough) << name;
+  }
+  EXPECT_EQ(makePicture("troop/jeep").rgba, unitSheetPixels(false)) << "an unknown unit is not drawn as a tank";
+  EXPECT_EQ(makePicture("troop/sheet").rgba, unitSheetPixels(false));
+  EXPECT_EQ(makePicture("troop/plane").rgba, unitSheetPixels(true));
+  const Picture grey = makePicture("base/king/ground/1");
+  EXPECT_EQ(grey.width, 128);
+  const uint8_t* disc = at(grey, 0.5f, 0.5f);
+  EXPECT_EQ(disc[0], disc[1]);
+  EXPECT_EQ(disc[1], disc[2]) << "an unknown side's base is not grey";
+}
+
+// The drawer shows a round picture on a "disc" as a plain quad: whatever the quad shows
+// outside the circle must be clear, the corners above all.
+TEST(Pictures, RoundPicturesAreClearOutsideTheirCircle) {
+  std::vector<std::string> names = {"fx/route", "fx/burst", "fx/wavecircle", "fx/dust", "fx/selection", "fx/cloud",
+                                    "ui/pause", "ui/spinner", "rank/3", "nonsense", "base/bubble", "base/a/b"};
+  for (const char* side : {"neutral", "player", "enemy", "outlander", "king"})
+    for (int level = 1; level <= 5; ++level)
+      names.push_back(std::string("base/") + side + "/aerial/" + std::to_string(level));
+  int round = 0;
+  for (const std::string& name : names) {
+    const Picture p = makePicture(name);
+    if (!p.round) continue;
+    ++round;
+    for (float cx : {-0.999f, 0.999f})
+      for (float cy : {-0.999f, 0.999f}) EXPECT_EQ(at(p, cx, cy)[3], 0) << name << ": a corner shows";
+    const float texel = 2.0f / static_cast<float>(p.width);
+    for (int row = 0; row < p.height; ++row)
+      for (int column = 0; column < p.width; ++column) {
+        const float x = (static_cast<float>(column) + 0.5f) * texel - 1.0f;
+        const float y = (static_cast<float>(row) + 0.5f) * texel - 1.0f;
+        const float r = std::hypot(x, y);
+        const uint8_t alpha = p.rgba[(static_cast<size_t>(row) * p.width + column) * 4 + 3];
+        if (r > 1.0f + texel) {
+          ASSERT_EQ(alpha, 0) << name << " at " << x << ", " << y;
+        } else if (r > 1.0f) {
+          ASSERT_LE(alpha, 8) << name << " at " << x << ", " << y;
+        }
+      }
+  }
+  EXPECT_EQ(round, 4 + 25) << "the bases and the puffs are round pictures";
+}
+
+// Side, kind and level each read from above at a glance.
+TEST(Pictures, BaseLooksShowTheirSideKindAndLevel) {
+  std::set<uint32_t> sides;
+  for (const char* side : {"neutral", "player", "enemy", "outlander"}) {
+    const uint8_t* disc = at(makePicture(std::string("base/") + side + "/ground/1"), 0.5f, 0.5f);
+    sides.insert(uint32_t(disc[0]) << 16 | uint32_t(disc[1]) << 8 | disc[2]);
+  }
+  EXPECT_EQ(sides.size(), 4u) << "two sides share a colour";
+  EXPECT_NE(makePicture("base/player/ground/1").rgba, makePicture("base/player/aerial/1").rgba);
+  // Each level above the first adds a tower: the darkest shade of the side's colour.
+  const auto towerBlue = static_cast<uint8_t>(235 * 0.45f);
+  auto towerTexels = [towerBlue](const Picture& p) {
+    int n = 0;
+    for (size_t i = 0; i < p.rgba.size(); i += 4) n += p.rgba[i + 3] == 255 && p.rgba[i + 2] == towerBlue;
+    return n;
+  };
+  int previous = -1;
+  for (int level = 1; level <= 5; ++level) {
+    const int towers = towerTexels(makePicture("base/player/ground/" + std::to_string(level)));
+    EXPECT_GT(towers, previous) << "level " << level << " adds no tower";
+    previous = towers;
+  }
 }
 
 }  // namespace
