@@ -4,6 +4,7 @@
 // docs/replay-format.md gives them, so the page and the code cannot part.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -136,6 +137,47 @@ TEST(ReplayFile, TheWriterWritesTheBytesOfTheFormatPage) {
       chunk('F', varint(9) + group({InputEvent::touchBegan(1, {2.0f, 3.0f})})) +
       chunk('E', endPayload(10, 43, "result: LOSE\n"));
   EXPECT_EQ(bytesOf(r), expected);
+}
+
+// The bytes of the example on docs/replay-format.md, read off the page.
+std::string exampleOnThePage() {
+  std::ifstream page(fs::path(OUTPOSTS_TEST_DIR).parent_path() / "docs" / "replay-format.md");
+  std::string line, bytes;
+  bool inExample = false, inBlock = false;
+  while (std::getline(page, line)) {
+    if (line.rfind("## ", 0) == 0) inExample = line == "## An example";
+    if (!inExample) continue;
+    if (line.rfind("```", 0) == 0) {
+      if (inBlock) break;
+      inBlock = true;
+      continue;
+    }
+    if (!inBlock) continue;
+    // The bytes, one space apart, end where two spaces lead to the comment.
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    std::istringstream words(line.substr(start, line.find("  ", start) - start));
+    std::string word;
+    while (words >> word && word.size() == 2 && std::isxdigit(static_cast<unsigned char>(word[0])) &&
+           std::isxdigit(static_cast<unsigned char>(word[1])))
+      bytes.push_back(static_cast<char>(std::stoi(word, nullptr, 16)));
+  }
+  return bytes;
+}
+
+TEST(ReplayFile, TheExampleOnTheFormatPageIsWhatTheWriterWrites) {
+  Replay r;
+  r.header.build = "0.1.0";
+  r.header.scene = "scene11";
+  r.header.mapDigest = 0x0123456789abcdefull;
+  r.header.seed = 1;
+  r.frames = {{3, {InputEvent::touchBegan(1, {640.0f, 360.0f})}, std::nullopt},
+              {4, {InputEvent::touchEnded(1, {640.0f, 360.0f})}, std::nullopt},
+              {59, {}, 0x1111222233334444ull}};
+  r.end = {60, 0x5555666677778888ull, "result: WIN\n"};
+  const std::string page = exampleOnThePage();
+  EXPECT_EQ(page.size(), 132u);
+  EXPECT_EQ(bytesOf(r), page);
 }
 
 TEST(ReplayFile, AReplayComesBackWhole) {
