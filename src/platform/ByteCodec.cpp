@@ -64,6 +64,10 @@ uint64_t ByteReader::u64() {
   return value;
 }
 
+void ByteReader::skip(size_t count) {
+  if (take(count)) pos_ += count;
+}
+
 float ByteReader::f32() { return std::bit_cast<float>(u32()); }
 
 double ByteReader::f64() { return std::bit_cast<double>(u64()); }

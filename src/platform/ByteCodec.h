@@ -50,6 +50,7 @@ class ByteReader {
   double f64();
   uint64_t varint();  // a varint over 10 bytes or past 64 bits is a fault
   int64_t svarint();
+  void skip(size_t count);  // steps over bytes; past the end is a fault
   // A text of at most `mostBytes`; a longer length is a fault before anything is kept.
   std::string text(size_t mostBytes, std::string_view what);
 
