@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/AssetFolder.h"
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
@@ -112,7 +113,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return app.exit(e, out, err) == 0 ? 0 : 2;
   }
 
-  if (*validateCommand) return runValidateCommand(validateFiles, OUTPOSTS_ASSET_DIR, out, err);
+  if (*validateCommand) return runValidateCommand(validateFiles, assetFolder().string(), out, err);
   if (*prefsCommand) {
     std::string action = *get ? "get" : *list ? "list" : "reset";
     std::string path = prefsPath.empty() ? defaultPrefStorePath() : prefsPath;

@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "art/Poses.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
@@ -390,7 +391,7 @@ void GlDrawer::addModel(const Model& model, const Pose& pose, const glm::mat4& w
 glm::mat4 GlDrawer::figurePlace(const Object& object) {
   for (const Object* o = &object; o; o = o->parent()) {
     const Renderer* look = o->get<Renderer>();
-    if (!look || !GlModels::isModelName(look->mesh)) continue;
+    if (!look || !modelExists(look->mesh)) continue;
     const Model* model = models_.find(look->mesh);
     if (!model || !model->figure) continue;
     const glm::vec3 feet = o->position();
@@ -590,7 +591,7 @@ void GlDrawer::resolvePictures() {
   for (Drawable& d : drawables_) {
     if (!d.renderer) continue;
     const Renderer& r = *d.renderer;
-    const bool own = r.mesh == "bar" || GlModels::isModelName(r.mesh);  // colours of their own, no picture
+    const bool own = r.mesh == "bar" || modelExists(r.mesh);  // colours of their own, no picture
     d.texture = textures_.texture(own ? std::string() : r.material.mainTexture).id;
   }
   for (Drawable& d : drawables_) {

@@ -34,7 +34,7 @@
 //           scale 1 (x and y of its object's world scale stretch it), centred on its object.
 //           Its left part, material.textureScale.x (0..1) of its width, is the fill in the
 //           material's colour; the rest is dark. Not lit, textures ignored.
-//   "model/..."  the castle battle's low-polygon models (GlModels.h lists them): per-part
+//   "model/..."  the castle battle's low-polygon models (art/Models.h lists them): per-part
 //           colours tinted by the material, flat-shaded, lit per face. Units are posed by the
 //           Animator on their object or the nearest of its ancestors that has one. A unit is
 //           drawn kFigureScale times its size about its object's position (its feet), and so
@@ -69,7 +69,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "device/GlModels.h"
+#include "art/Model.h"
+#include "art/Models.h"
 #include "device/GlTextures.h"
 
 namespace outposts {
@@ -206,7 +207,7 @@ class GlDrawer {
   };
 
   GlTextures textures_;
-  GlModels models_;
+  ModelCache models_;
   // Gathered once a frame.
   std::vector<Camera*> cameras_;         // usable ones, in increasing depth
   std::vector<Sun> suns_;

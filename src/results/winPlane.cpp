@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "battle/gameManager.h"
+#include "game/DeveloperOptions.h"
+#include "game/PresentationFlags.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/DeveloperOptions.h"
-#include "results/PresentationFlags.h"
-#include "results/TapPick.h"
+#include "platform/TapPick.h"
 #include "results/rankManager.h"
 
 namespace outposts {
@@ -250,7 +250,7 @@ Step winPlane::animateGoldBadge(glm::vec3 /*_pos*/, glm::quat /*_rot*/, glm::vec
 
 Step winPlane::tapManager() {
   Game& g = game();
-  std::optional<glm::vec2> point = releasedTapPoint(g);
+  const std::optional<glm::vec2> point = tapPoint(g.input(), TapMoment::Release);
   if (!point) co_return;
   ray = g.physics().screenPointToRay(*point);
   hitInfo = g.physics().raycastFromScreen(*point);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/FrontEndConfig.h"
+#include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "scenes/FrontEndScenes.h"
