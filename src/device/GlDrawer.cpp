@@ -520,7 +520,8 @@ void GlDrawer::gatherFrame(Game& game) {
   picturesResolved_ = false;
   for (const auto& object : game.objects()) {
     if (!object->activeInHierarchy() || object->isRemoved()) continue;
-    // An object's first camera and first light are the ones it has, switched on or not.
+    // Only an object's first camera and first light count (as Object::get finds them): a
+    // second one behind a switched-off first stays dark.
     bool cameraSeen = false, lightSeen = false;
     for (const auto& component : object->components()) {
       Component* c = component.get();
@@ -538,8 +539,8 @@ void GlDrawer::gatherFrame(Game& game) {
     }
   }
   std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  ambient_ = glm::vec3(game.renderSettings().ambientLight.r, game.renderSettings().ambientLight.g,
-                       game.renderSettings().ambientLight.b);
+  const Color& ambient = game.renderSettings().ambientLight;
+  ambient_ = glm::vec3(ambient.r, ambient.g, ambient.b);
 }
 
 void GlDrawer::gatherRenderer(const Renderer& r) {
