@@ -54,6 +54,10 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());
   game_->shared<DeveloperOptions>().enabled = config_.dev;
+  Screen& screen = game_->screen();
+  screen.width = config_.screenWidth;
+  screen.height = config_.screenHeight;
+  screen.dpiScale = config_.density;
   if (config_.scenes)
     config_.scenes(game_->scenes());
   else

@@ -42,6 +42,11 @@ struct SessionConfig {
   std::ostream* sceneLines = nullptr;  // where "scene: NAME" goes at each scene change
   // Fills the scene catalogue; null: the game's own scenes.
   std::function<void(SceneCatalogue&)> scenes;
+  // The screen the game lays out for until a device measures its own: the whole run when
+  // nothing draws. Pixels, and pixels per point.
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  float density = 1.0f;
 };
 
 // How a run ended.

@@ -106,6 +106,7 @@ CLI::App* addShotCommand(CLI::App& app, ShotOptions& options) {
           [&options](const std::string& size) { parseWindowSize(size, options.width, options.height); },
           "Picture size WxH in pixels (default 1280x720)")
       ->check(windowSizeCheck("picture"));
+  shot->add_option("--density", options.density, "Interface pixels per point (default 1)")->check(densityCheck());
   shot->add_flag("--log", options.log, "Write the engine log to standard error");
   shot->add_flag("--stats", options.stats, "Print update and drawing times and draw calls per frame");
   shot->add_option("--columns", options.columns,
@@ -146,7 +147,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   EventPump pump(session.game(), [&options] {
-    return ScreenMetrics{{options.width, options.height}, {options.width, options.height}};
+    return ScreenMetrics{{options.width, options.height}, {options.width, options.height}, options.density};
   });
   OffscreenOutput output(session.game(), drawer, target, options.stats);
   const SessionEnd end = playShot(session, options, std::move(parsed.commands), pump, output, err);

@@ -20,6 +20,7 @@ struct ShotOptions {
   uint64_t seed = 1;
   int width = 1280;              // the picture's size in pixels
   int height = 720;
+  float density = 1.0f;          // the interface's pixels per point
   bool log = false;
   bool stats = false;            // print frame timings and draw calls on `out`
   int columns = 0;               // columns kept marching between the bases from the first frame on
