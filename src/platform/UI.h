@@ -6,9 +6,10 @@
 // object's UIRect, or against the whole screen when the parent has none (or there is no
 // parent), the way rect transforms of common engines do it: anchors pick a part of the
 // parent's rectangle, the pivot is the element's own fixed point, sizeDelta is what the
-// element adds to the anchored size. Units are screen pixels, from the bottom-left corner,
-// y up (as Input's points are). The layout is worked out each time it is asked for, so it
-// follows moved parents and a resized screen at once.
+// element adds to the anchored size. Rectangles come out in screen pixels, from the
+// bottom-left corner, y up (as Input's points are); an element's own offsets are pixels or
+// points (UIRect::units). The layout is worked out each time it is asked for, so it follows
+// moved parents, a resized screen and a new density at once.
 //
 // Elements stack in creation order: a later element is drawn over, and catches the pointer
 // before, an earlier one. UISystem, owned by Game, turns this frame's pointer into clicks
@@ -58,12 +59,23 @@ struct Rect {
 // these fields alone.
 class UIRect : public Component {
  public:
+  // What anchoredPosition and sizeDelta count in. A point is the screen's dpiScale pixels,
+  // so an element built in points keeps its size to the eye and under the finger on a dense
+  // phone screen, and is laid out exactly in pixels at density 1. The scenes' interface
+  // builders (scenes/InterfaceBuild.h) build in points.
+  enum class Units { Pixels, Points };
+
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f};
+  Units units = Units::Pixels;
   bool raycastTarget = true;  // catches the pointer (and so hides what is below from it)
+
+  // Screen pixels per unit of anchoredPosition and sizeDelta now: 1, or the screen's
+  // dpiScale for an element in points.
+  float unitScale() const;
 
   // Where the element is on the screen now.
   Rect screenRect() const;
