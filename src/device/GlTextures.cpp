@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/Pictures.h"
+#include "device/TtfFontMetrics.h"
 
 namespace outposts {
 
@@ -44,7 +45,8 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
 }  // namespace
 
 GlTextures::GlTextures() {
-  ttfStarted_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  // Counted: paired with the TTF_Quit below, whoever else (the font's metrics) uses SDL_ttf.
+  ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) fontFound_ = false;
 }
 
@@ -70,7 +72,7 @@ const GlTexture& GlTextures::texture(const std::string& name) {
 TTF_Font* GlTextures::font(int pixelHeight) {
   auto it = fonts_.find(pixelHeight);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = ttfStarted_ ? TTF_OpenFont(OUTPOSTS_FONT_FILE, pixelHeight) : nullptr;
+  TTF_Font* f = ttfStarted_ ? TTF_OpenFont(gameFontFile(), pixelHeight) : nullptr;
   if (!f) fontFound_ = false;
   fonts_.emplace(pixelHeight, f);
   return f;

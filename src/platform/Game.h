@@ -1,6 +1,6 @@
 // Game: everything of one process — the objects of the active scene (and those kept across
 // scenes), the scene catalogue, the clock, input, random source, log, preference store,
-// services, physics and the process-wide values of the game's components.
+// services, the font's metrics, physics and the process-wide values of the game's components.
 //
 // There are no globals: tests make a fresh Game. One frame, tick(), runs these stages in
 // this order, all on the calling thread:
@@ -32,6 +32,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Clock.h"
+#include "platform/FontMetrics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -79,6 +80,7 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  std::unique_ptr<FontMetrics> fonts;  // null: an estimate (EstimatedFontMetrics)
 };
 
 class Game {
@@ -151,6 +153,8 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  // The font's metrics, for laying texts out as they will be drawn (UIText's best fit).
+  FontMetrics& fonts() { return *fonts_; }
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
   // Goes up in the screen stage of each frame that sees a new size or density; code that
@@ -219,6 +223,7 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  std::unique_ptr<FontMetrics> fonts_;
   Screen screen_;
   Screen noticedScreen_;  // the screen as the last screen stage saw it
   uint64_t screenVersion_ = 0;

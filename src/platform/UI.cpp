@@ -57,6 +57,22 @@ Rect UIRect::screenRect() const {
   return {low.x, low.y, size.x, size.y};
 }
 
+// --- UIText ---
+
+const FittedText& UIText::fitted() const {
+  Game& g = game();
+  FitKey key{text, fontSize, minFontSize, bestFit, wrap, screenRect().size(), g.screen().dpiScale};
+  if (key == fitKey_) return fit_;
+  if (bestFit) {
+    fit_ = fitText(g.fonts(), text, key.box, key.dpiScale, {fontSize, minFontSize, wrap});
+  } else {
+    const TextExtent drawn = g.fonts().measure(text, textPixels(fontSize, key.dpiScale));
+    fit_ = {text, fontSize, static_cast<float>(drawn.width) <= key.box.x && static_cast<float>(drawn.height) <= key.box.y};
+  }
+  fitKey_ = std::move(key);
+  return fit_;
+}
+
 // --- UIButton ---
 
 void UIButton::click() {

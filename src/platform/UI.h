@@ -26,6 +26,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/TextFit.h"
 
 namespace outposts {
 
@@ -86,12 +87,37 @@ class UIRect : public Component {
 };
 
 // Text in an element's rectangle. The same kind of anchor as world text places it.
+// fontSize is points: the drawer draws it at fontSize × the screen's dpiScale pixels.
+//
+// With bestFit (the default) a text too large for its rectangle is fitted to it by the
+// font's metrics (TextFit.h): broken at its spaces when `wrap` allows, else drawn smaller
+// step by step down to minFontSize, never cut; one that fits keeps its size. fitted() is
+// what is drawn.
 class UIText : public UIRect {
  public:
   std::string text;
   int fontSize = 14;
   Color color{0.196f, 0.196f, 0.196f, 1.0f};  // dark grey, readable on the default panel
   TextAnchor alignment = TextAnchor::UpperLeft;
+  bool bestFit = true;
+  bool wrap = true;
+  int minFontSize = 8;  // points
+
+  // The text and size as drawn in the rectangle now. Worked out again only when the text,
+  // its size, the rules, the rectangle or the density changed; valid until then.
+  const FittedText& fitted() const;
+
+ private:
+  struct FitKey {
+    std::string text;
+    int fontSize = 0, minFontSize = 0;
+    bool bestFit = false, wrap = false;
+    glm::vec2 box{-1.0f};
+    float dpiScale = 0.0f;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable FitKey fitKey_;
+  mutable FittedText fit_;
 };
 
 // A picture (or a plain tinted panel when the sprite is ""). fillAmount 0..1 shows that part
