@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kCircleSegments = 64;
-constexpr int kWorldTextPixels = 64;  // world text is rasterised at this line height, then scaled
 constexpr float kGuiFontPixels = 18.0f;
 
 const char* kVertexShader = R"(#version 300 es

@@ -48,6 +48,12 @@ TextExtent TtfFontMetrics::measure(std::string_view text, int pixelHeight) {
   return extent;
 }
 
+int TtfFontMetrics::lineSkip(int pixelHeight) {
+  const int pixels = std::max(1, pixelHeight);
+  TTF_Font* f = loaded_ ? font(pixels) : nullptr;
+  return f ? std::max(1, TTF_FontLineSkip(f)) : estimate_.lineSkip(pixels);
+}
+
 TextExtent TtfFontMetrics::measured(const std::string& text, int pixelHeight) {
   TTF_Font* f = font(pixelHeight);
   if (!f) return estimate_.measure(text, pixelHeight);

@@ -32,6 +32,7 @@ class TtfFontMetrics final : public FontMetrics {
   // EstimatedFontMetrics does (and the drawer shows no text at all).
   bool loaded() const { return loaded_; }
   TextExtent measure(std::string_view text, int pixelHeight) override;
+  int lineSkip(int pixelHeight) override;
 
  private:
   TTF_Font* font(int pixelHeight);

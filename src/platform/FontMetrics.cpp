@@ -5,6 +5,10 @@
 
 namespace outposts {
 
+int EstimatedFontMetrics::lineSkip(int pixelHeight) {
+  return static_cast<int>(std::lround(1.2f * static_cast<float>(std::max(1, pixelHeight))));
+}
+
 TextExtent EstimatedFontMetrics::measure(std::string_view text, int pixelHeight) {
   const int height = std::max(1, pixelHeight);
   const float advance = 0.6f * static_cast<float>(height);
@@ -19,8 +23,7 @@ TextExtent EstimatedFontMetrics::measure(std::string_view text, int pixelHeight)
     }
   }
   widest = std::max(widest, characters);
-  const auto lineSkip = static_cast<int>(std::lround(1.2f * static_cast<float>(height)));
-  return {static_cast<int>(std::ceil(advance * static_cast<float>(widest))), lineSkip * lines};
+  return {static_cast<int>(std::ceil(advance * static_cast<float>(widest))), lineSkip(height) * lines};
 }
 
 }  // namespace outposts

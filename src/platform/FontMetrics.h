@@ -26,6 +26,9 @@ class FontMetrics {
   // `text` drawn with lines `pixelHeight` pixels apart [Limit: >= 1]: the widest line and
   // the block's height. An empty text is 0 wide and one line high.
   virtual TextExtent measure(std::string_view text, int pixelHeight) = 0;
+  // The distance from one line to the next at that height, pixels: what world text is
+  // scaled by (a line of it is that many pixels of its raster).
+  virtual int lineSkip(int pixelHeight) = 0;
 };
 
 // A guess from the characters alone: 0.6 of the line height a character (a UTF-8 code
@@ -33,6 +36,7 @@ class FontMetrics {
 class EstimatedFontMetrics final : public FontMetrics {
  public:
   TextExtent measure(std::string_view text, int pixelHeight) override;
+  int lineSkip(int pixelHeight) override;
 };
 
 }  // namespace outposts
