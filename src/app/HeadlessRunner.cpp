@@ -51,19 +51,24 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   Game game(std::move(config));
   if (options.log) game.log().setEcho(&err);
   game.shared<DeveloperOptions>().enabled = options.dev;
-  registerScenes(game.scenes());
+  const MapFileScene mapFile = registerScenes(game, options.data);
+  if (!mapFile.fault.empty()) {
+    err << mapFile.fault << '\n';
+    return 2;
+  }
   showStoreNotice(game);
-  if (!options.scene.empty()) {
-    if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+  const std::string first = options.scene.empty() ? mapFile.scene : options.scene;
+  if (!first.empty()) {
+    if (const std::string missing = game.scenes().whyMissing(first); !missing.empty()) {
       err << missing << '\n';
       return 2;
     }
   }
   game.setSceneListener([&out](const std::string& name) { out << "scene: " << name << std::endl; });
-  if (options.scene.empty())
+  if (first.empty())
     game.loadScene(0);
   else
-    game.loadScene(options.scene);
+    game.loadScene(first);
 
   const bool scripted = !parsed.commands.empty() || !options.scriptPath.empty();
   const double limit = options.seconds.value_or(scripted ? 1e12 : kHeadlessDefaultSeconds);

@@ -7,7 +7,7 @@ namespace outposts {
 
 CLI::App* addShotCommand(CLI::App& app, ShotOptions& options) {
   CLI::App* shot = app.add_subcommand("shot", "Play a scene in a hidden window and save its last frame as a PNG");
-  shot->add_option("--scene", options.scene, "Scene to play")->required()->check(sceneNameCheck());
+  shot->add_option("--scene", options.scene, "Scene to play (required without --map)")->check(sceneNameCheck());
   shot->add_option("--frames", options.frames, "Frames to play, 1/60 s each (default 120)")
       ->check(wholeNumberCheck(1, kMostFrames, "frames"));
   shot->add_option("--script", options.scriptPath, "Script of taps, clicks and keys to play")

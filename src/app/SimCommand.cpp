@@ -87,8 +87,7 @@ int runCastleSim(const SimOptions& options, Game& game, Manager& manager, std::o
 
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   CLI::App* sim = app.add_subcommand("sim", "Play one conquest or castle battle headless and print its result");
-  sim->add_option("--scene", options.scene, "The battle map or castle level to play")
-      ->required()
+  sim->add_option("--scene", options.scene, "The battle map or castle level to play (required without --map)")
       ->check(sceneNameCheck());
   sim->add_option("--seed", options.seed, "Seed of the random source")->check(seedCheck());
   sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time (default 900)")
@@ -107,18 +106,24 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   config.prefs = makeMemoryPrefStore();  // a simulated battle never touches the saved progress
   Game game(std::move(config));
   if (options.log) game.log().setEcho(&err);
+  MapFileScene mapFile;
   if (options.scenes)
     options.scenes(game.scenes());
   else
-    registerScenes(game.scenes());
-  if (const std::string missing = game.scenes().whyMissing(options.scene); !missing.empty()) {
+    mapFile = registerScenes(game, options.data);
+  if (!mapFile.fault.empty()) {
+    err << mapFile.fault << '\n';
+    return 2;
+  }
+  const std::string scene = options.scene.empty() ? mapFile.scene : options.scene;
+  if (const std::string missing = game.scenes().whyMissing(scene); !missing.empty()) {
     err << missing << '\n';
     return 2;
   }
-  game.loadScene(options.scene);
+  game.loadScene(scene);
   game.tick(kHeadlessFrameTime);
-  if (game.activeSceneName() != options.scene) {
-    err << "the scene \"" << options.scene << "\" could not be loaded\n";
+  if (game.activeSceneName() != scene) {
+    err << "the scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
   if (Manager* manager = castleManager(game)) {
@@ -128,7 +133,7 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     return status;
   }
   if (!hasReferee(game)) {
-    err << "the scene \"" << options.scene << "\" is not a battle\n";
+    err << "the scene \"" << scene << "\" is not a battle\n";
     return 2;
   }
 

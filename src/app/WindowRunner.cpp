@@ -20,6 +20,7 @@
 #include "battle/troopMover.h"
 #include "battle/UnitLedger.h"
 #include "device/EventPump.h"
+#include "device/FontFile.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
 #include "device/PngWriter.h"
@@ -46,26 +47,33 @@ void reportNoWindow(const WindowFault& fault, std::ostream& err) {
     err << "outposts: " << fault.message << '\n';
 }
 
-// Whether `scene` is missing from the catalogue; if it is, why, on `err`.
-bool refuseMissingScene(Game& game, const std::string& scene, std::ostream& err) {
+// Whether the first scene cannot be played: a refused map file of the data (--map) or a
+// `scene` missing from the catalogue; if so, why, on `err`. `scene` becomes the first scene
+// ("" build position 0).
+bool refuseFirstScene(Game& game, const MapFileScene& mapFile, std::string& scene, std::ostream& err) {
+  if (!mapFile.fault.empty()) {
+    err << mapFile.fault << '\n';
+    return true;
+  }
+  if (scene.empty()) scene = mapFile.scene;
+  if (scene.empty()) return false;
   const std::string missing = game.scenes().whyMissing(scene);
   if (missing.empty()) return false;
   err << missing << '\n';
   return true;
 }
 
-// The game's own pages (manual, credits, licence) sit beside its assets.
-std::filesystem::path docsFolder() { return std::filesystem::path(OUTPOSTS_ASSET_DIR).parent_path() / "docs"; }
-
-// A game with the desktop's services: SDL_mixer sound, the checked address opener and
-// adverts that only log. Their early lines (no audio device, say) reach the log once it
-// echoes, so `--log` shows them.
-std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool log, std::ostream& err) {
+// A game with the desktop's services: SDL_mixer sound, the checked address opener (of the
+// game's own pages in the data folder) and adverts that only log. Their early lines (no
+// audio device, say) reach the log once it echoes, so `--log` shows them. `mapFile` gets
+// what the scene list made of the data's map file.
+std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool log, const DataFolder& data,
+                               MapFileScene& mapFile, std::ostream& err) {
   GameConfig config;
   config.seed = seed;
   config.prefs = openPrefsFor(prefsPath, err);
   auto audio = std::make_unique<SdlAudio>();
-  auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
+  auto opener = std::make_unique<SdlAddressOpener>(data.docs());
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio& audioRef = *audio;
   SdlAddressOpener& openerRef = *opener;
@@ -78,8 +86,9 @@ std::unique_ptr<Game> makeGame(uint64_t seed, const std::string& prefsPath, bool
   audioRef.attachLog(game->log());
   openerRef.attachLog(game->log());
   advertsRef.attachLog(game->log());
-  registerScenes(game->scenes());
+  mapFile = registerScenes(*game, data);
   showStoreNotice(*game);
+  if (const std::string line = missingFontLine(); !line.empty()) err << line << '\n';
   return game;
 }
 
@@ -135,9 +144,11 @@ int keepColumnsMarching(Game& game, int count, size_t& next) {
 }
 
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
+  MapFileScene mapFile;
+  std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, options.data, mapFile, err);
   game->shared<DeveloperOptions>().enabled = options.dev;
-  if (!options.scene.empty() && refuseMissingScene(*game, options.scene, err)) return 2;
+  std::string first = options.scene;
+  if (refuseFirstScene(*game, mapFile, first, err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -153,10 +164,10 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
     EventPump pump(*game, [&window] { return measure(*window); });
     game->setDrawer([&drawer](Game& g) { drawer.draw(g); });
     game->setSceneListener([&out](const std::string& name) { out << "scene: " << name << std::endl; });
-    if (options.scene.empty())
+    if (first.empty())
       game->loadScene(0);
     else
-      game->loadScene(options.scene);
+      game->loadScene(first);
 
     window->frameSeconds();
     double frameTime = kFrameSeconds;  // the first frame: as if one frame had passed
@@ -179,8 +190,14 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     err << options.scriptPath << ": " << parsed.error << '\n';
     return 2;
   }
-  std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, err);
-  if (refuseMissingScene(*game, options.scene, err)) return 2;
+  MapFileScene mapFile;
+  std::unique_ptr<Game> game = makeGame(options.seed, options.prefsPath, options.log, options.data, mapFile, err);
+  std::string first = options.scene;
+  if (refuseFirstScene(*game, mapFile, first, err)) return 2;
+  if (first.empty()) {
+    err << "outposts shot: no scene to play; give --scene NAME or --map FILE\n";
+    return 2;
+  }
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -213,7 +230,7 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
         drawSeconds = secondsNow() - start;
       }
     });
-    game->loadScene(options.scene);
+    game->loadScene(first);
     ScriptPlayer player(std::move(parsed.commands), scriptHooksFor(*game));
     const bool scripted = !options.scriptPath.empty();
     game->tick(kFrameSeconds);  // the scene as it first shows, before any input

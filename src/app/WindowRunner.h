@@ -9,12 +9,15 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DataFolder.h"
+
 namespace outposts {
 
 class Game;
 
 struct WindowedOptions {
-  std::string scene;      // "" starts at build position 0
+  std::string scene;      // "" starts at build position 0 (or at the data's map file)
+  DataFolder data;        // where the scenes and the game's own pages are read from
   std::string prefsPath;  // "" the default store; ":memory:" a store in memory
   uint64_t seed = 1;
   int width = 1280;       // window size, points
@@ -26,12 +29,13 @@ struct WindowedOptions {
 
 // Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
 // display (with one line on `err` that says to use --headless) or the window is larger
-// than the display; 2 for an unknown scene. A store that cannot be written does not stop
+// than the display; 2 for an unknown scene or a refused map file (--map). A store that cannot be written does not stop
 // the game (see openPrefsFor).
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
 
 struct ShotOptions {
-  std::string scene;             // required
+  std::string scene;             // required, unless the data has a map file (then "" starts there)
+  DataFolder data;               // where the scenes are read from
   int frames = 120;              // frames played before the picture is taken, at 1/60 s each
   std::string scriptPath;        // "" none
   std::string outPath;           // the PNG written
@@ -49,7 +53,7 @@ struct ShotOptions {
 // the game's update (the frame without drawing), of drawing (the drawer up to glFinish,
 // so the GL driver's work is counted) and the draw calls of a frame. Exit status 0;
 // 1 for no display, a picture the GL driver cannot draw, a failing script or an unwritable
-// file; 2 for a refused script or an unknown scene.
+// file; 2 for a refused script, an unknown scene or a refused map file (--map).
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
 
 // The units of each column that `shot --columns` keeps marching.

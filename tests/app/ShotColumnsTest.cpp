@@ -13,6 +13,7 @@
 #include "battle/troopMover.h"
 #include "platform/Game.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -34,7 +35,7 @@ int columnsCarryingUnits(Game& game) {
 // the columns topped up before the frame runs.
 TEST_P(ShotColumns, KeptColumnsNeverOverdrawTheirBases) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   game.loadScene(GetParam());
   game.tick(kFrame);
   ASSERT_EQ(game.activeSceneName(), GetParam());

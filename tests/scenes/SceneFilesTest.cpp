@@ -25,6 +25,7 @@
 #include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(FaultySceneFiles, ALevelIsRefusedLikeAMap) {
 // is good.
 TEST(BuiltInScenes, AreTheCataloguesScenesThatNoFileNames) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   EXPECT_TRUE(game.scenes().refused().empty()) << game.scenes().refused().front().why;
   std::set<std::string> fromFiles;
   for (const char* folder : {"maps", "levels"})

@@ -31,6 +31,7 @@
 #include "platform/Game.h"
 #include "results/winPlane.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -145,13 +146,14 @@ class SoundWalk {
 };
 
 TEST(SceneSounds, EveryClipThatAnySceneNamesIsMadeByTheDevice) {
-  SceneCatalogue catalogue;
-  registerScenes(catalogue);
+  Game listing;
+  registerScenes(listing, shippedData());
+  const SceneCatalogue& catalogue = listing.scenes();
   ASSERT_GT(catalogue.size(), 0);
   size_t walked = 0;
   for (const SceneDefinition& scene : catalogue.all()) {
     Game game;
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(scene.name);
     game.input().beginFrame();
     game.tick(1.0 / 60.0);
