@@ -11,7 +11,8 @@ void sceneSelection::update() {
   Object* tapped = handleTap();
   if (pages.size() > 1) {
     const float wheel = game().input().wheelDelta();
-    int turn = wheel > 0.0f ? 1 : wheel < 0.0f ? -1 : 0;
+    // As in any list, the wheel turned towards the player brings the later entries.
+    int turn = wheel < 0.0f ? 1 : wheel > 0.0f ? -1 : 0;
     if (tapped && tapped->name() == "PageNext") turn = 1;
     if (tapped && tapped->name() == "PagePrevious") turn = -1;
     if (turn != 0) {

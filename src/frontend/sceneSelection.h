@@ -6,8 +6,8 @@
 //
 // A selection longer than a screen is laid out on pages, each an object holding its buttons;
 // only the current page shows (and takes taps). A tap on "PageNext" or "PagePrevious", or the
-// wheel (away from the player: the next page), turns the page, with the tap sound; the page
-// label reads "Page N of M".
+// wheel (turned towards the player: the next page), turns the page, with the tap sound; the
+// page label reads "Page N of M".
 #pragma once
 
 #include <string>

@@ -238,21 +238,23 @@ std::vector<MapChoice> moreMapsChoices(Game& game) {
 
 constexpr int kMapColumns = 3, kMapRows = 4, kMapsPerPage = kMapColumns * kMapRows;
 constexpr float kMapWidth = 5.0f, kMapHeight = 1.3f, kMapTop = 2.0f;
-constexpr size_t kFaultLineLength = 46, kFaultLines = 3;
+constexpr size_t kFaultLineLength = 44, kFaultLines = 3;
 
-// A broken file's entry: a grey plate with its title and, in small text, its first fault.
+// A broken file's entry: a greyed button with its title and, in small text, its first fault.
 void addBrokenMap(Game& game, const MapChoice& choice, float x, float z, Object* page) {
   Object& plate = game.createObject(choice.button, page);
   plate.setPosition({x, 0.0f, z});
   plate.setLocalScale({kMapWidth, 1.0f, kMapHeight});
-  plate.add<Renderer>().material.color = Color::fromBytes(62, 64, 70);
+  auto& look = plate.add<Renderer>();
+  look.material.mainTexture = "ui/button";
+  look.material.color = Color::fromBytes(78, 80, 88);
   plate.add<BoxCollider>();  // a tap on it lands on it and loads nothing
-  const Color grey = Color::fromBytes(150, 150, 156);
+  const Color grey = Color::fromBytes(170, 170, 176);
   addText(game, choice.button + " label", choice.label + " (broken)", {x, kTextHeight, z + 0.36f}, 0.3f, page)
       .get<TextMesh>()
       ->color = grey;
   addText(game, choice.button + " fault", wrapText(choice.fault, kFaultLineLength, kFaultLines),
-          {x, kTextHeight, z - 0.18f}, 0.17f, page)
+          {x, kTextHeight, z - 0.2f}, 0.18f, page)
       .get<TextMesh>()
       ->color = grey;
 }
@@ -281,9 +283,10 @@ void addMapPages(Game& game, sceneSelection& menu, const std::vector<MapChoice>&
     }
   }
   if (pageCount > 1) {
-    addButton(game, "PagePrevious", "< Previous", 3.6f, -4.2f, 2.0f, 0.9f, 0.28f);
-    addButton(game, "PageNext", "Next >", 7.5f, -4.2f, 2.0f, 0.9f, 0.28f);
-    menu.pageLabel = &addText(game, "PageLabel", "", {5.55f, kTextHeight, -4.2f}, 0.24f);
+    // Bottom right, clear of the back button and the hint.
+    addButton(game, "PagePrevious", "< Previous", 4.5f, -4.2f, 1.7f, 0.9f, 0.26f);
+    addButton(game, "PageNext", "Next >", 7.9f, -4.2f, 1.7f, 0.9f, 0.26f);
+    menu.pageLabel = &addText(game, "PageLabel", "", {6.2f, kTextHeight, -4.2f}, 0.24f);
   }
   menu.showPage(0);
 }
@@ -357,7 +360,7 @@ void buildLevelSelectScene(Game& game) {
                                                 "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f));
   }
   addLevelLocks(game, levelButtons, w, h).add<LockLevel>();
-  addButton(game, "SINGLEWARS", "More maps\nendless and skirmishes", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
+  addButton(game, "SINGLEWARS", "More maps\nendless, skirmishes and your own", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addButton(game, "MULTIPLAYER", "Demo battle\nwatch the computer play", 3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addHint(game, "Win a level to open the next one. Hold Esc (Back) for the main menu");
   addMenuObject<levelselectmanager>(game, "LevelSelectManager");
@@ -389,7 +392,7 @@ void buildConquestMenuScene(Game& game) {
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestMenu");
   addChoices(game, menu,
              {{"ConquestButton_Levels", "Campaign\nthe conquest levels", scene::kConquestLevels, false},
-              {"ConquestButton_Extra", "More maps\nendless and skirmishes", scene::kLevelSelect2, false},
+              {"ConquestButton_Extra", "More maps\nendless, skirmishes and your own", scene::kLevelSelect2, false},
               {"ConquestButton_Demo", "Demo battle\nwatch the computer play", scene::kMultiplayerDemo, true},
               {"ConquestButton_Menu", "Main menu", scene::kMenu, false}},
              2, 1.6f, 6.0f, 1.5f, 0.4f);

@@ -108,10 +108,10 @@ TEST_F(MoreMaps, ManyMapsAreLaidOutOnPagesThatTurn) {
   EXPECT_FALSE(shows(h, "MapButton_mine7"));
   EXPECT_TRUE(shows(h, "MapButton_mine8"));
   EXPECT_TRUE(shows(h, "MapButton_mine19"));
-  ASSERT_EQ(h.play("scroll 1\n"), "");
+  ASSERT_EQ(h.play("scroll -1\n"), "");  // the wheel turned towards the player
   EXPECT_EQ(textOf(h, "PageLabel"), "Page 3 of 3");
   EXPECT_TRUE(shows(h, "MapButton_mine30"));
-  ASSERT_EQ(h.play("scroll 1\nscroll -1\n"), "");
+  ASSERT_EQ(h.play("scroll -1\nscroll 1\n"), "");
   EXPECT_EQ(textOf(h, "PageLabel"), "Page 2 of 3") << "the wheel turns back too, and stops at the last";
   EXPECT_EQ(h.game.activeSceneName(), "levelselect2");
 

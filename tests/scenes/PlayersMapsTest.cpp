@@ -17,6 +17,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Game.h"
 #include "scenes/BuiltInScenes.h"
+#include "scenes/MapFile.h"
 #include "scenes/MapShelf.h"
 #include "scenes/SceneList.h"
 #include "scenes/UnitViewerScene.h"
@@ -208,6 +209,30 @@ TEST_F(PlayersMaps, TheMapFileInThePlayersFolderIsTakenOnce) {
   EXPECT_EQ(map.scene, "mine");
   EXPECT_TRUE(game.scenes().refused().empty()) << game.scenes().refused().front().why;
   EXPECT_EQ(game.shared<MapShelf>().playersOwn().size(), 1u);
+}
+
+// The map maker's guide shows a whole map and one fault of it: both as the reader sees them.
+TEST(MapMakersGuide, ItsWorkedExampleIsAGoodMapAndItsFaultIsTheOneNamed) {
+  std::ifstream in(std::string(OUTPOSTS_ASSET_DIR) + "/maps/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string guide = text.str();
+  const size_t example = guide.find("## A worked example");
+  ASSERT_NE(example, std::string::npos);
+  const size_t start = guide.find("```json\n", example), end = guide.find("```\n", start + 8);
+  ASSERT_NE(start, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  std::string map = guide.substr(start + 8, end - start - 8);
+  const MapReadResult read = parseMap(map, "three-hills.json");
+  EXPECT_EQ(read.faults, std::vector<std::string>{});
+  EXPECT_EQ(read.map.title, "Three hills");
+
+  const std::string reach = "\"reach\": [1, 3]";
+  ASSERT_NE(map.find(reach), std::string::npos);
+  map.replace(map.find(reach), reach.size(), "\"reach\": [1, 3, 4]");
+  const std::vector<std::string> faults = parseMap(map, "three-hills.json").faults;
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(guide.find("\n" + faults.front() + "\n"), std::string::npos) << faults.front();
 }
 
 }  // namespace
