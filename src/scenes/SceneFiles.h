@@ -6,7 +6,10 @@
 // given to whoever asks for the scene, under the scene name the file gives or, when it
 // gives none that can be read, under its file name without ".json". A good file is added
 // with a check that reads it again before its scene loads, so that a file edited while the
-// game runs is caught too. Of two files that name one scene, the first in file order counts.
+// game runs is caught too. Of two of the game's files that name one scene, the first in file
+// order counts; the player's files are read the same way, and the scene list decides what a
+// taken name makes of them (SceneList.h). Each file read is kept as an entry with its title,
+// for the menus that list maps by title (MapShelf.h).
 #pragma once
 
 #include <functional>
