@@ -8,10 +8,12 @@ namespace outposts {
 CLI::Option* addDataOptions(CLI::App& command, DataOptions& options, bool withMap, CLI::Option* scene) {
   command.add_option("--data", options.dir,
                      "The game's data folder, which holds assets/ and docs/ (default: $OUTPOSTS_DATA, or the "
-                     "one next to the executable)");
+                     "one next to the executable)")
+      ->type_name("DIR");
   if (!withMap) return nullptr;
   CLI::Option* map = command.add_option("--map", options.mapFile,
-                                        "Play this map or level file (a level when its folder is named levels)");
+                                        "Play this map or level file (a level when its folder is named levels)")
+                         ->type_name("FILE");
   if (scene) map->excludes(scene);
   return map;
 }
