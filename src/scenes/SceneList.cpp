@@ -97,6 +97,19 @@ void registerPlayersScenes(Game& game, const DataFolder& data) {
   }
 }
 
+// The map file of --map: one of the game's own files (a shipped map being edited) is played
+// as it is; any other file is the player's.
+MapFileScene addMapFile(Game& game, const DataFolder& data) {
+  if (data.mapFile.empty()) return {};
+  for (const ShelfEntry& entry : game.shared<MapShelf>().entries)
+    if (sameFile(entry.file.path, data.mapFile)) return {entry.file.refusedName(), entry.file.fault};
+  const bool level = isLevelPath(data.mapFile.string());
+  const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
+  const ShelfEntry entry =
+      addPlayersFile(game, readSceneFile(data.mapFile.string(), data.mapFile.string(), format), level);
+  return {entry.file.refusedName(), entry.file.fault};
+}
+
 }  // namespace
 
 MapFileScene registerScenes(Game& game, const DataFolder& data) {
@@ -107,14 +120,7 @@ MapFileScene registerScenes(Game& game, const DataFolder& data) {
   shelf = MapShelf{};
   shelf.playerMaps = data.playerMaps;
   registerShippedScenes(game.scenes(), shelf, data);
-  MapFileScene played;
-  if (!data.mapFile.empty()) {
-    const bool level = isLevelPath(data.mapFile.string());
-    const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
-    const ShelfEntry entry =
-        addPlayersFile(game, readSceneFile(data.mapFile.string(), data.mapFile.string(), format), level);
-    played = {entry.file.refusedName(), entry.file.fault};
-  }
+  const MapFileScene played = addMapFile(game, data);
   registerPlayersScenes(game, data);
   return played;
 }

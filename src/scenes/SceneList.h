@@ -1,7 +1,8 @@
 // The scene list: every scene of the game in its build order (build position 0 first),
 // built from the data folder at start-up: the splash and the menus, the shipped castle levels
 // and conquest maps in the order the menus know, the unit viewer, then the player's own —
-// the map file of --map, the player's maps, the player's levels. A player's file with a fault,
+// the map file of --map (unless it is one of the shipped files, which plays as it is), the
+// player's maps, the player's levels. A player's file with a fault,
 // or whose scene takes a name the game already has, is refused (its first fault goes to the
 // log) and stays on the shelf as broken (MapShelf.h); it is never loaded.
 #pragma once

@@ -199,6 +199,17 @@ TEST_F(PlayersMaps, TheMapFileOfTheCommandLineIsTheSceneToStartIn) {
   }
 }
 
+TEST_F(PlayersMaps, AShippedFileAsTheMapFilePlaysAsItIs) {
+  DataFolder data = data_;
+  data.mapFile = std::string(OUTPOSTS_ASSET_DIR) + "/maps/../maps/scene14.json";
+  Game game;
+  const MapFileScene map = registerScenes(game, data);
+  EXPECT_EQ(map.scene, "scene14");
+  EXPECT_EQ(map.fault, "");
+  EXPECT_TRUE(game.scenes().refused().empty()) << game.scenes().refused().front().why;
+  EXPECT_TRUE(game.shared<MapShelf>().playersOwn().empty());
+}
+
 TEST_F(PlayersMaps, TheMapFileInThePlayersFolderIsTakenOnce) {
   const fs::path path = write("maps/mine.json", renamed("maps/scene11.json", "mine", "Mine"));
   DataFolder data = data_;
