@@ -10,8 +10,8 @@ namespace outposts {
 // The font file's path.
 const char* fontFile();
 
-// "" when the font file can be read; else one line naming it and what the game does without
-// it, for the command line to print once before a window opens.
-std::string missingFontLine();
+// "" when the font file `file` can be read; else one line naming it and what the game does
+// without it, for the command line to print once before a window opens.
+std::string missingFontLine(const std::string& file = fontFile());
 
 }  // namespace outposts
