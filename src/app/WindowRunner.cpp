@@ -2,7 +2,6 @@
 
 #include "results/DeveloperOptions.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <vector>
