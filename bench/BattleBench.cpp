@@ -1,146 +1,68 @@
-// The conquest battle's cost per frame: a generated map of 200 bases joined to their grid
-// neighbours by routes of waypoints, 2000 columns on the march, the registry, the command
-// input and the referee, one Game::tick per iteration.
+// The conquest battle's cost per frame, as the game plays it: the benchmark's map
+// bench/maps/grid-200.json (200 bases on a grid, each ground base joined to its neighbours;
+// written by tools/mapgen.py) read and built by the map loader with everything a shipped map
+// gets — the registry, the referee, both commanders, the command input, the HUD and results
+// panel, the clouds — and 2 000 columns of the shipped template kept marching between the
+// bases at their real speed (MarchingColumns, as `outposts shot --columns` does). Columns
+// arrive, fight and capture all the time, so every frame launches about as many as arrive.
+//
+// One iteration is the top-up of the columns and one Game::tick (no drawing). The iterations
+// are fixed so that every run measures the same frames of the same battle: the seed is the
+// game's default, and the battle is the same on every machine.
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
-#include "battle/baseManager.h"
 #include "battle/gameManager.h"
-#include "battle/globalTouchManager.h"
-#include "battle/pathManager.h"
-#include "battle/sceneGraph.h"
-#include "battle/troopMover.h"
 #include "platform/Game.h"
-#include "platform/Physics.h"
-#include "platform/Render.h"
-#include "scenes/SceneList.h"
+#include "scenes/BattleScenario.h"
+#include "scenes/MapLoader.h"
 
 namespace outposts {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kColumnsOfBases = 20;
-constexpr int kRowsOfBases = 10;  // 200 bases
+constexpr const char* kBenchMap = "bench-grid-200";
 constexpr int kMarchingColumns = 2000;
-// Slow enough that no column arrives while the benchmark runs: the map stays as built.
-constexpr float kMarchSpeed = 0.02f;
-
-Prefab columnTemplate() {
-  return Prefab{"Column", [](Object& root) {
-                  Game& game = root.game();
-                  root.setTag("Troop");
-                  Object& body = game.createObject("Body", &root);
-                  body.add<Renderer>();
-                  Object& indicator = game.createObject("Indicator", &root);
-                  indicator.add<TextMesh>();
-                  Object& dummy = game.createObject("RotationDummy", &root);
-                  auto& mover = root.add<troopMover>();
-                  mover.troopBody = &body;
-                  mover.troopNumberIndicator = &indicator;
-                  mover.rotationDummy = &dummy;
-                }};
-}
-
-baseSide sideAt(int index) {
-  switch (index % 7) {
-    case 0: case 1: return baseSide::captured;
-    case 2: case 3: return baseSide::enemy;
-    case 4: return baseSide::outlander;
-    default: return baseSide::neutral;
-  }
-}
-
-glm::vec3 gridPoint(int column, int row) {
-  return {-8.0f + 16.0f * static_cast<float>(column) / (kColumnsOfBases - 1), 0.2f,
-          -4.5f + 9.0f * static_cast<float>(row) / (kRowsOfBases - 1)};
-}
-
-int nodeAt(int column, int row) { return row * kColumnsOfBases + column + 1; }
-
-void buildBattle(Game& game) {
-  addTopDownCamera(game);
-  Object& ground = game.createObject("Ground");
-  ground.setTag("Deactivator");
-  ground.add<BoxCollider>().size = {17.0f, 0.1f, 10.0f};
-
-  std::vector<Object*> bases;
-  for (int row = 0; row < kRowsOfBases; ++row) {
-    for (int column = 0; column < kColumnsOfBases; ++column) {
-      const int index = row * kColumnsOfBases + column;
-      Object& o = game.createObject("Base");
-      o.setTag("Base");
-      o.setPosition(gridPoint(column, row));
-      o.add<Renderer>();
-      o.add<BoxCollider>();
-      auto& base = o.add<baseManager>();
-      base.baseAlliance = sideAt(index);
-      base.baseAppliance = index % 11 == 0 ? baseType::aerial : baseType::ground;
-      base.nodeID = nodeAt(column, row);
-      base.baseCapacity = 40;
-      base.baseStartingPopulation = 20;
-      base.baseProductionSpeed = 0.5f;
-      base.troops = columnTemplate();
-      const int dx[] = {1, -1, 0, 0};
-      const int dy[] = {0, 0, 1, -1};
-      for (int k = 0; k < 4; ++k) {
-        const int c = column + dx[k], r = row + dy[k];
-        if (c < 0 || r < 0 || c >= kColumnsOfBases || r >= kRowsOfBases) continue;
-        base.nodesInReach.push_back(nodeAt(c, r));
-        Object& path = game.createObject("Path");
-        auto& route = path.add<pathManager>();
-        route.fromNodeID = base.nodeID;
-        route.toNodeID = nodeAt(c, r);
-        const glm::vec3 from = gridPoint(column, row), to = gridPoint(c, r);
-        for (int w = 1; w <= 3; ++w) {
-          Object& marker = game.createObject("Waypoint", &path);
-          marker.setPosition(from + (to - from) * (static_cast<float>(w) / 3.0f));
-        }
-        base.pathsToNodesInReach.emplace_back(&path);
-      }
-      bases.push_back(&o);
-    }
-  }
-  game.createObject("Scene graph").add<sceneGraph>();
-  Object& ring = game.createObject("Selection ring");
-  game.createObject("Referee").add<gameManager>();
-  Object& input = game.createObject("Input");
-  input.setTag("GlobalTouchManager");
-  input.add<globalTouchManager>().selectionCircle = &ring;
-}
-
-void launchColumns(Game& game) {
-  std::vector<Object*> bases = game.findAllWithTag("Base");
-  for (int i = 0; i < kMarchingColumns; ++i) {
-    Object& sender = *bases[static_cast<size_t>(i) % bases.size()];
-    baseManager& from = *sender.get<baseManager>();
-    Object* target = sceneGraph::findObjectFromNodeID(game, from.nodesInReach[static_cast<size_t>(i / 200) % from.nodesInReach.size()]);
-    const troopSide side = from.baseAlliance == baseSide::neutral ? troopSide::player : troopSideOf(from.baseAlliance);
-    from.baseCurrentPopulation += 1;  // the column's unit does not empty the base
-    if (troopMover* column = launchColumn(game, from.troops, sender, *target, side, 1)) column->speed = kMarchSpeed;
-  }
-}
+// Two seconds before measuring: the first columns have arrived, and launches and arrivals
+// keep pace with each other.
+constexpr int kWarmUpFrames = 120;
+// Ten seconds of the battle, cycles of both commanders included.
+constexpr int kMeasuredFrames = 600;
 
 void BM_BattleFrame(benchmark::State& state) {
   Game game;
-  game.scenes().add("bench battle", buildBattle);
-  game.loadScene("bench battle");
-  game.tick(kFrame);
-  launchColumns(game);
-  for (int i = 0; i < 60; ++i) game.tick(kFrame);  // the columns start marching
-  std::vector<Object*> columns;
-  game.findAllWithTag("Troop", columns);
-  if (columns.size() != static_cast<size_t>(kMarchingColumns)) {
-    state.SkipWithError("the columns did not all set off");
+  registerMapScenes(game.scenes(), OUTPOSTS_BENCH_DIR "/maps");
+  if (const std::string fault = openBattle(game, kBenchMap); !fault.empty()) {
+    state.SkipWithError(fault.c_str());
     return;
   }
-  for (auto _ : state) game.tick(kFrame);
-  game.findAllWithTag("Troop", columns);
+  MarchingColumns columns(kMarchingColumns);
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    columns.keepMarching(game);
+    game.tick(kFrame);
+  }
+  if (columns.keepMarching(game) < kMarchingColumns) {
+    state.SkipWithError("the map has no routes for the columns");
+    return;
+  }
+  const int64_t launchedBefore = columns.launched();
+  for (auto _ : state) {
+    columns.keepMarching(game);
+    game.tick(kFrame);
+  }
+  const double launchedPerFrame = static_cast<double>(columns.launched() - launchedBefore) / kMeasuredFrames;
+  const auto& battle = game.shared<gameManager::Shared>();
+  if (battle.GameIsFinished) {
+    state.SkipWithError("the battle ended while it was measured: the frames are not the battle's");
+    return;
+  }
   state.counters["bases"] = static_cast<double>(game.findAllWithTag("Base").size());
-  state.counters["columns"] = static_cast<double>(columns.size());
+  state.counters["columns"] = static_cast<double>(game.findAllWithTag("Troop").size());
+  state.counters["objects"] = static_cast<double>(game.objectCount());
+  state.counters["sent_per_frame"] = launchedPerFrame;  // as many arrive, or nearly
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 }  // namespace
 }  // namespace outposts

@@ -3,10 +3,17 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "platform/ByteCodec.h"
+#include "platform/Game.h"
 #include "platform/Input.h"
+#include "platform/InputEvents.h"
+#include "platform/ReplayFile.h"
 #include "platform/Script.h"
 #include "scenes/JsonFaults.h"
 #include "scenes/LevelFile.h"
@@ -140,6 +147,85 @@ std::string played(const ScriptParseResult& read) {
   return "";
 }
 
+// The bytes with every chunk's checksum made right: random changes almost never keep a
+// crc32, so without this the fuzzer would stop at the checksum and never reach what the
+// payloads hold. Walks the chunks as the file lays them out and stops where they end.
+std::string withChecksumsMended(std::string_view bytes) {
+  std::string mended(bytes);
+  ByteReader in(bytes);
+  in.skip(kReplayMagic.size());
+  in.varint();
+  while (in.ok() && !in.atEnd()) {
+    const size_t start = in.position();
+    in.u8();
+    const uint64_t length = in.varint();
+    if (!in.ok() || in.remaining() < 4 || length > in.remaining() - 4) break;
+    in.skip(static_cast<size_t>(length));
+    const size_t crcAt = in.position();
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data() + start),
+                            static_cast<uInt>(crcAt - start));
+    ByteWriter word;
+    word.u32(static_cast<uint32_t>(crc));
+    mended.replace(crcAt, 4, word.bytes());
+    in.skip(4);
+  }
+  return mended;
+}
+
+std::string refusedReplay(const std::string& fault) {
+  const std::string prefix = std::string(kFuzzReplay) + ": ";
+  if (fault.rfind(prefix, 0) != 0 || fault.size() == prefix.size()) return "a refused replay names no file: " + fault;
+  if (fault.find('\n') != std::string::npos) return "a replay's fault spans more than one line";
+  return "";
+}
+
+// What playback relies on in a replay read without faults.
+std::string acceptedReplay(const Replay& replay) {
+  const ReplayHeader& h = replay.header;
+  if (h.scene.empty()) return "an accepted replay has no scene";
+  if (!checkEvent(InputEvent::screen(h.screenWidth, h.screenHeight, h.screenDensity)).empty())
+    return "an accepted replay starts on a screen that cannot be";
+  if (h.frameCount != 0 && h.frameCount != replay.end.frameCount) return "an accepted replay counts its frames twice";
+  if (replay.end.frameCount > kMostReplayFrames) return "an accepted replay is longer than a day";
+  std::optional<uint64_t> last;
+  for (const ReplayFrame& f : replay.frames) {
+    if (last && f.frame <= *last) return "an accepted replay's frames do not rise";
+    if (f.frame >= replay.end.frameCount) return "an accepted replay has a frame past its end";
+    if (f.events.size() > kMostFrameEvents) return "an accepted replay has a frame of too many events";
+    for (const InputEvent& e : f.events)
+      if (!checkEvent(e).empty()) return "an accepted replay holds an event that cannot be played";
+    last = f.frame;
+  }
+  return "";
+}
+
+// An accepted replay, written again by the writer, reads back as the same replay.
+std::string rewritten(const Replay& replay) {
+  std::ostringstream out(std::ios::binary);
+  if (const std::string error = writeReplay(out, replay); !error.empty())
+    return "the writer refuses an accepted replay: " + error;
+  const ReplayRead again = readReplay(out.str(), std::string(kFuzzReplay));
+  if (!again.replay) return "a rewritten replay is refused: " + again.fault;
+  Replay expected = replay;
+  expected.header.frameCount = replay.end.frameCount;  // a stream that can seek learns it
+  if (!(*again.replay == expected)) return "a rewritten replay reads back otherwise";
+  return "";
+}
+
+// Every event of an accepted replay into a fresh Input and screen, frame by frame.
+void appliedToInput(const Replay& replay) {
+  Input input;
+  Screen screen;
+  for (const ReplayFrame& f : replay.frames) {
+    input.beginFrame();
+    for (const InputEvent& e : f.events) {
+      apply(e, input);
+      apply(e, screen);
+    }
+    (void)frameTimeOf(f.events);
+  }
+}
+
 }  // namespace
 
 std::string mapInput(std::string_view text) {
@@ -167,6 +253,17 @@ std::string scriptInput(std::string_view text) {
   if (!read.ok) return rejectedScript(read, text);
   std::string broken = acceptedScript(read);
   return broken.empty() ? played(read) : broken;
+}
+
+std::string replayInput(std::string_view bytes) {
+  for (const std::string& input : {std::string(bytes), withChecksumsMended(bytes)}) {
+    const ReplayRead read = readReplay(input, std::string(kFuzzReplay));
+    std::string broken = read.replay ? acceptedReplay(*read.replay) : refusedReplay(read.fault);
+    if (broken.empty() && read.replay) broken = rewritten(*read.replay);
+    if (!broken.empty()) return broken;
+    if (read.replay) appliedToInput(*read.replay);
+  }
+  return "";
 }
 
 }  // namespace outposts::fuzz

@@ -11,6 +11,9 @@ A map is a title (what the menus call it), a list of bases and a list of links. 
 the straight line, to the side that keeps them clear of other bases, and its last waypoint
 is the target base's centre. The way back walks the same markers in reverse. The JSON files
 are what the game reads; this script is only an authoring aid (python3, standard library).
+
+It also writes the benchmark's battle, bench/maps/grid-200.json: a grid of bases far denser
+than a map for playing (see GRIDS below), named like the maps: tools/mapgen.py bench-grid-200.
 """
 import json
 import math
@@ -18,6 +21,7 @@ import os
 import sys
 
 MAP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "maps")
+BENCH_MAP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bench", "maps")
 HALF_W, HALF_H = 8.88, 5.0
 # Waypoints stay clear of the clock at the top of the screen and of the edges.
 X_LIMIT, Z_LOW, Z_HIGH = 8.3, -4.6, 4.0
@@ -376,6 +380,53 @@ def build(name, layout):
     return out
 
 
+# --- The benchmark's grid ------------------------------------------------------------------
+# A battle to be measured, not played: COLUMNS x ROWS bases over the whole screen, each ground
+# base joined to its neighbours left, right, above and below by straight routes of three
+# markers, the last on the neighbour's centre. The sides repeat every seven bases (two
+# player, two enemy, one outlander, two neutral) and every eleventh base is aerial, so every
+# side holds bases all over the map and meets the others everywhere. The bases are shrunk
+# (scaleCorrection) to keep their discs apart; they are closer than check_layout allows a
+# map for playing, which is why the grid skips it.
+GRIDS = {
+    "bench-grid-200": dict(file="grid-200.json", columns=20, rows=10, x=8.0, z=4.2,
+                           capacity=40, population=20, prod=0.5, scale=0.35),
+}
+GRID_SIDES = ["player", "player", "enemy", "enemy", "outlander", "neutral", "neutral"]
+
+
+def build_grid(name, g):
+    cols, rows = g["columns"], g["rows"]
+
+    def node(c, r):
+        return r * cols + c + 1
+
+    def point(c, r):
+        return [round(-g["x"] + 2 * g["x"] * c / (cols - 1), 2), round(-g["z"] + 2 * g["z"] * r / (rows - 1), 2)]
+
+    bases, paths = [], []
+    for r in range(rows):
+        for c in range(cols):
+            index = r * cols + c
+            kind = "aerial" if index % 11 == 0 else "ground"
+            base = B(node(c, r), GRID_SIDES[index % 7], point(c, r), g["capacity"], g["population"], kind=kind,
+                     prod=g["prod"])
+            base["scaleCorrection"] = g["scale"]
+            if kind == "ground":
+                reach = []
+                for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    c2, r2 = c + dc, r + dr
+                    if not (0 <= c2 < cols and 0 <= r2 < rows):
+                        continue
+                    reach.append(node(c2, r2))
+                    (ax, az), (bx, bz) = point(c, r), point(c2, r2)
+                    inner = [[round(ax + (bx - ax) * t, 2), round(az + (bz - az) * t, 2)] for t in (1 / 3, 2 / 3)]
+                    paths.append({"from": node(c, r), "to": node(c2, r2), "waypoints": inner + [[bx, bz]]})
+                base["reach"] = sorted(reach)
+            bases.append(base)
+    return {"scene": name, "checkPeriod": 1, "bases": bases, "paths": paths, "commanders": {}}
+
+
 def check_layout(name, base_list):
     for i, a in enumerate(base_list):
         x, z = a["position"]
@@ -400,12 +451,16 @@ def dump(m):
 
 def main(argv):
     check = "--check" in argv
-    names = [a for a in argv if not a.startswith("--")] or list(MAPS)
+    names = [a for a in argv if not a.startswith("--")] or list(MAPS) + list(GRIDS)
     differ = 0
     for name in names:
-        layout = MAPS[name]
-        path = os.path.join(MAP_DIR, layout.get("file", name + ".json"))
-        text = dump(build(name, layout))
+        if name in GRIDS:
+            path = os.path.join(BENCH_MAP_DIR, GRIDS[name]["file"])
+            text = dump(build_grid(name, GRIDS[name]))
+        else:
+            layout = MAPS[name]
+            path = os.path.join(MAP_DIR, layout.get("file", name + ".json"))
+            text = dump(build(name, layout))
         if check:
             old = open(path).read() if os.path.exists(path) else ""
             if old != text:

@@ -2,14 +2,12 @@
 
 #include <optional>
 
-#include <glm/vec2.hpp>
-
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/sceneGraph.h"
-#include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
+#include "platform/TapPick.h"
 
 namespace outposts {
 
@@ -18,15 +16,6 @@ namespace {
 baseManager* baseOf(Object* object) {
   if (!object || object->tag() != "Base") return nullptr;
   return object->get<baseManager>();
-}
-
-// The screen point of this frame's tap: the first touch as its finger lifts, else the
-// primary mouse button as it goes down.
-std::optional<glm::vec2> tapPoint(const Input& input, bool tapEnabled) {
-  if (!tapEnabled) return std::nullopt;
-  if (input.touchCount() > 0 && input.touch(0).phase == TouchPhase::Ended) return input.touch(0).position;
-  if (input.mouseDown(MouseButton::Primary)) return input.mousePosition();
-  return std::nullopt;
 }
 
 }  // namespace
@@ -53,9 +42,9 @@ Step globalTouchManager::touchManager() {
   Game& g = game();
   auto& s = g.shared<Shared>();
 
-  const std::optional<glm::vec2> point = tapPoint(g.input(), s.tapEnabled);
-  if (!point) co_return;
-  const std::optional<RaycastHit> hit = g.physics().raycastFromScreen(*point);
+  if (!s.tapEnabled) co_return;
+  // In battle the mouse taps as its button goes down.
+  const std::optional<RaycastHit> hit = pickTap(g, TapMoment::Press);
   if (!hit || !hit->object) co_return;
   Object& tapped = *hit->object;
   s.objectTapped = &tapped;

@@ -8,7 +8,7 @@
 #include "castle/Castle.h"
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
-#include "frontend/FrontEndConfig.h"
+#include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/UI.h"

@@ -3,7 +3,7 @@
 //
 // One on the endless map. `remainingWave` is process-wide: each endless manager sets it at
 // its start from the enemy commander's numberOfWaves; the commander counts it down as
-// waves start on "endless-01".
+// waves start on the endless map (scene::kEndless).
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ class endlessManager : public Component {
 
   ObjectRef enemyAI;     // setting: the object that carries the enemy commander
   ObjectRef wave3dText;  // setting: the object whose TextMesh shows the count
-
-  // The map on which starting waves count down.
-  static constexpr const char* kEndlessScene = "endless-01";
 
   void start() override;
   void update() override;

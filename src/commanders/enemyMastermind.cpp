@@ -9,6 +9,7 @@
 #include "commanders/MoveSearch.h"
 #include "commanders/endlessManager.h"
 #include "commanders/waveCircleManager.h"
+#include "game/SceneNames.h"
 
 namespace outposts {
 
@@ -204,7 +205,7 @@ void enemyMastermind::sendWave() {
     if (wavesSendFlag[i]) continue;
     wavesSendFlag[i] = true;
     startStep(createWave(static_cast<int32_t>(i)));
-    if (game().activeSceneName() == endlessManager::kEndlessScene) --game().shared<endlessManager::Shared>().remainingWave;
+    if (game().activeSceneName() == scene::kEndless) --game().shared<endlessManager::Shared>().remainingWave;
     break;
   }
 }

@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "art/Poses.h"
 #include "device/FontFile.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
@@ -149,10 +150,6 @@ unsigned compile(GLenum kind, const char* source) {
   return shader;
 }
 
-bool usable(const Component& c) {
-  return c.enabled() && c.object().activeInHierarchy() && !c.object().isRemoved();
-}
-
 float anchorColumn(TextAnchor a) {  // 0 left, 0.5 centre, 1 right
   switch (a) {
     case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return 0.5f;
@@ -196,14 +193,27 @@ constexpr float kBarBorder = 0.2f;  // of the bar's height, dark around the fill
 
 }  // namespace
 
-struct GlDrawer::Item {
+// A renderer or a world text of this frame and what every camera needs of it, gathered
+// once per frame (gatherFrame) and read by each camera's pass.
+struct GlDrawer::Drawable {
   const Renderer* renderer = nullptr;  // or
   const TextMesh* text = nullptr;
+  glm::vec3 position{0.0f};  // its object's, in the world: how far along each camera's view
+  glm::mat4 figure{1.0f};    // figurePlace() of its object
+  glm::mat4 place{1.0f};     // figure times its object's localToWorld: where its mesh goes
+  glm::vec3 up{0.0f, 1.0f, 0.0f};      // a flat mesh's face, before it is turned to a camera
+  const Model* model = nullptr;        // a renderer drawn as a model
+  const Animator* animator = nullptr;  // what poses the model
+  const GlTexture* picture = nullptr;  // a flat mesh's main texture (resolvePictures)
+  unsigned texture = 0;  // what level neighbours are grouped by; texts all alike (most share the atlas)
   int sortingOrder = 0;
-  float distance = 0.0f;
-  long long depth = 0;   // distance in steps of 0.1 mm, so that level items tie
-  unsigned texture = 0;  // texts: all alike (most share the text atlas)
-  size_t order = 0;
+  bool seeThrough = false;  // drawn after the opaque ones, far to near (resolvePictures)
+};
+
+// A drawable as one camera orders it.
+struct GlDrawer::Item {
+  const Drawable* drawable = nullptr;
+  long long depth = 0;  // distance along the camera's view in steps of 0.1 mm, so that level items tie
 };
 
 static_assert(GlDrawer::kMostLights == 4, "the lit shader's light arrays hold four of each kind");
@@ -382,7 +392,7 @@ void GlDrawer::addModel(const Model& model, const Pose& pose, const glm::mat4& w
 glm::mat4 GlDrawer::figurePlace(const Object& object) {
   for (const Object* o = &object; o; o = o->parent()) {
     const Renderer* look = o->get<Renderer>();
-    if (!look || !GlModels::isModelName(look->mesh)) continue;
+    if (!look || !modelExists(look->mesh)) continue;
     const Model* model = models_.find(look->mesh);
     if (!model || !model->figure) continue;
     const glm::vec3 feet = o->position();
@@ -488,10 +498,7 @@ void GlDrawer::draw(Game& game) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  cameras_.clear();
-  for (const auto& object : game.objects())
-    if (auto* camera = object->get<Camera>(); camera && usable(*camera)) cameras_.push_back(camera);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  gatherFrame(game);
   if (cameras_.empty()) {
     const Color& c = game.renderSettings().clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);
@@ -503,6 +510,98 @@ void GlDrawer::draw(Game& game) {
   drawGui(game);
   drawPointer(game);
   textures_.endFrame();
+}
+
+void GlDrawer::gatherFrame(Game& game) {
+  cameras_.clear();
+  suns_.clear();
+  sceneLights_.clear();
+  drawables_.clear();
+  anyLight_ = false;
+  picturesResolved_ = false;
+  for (const auto& object : game.objects()) {
+    if (!object->activeInHierarchy() || object->isRemoved()) continue;
+    // Only an object's first camera and first light count (as Object::get finds them): a
+    // second one behind a switched-off first stays dark.
+    bool cameraSeen = false, lightSeen = false;
+    for (const auto& component : object->components()) {
+      Component* c = component.get();
+      if (const auto* renderer = dynamic_cast<const Renderer*>(c)) {
+        if (renderer->enabled()) gatherRenderer(*renderer);
+      } else if (const auto* text = dynamic_cast<const TextMesh*>(c)) {
+        if (text->enabled()) gatherText(*text);
+      } else if (const auto* light = dynamic_cast<const Light*>(c); light && !lightSeen) {
+        lightSeen = true;
+        if (light->enabled()) gatherLight(*light);
+      } else if (auto* camera = dynamic_cast<Camera*>(c); camera && !cameraSeen) {
+        cameraSeen = true;
+        if (camera->enabled()) cameras_.push_back(camera);
+      }
+    }
+  }
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  const Color& ambient = game.renderSettings().ambientLight;
+  ambient_ = glm::vec3(ambient.r, ambient.g, ambient.b);
+}
+
+void GlDrawer::gatherRenderer(const Renderer& r) {
+  // Wholly clear: nothing to see, and skipping it spares a fill (a veil waiting at alpha 0
+  // covers the whole screen).
+  if (!r.visible || r.material.color.a <= 0.0f) return;
+  const Object& object = r.object();
+  Drawable& d = drawables_.emplace_back();
+  d.renderer = &r;
+  d.sortingOrder = r.sortingOrder;
+  d.position = object.position();
+  d.figure = figurePlace(object);
+  if (r.mesh == "bar") return;
+  d.place = d.figure * object.localToWorld();
+  d.model = models_.find(r.mesh);
+  if (d.model)
+    d.animator = animatorOf(object);
+  else
+    d.up = glm::normalize(object.rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void GlDrawer::gatherText(const TextMesh& t) {
+  if (t.text.empty()) return;
+  const Object& object = t.object();
+  Drawable& d = drawables_.emplace_back();
+  d.text = &t;
+  d.position = object.position();
+  d.figure = figurePlace(object);
+  d.place = d.figure * object.localToWorld();
+  d.texture = ~0u;
+  d.seeThrough = true;
+}
+
+void GlDrawer::gatherLight(const Light& light) {
+  anyLight_ = true;
+  const Object& object = light.object();
+  const glm::vec3 color = glm::vec3(light.color.r, light.color.g, light.color.b) * light.intensity;
+  if (light.type == Light::Type::Directional)
+    suns_.push_back({-object.forward(), color});
+  else if (light.range > 0.0f && light.intensity > 0.0f)
+    sceneLights_.push_back({&light, object.position(), 0.0f});
+}
+
+void GlDrawer::resolvePictures() {
+  // Pictures are made on first use and numbered as they are made, and the number orders level
+  // neighbours: so they are asked for in one fixed order (every drawable's own first, then
+  // the material's), and not at all in a frame that no camera draws.
+  picturesResolved_ = true;
+  for (Drawable& d : drawables_) {
+    if (!d.renderer) continue;
+    const Renderer& r = *d.renderer;
+    const bool own = r.mesh == "bar" || modelExists(r.mesh);  // colours of their own, no picture
+    d.texture = textures_.texture(own ? std::string() : r.material.mainTexture).id;
+  }
+  for (Drawable& d : drawables_) {
+    if (!d.renderer) continue;
+    const Material& m = d.renderer->material;
+    d.seeThrough = m.color.a < 0.999f || textures_.texture(m.mainTexture).seeThrough;
+    if (!d.model && d.renderer->mesh != "bar") d.picture = &textures_.texture(m.mainTexture);
+  }
 }
 
 void GlDrawer::useNearLights() {
@@ -542,8 +641,27 @@ void GlDrawer::useNearLights() {
 }
 
 void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
-  // The camera's part of the screen, in pixels.
   const Screen& screen = game.screen();
+  CameraView view;
+  if (!openViewport(screen, camera, first, view)) return;
+  if (!picturesResolved_) resolvePictures();
+  const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
+  const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  lightForCamera(view);
+  const auto firstClear = orderForCamera(view, cameraForward);
+  beginPass(viewProjection);
+  litPass_ = !nearLights_.empty();
+  batchItems(view, cameraForward, firstClear);
+  endPass();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screen.width, screen.height);
+}
+
+bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view) {
+  // The camera's part of the screen, in pixels.
   const float screenW = static_cast<float>(screen.width), screenH = static_cast<float>(screen.height);
   const glm::vec4 part = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
   const int x0 = static_cast<int>(std::lround(part.x * screenW));
@@ -555,8 +673,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (x1 <= x0 || y1 <= y0) return;
-  CameraView view = camera.view();
+  if (x1 <= x0 || y1 <= y0) return false;
+  view = camera.view();
   view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
   glViewport(x0, y0, x1 - x0, y1 - y0);
   if (!wholeScreen) {
@@ -567,125 +685,83 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   } else if (!first) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
-  const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  return true;
+}
 
-  // Lights of the scene, for the flat meshes' tint.
-  std::vector<Sun>& suns = suns_;
-  suns.clear();
-  nearLights_.clear();
-  bool anyLight = false;
-  for (const auto& object : game.objects()) {
-    const Light* light = object->get<Light>();
-    if (!light || !usable(*light)) continue;
-    anyLight = true;
-    const glm::vec3 color = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
-    if (light->type == Light::Type::Directional)
-      suns.push_back({-object->forward(), color});
-    else if (light->range > 0.0f && light->intensity > 0.0f)
-      nearLights_.push_back({light, object->position(), glm::distance(object->position(), view.position)});
-  }
-  const bool litPass = !nearLights_.empty();
-  if (litPass) useNearLights();
-  const Color& ambient = game.renderSettings().ambientLight;
-  ambient_ = glm::vec3(ambient.r, ambient.g, ambient.b);
-  anyLight_ = anyLight;
-  // The light of the side of a flat mesh that the camera sees: ambient and directional
-  // lights (the lit path adds the others per pixel), and that side's normal.
-  auto lightOn = [&](const Object& object) {
-    if (!anyLight) return SurfaceLight{glm::vec3(1.0f), glm::vec3(0.0f, 1.0f, 0.0f)};
-    glm::vec3 normal = glm::normalize(object.rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
-    if (glm::dot(normal, cameraForward) > 0.0f) normal = -normal;  // the side the camera sees
-    glm::vec3 sum(ambient.r, ambient.g, ambient.b);
-    for (const Sun& sun : suns) sum += sun.color * std::max(0.0f, glm::dot(normal, sun.towards));
-    return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
-  };
+void GlDrawer::lightForCamera(const CameraView& view) {
+  nearLights_ = sceneLights_;
+  for (NearLight& near : nearLights_) near.distance = glm::distance(near.position, view.position);
+  if (!nearLights_.empty()) useNearLights();
+}
 
+std::vector<GlDrawer::Item>::iterator GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
   items_.clear();
-  size_t order = 0;
-  for (const auto& object : game.objects()) {
-    if (!object->activeInHierarchy() || object->isRemoved()) continue;
-    for (const auto& component : object->components()) {
-      if (!component->enabled()) continue;
-      Item item;
-      item.order = order++;
-      if (auto* r = dynamic_cast<const Renderer*>(component.get())) {
-        // Wholly clear: nothing to see, and skipping it spares a fill (a veil waiting at alpha 0
-        // covers the whole screen).
-        if (!r->visible || r->material.color.a <= 0.0f) continue;
-        item.renderer = r;
-        item.sortingOrder = r->sortingOrder;
-        const bool own = r->mesh == "bar" || GlModels::isModelName(r->mesh);  // colours of their own, no picture
-        item.texture = textures_.texture(own ? std::string() : r->material.mainTexture).id;
-      } else if (auto* t = dynamic_cast<const TextMesh*>(component.get())) {
-        if (t->text.empty()) continue;
-        item.text = t;
-        item.texture = ~0u;
-      } else {
-        continue;
-      }
-      item.distance = glm::dot(object->position() - view.position, cameraForward);
-      item.depth = std::llround(static_cast<double>(item.distance) * 1e4);
-      items_.push_back(item);
-    }
+  for (const Drawable& d : drawables_) {
+    const float distance = glm::dot(d.position - view.position, cameraForward);
+    items_.push_back({&d, std::llround(static_cast<double>(distance) * 1e4)});
   }
-  auto seeThrough = [&](const Item& item) {
-    if (item.text) return true;
-    return item.renderer->material.color.a < 0.999f || textures_.texture(item.renderer->material.mainTexture).seeThrough;
-  };
-  auto firstClear = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) { return !seeThrough(i); });
+  auto firstClear = std::stable_partition(items_.begin(), items_.end(),
+                                          [](const Item& i) { return !i.drawable->seeThrough; });
   std::stable_sort(firstClear, items_.end(), [](const Item& a, const Item& b) {
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.drawable->sortingOrder != b.drawable->sortingOrder) return a.drawable->sortingOrder < b.drawable->sortingOrder;
     if (a.depth != b.depth) return a.depth > b.depth;
-    return a.texture < b.texture;  // level neighbours of one picture draw in one call
+    return a.drawable->texture < b.drawable->texture;  // level neighbours of one picture draw in one call
   });
+  return firstClear;
+}
 
-  beginPass(viewProjection);
-  litPass_ = litPass;
-  for (auto it = items_.begin(); it != items_.end(); ++it) {
+GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForward) const {
+  if (!anyLight_) return SurfaceLight{glm::vec3(1.0f), glm::vec3(0.0f, 1.0f, 0.0f)};
+  glm::vec3 normal = d.up;
+  if (glm::dot(normal, cameraForward) > 0.0f) normal = -normal;  // the side the camera sees
+  glm::vec3 sum = ambient_;
+  for (const Sun& sun : suns_) sum += sun.color * std::max(0.0f, glm::dot(normal, sun.towards));
+  return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
+}
+
+void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward,
+                          std::vector<Item>::const_iterator firstClear) {
+  for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
     blend_ = it >= firstClear;
-    if (it->renderer) {
-      const Renderer& r = *it->renderer;
-      const Object& object = r.object();
-      const glm::vec4 color = r.material.color.toVec4();
-      const glm::mat4 figure = figurePlace(object);
-      if (r.mesh == "bar") {
-        addBar(r, view.rotation, figure, figure[0][0]);  // a uniform scaling: its first entry is the scale
-        continue;
-      }
-      if (const Model* model = models_.find(r.mesh)) {
-        addModel(*model, animatorPose(animatorOf(object)), figure * object.localToWorld(), textures_.texture(""),
-                 color);
-        continue;
-      }
-      const SurfaceLight light = lightOn(object);
-      const GlTexture& texture = textures_.texture(r.material.mainTexture);
-      // A round picture shown whole needs no fan: the quad shows the same disc.
-      const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
-      const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
-      add(mesh.vertices, figure * object.localToWorld(), texture, color, r.material.textureScale,
-          r.material.textureOffset, &light);
-    } else {
-      const TextMesh& t = *it->text;
-      const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
-      if (!texture) continue;
-      const float line = t.characterSize * 0.1f * static_cast<float>(t.fontSize > 0 ? t.fontSize : 10);
-      const float perPixel = line / static_cast<float>(textures_.lineSkip(kWorldTextPixels));
-      const float width = static_cast<float>(texture->width) * perPixel;
-      const float height = static_cast<float>(texture->height) * perPixel;
-      glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(-anchorColumn(t.anchor) * width,
-                                                                  -anchorRow(t.anchor) * height, 0.0f));
-      place = glm::scale(place, glm::vec3(width, height, 1.0f));
-      add(textQuad_.vertices, figurePlace(t.object()) * t.object().localToWorld() * place, *texture,
-          t.color.toVec4(), texture->uvSize(), texture->uvOrigin());
-    }
+    const Drawable& d = *it->drawable;
+    if (d.renderer)
+      addRenderer(d, view, cameraForward);
+    else
+      addText(d);
   }
-  endPass();
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, screen.width, screen.height);
+}
+
+void GlDrawer::addRenderer(const Drawable& d, const CameraView& view, glm::vec3 cameraForward) {
+  const Renderer& r = *d.renderer;
+  const glm::vec4 color = r.material.color.toVec4();
+  if (r.mesh == "bar") {
+    addBar(r, view.rotation, d.figure, d.figure[0][0]);  // a uniform scaling: its first entry is the scale
+    return;
+  }
+  if (d.model) {
+    addModel(*d.model, animatorPose(d.animator), d.place, textures_.texture(""), color);
+    return;
+  }
+  const SurfaceLight light = lightOn(d, cameraForward);
+  const GlTexture& texture = *d.picture;
+  // A round picture shown whole needs no fan: the quad shows the same disc.
+  const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
+  const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
+  add(mesh.vertices, d.place, texture, color, r.material.textureScale, r.material.textureOffset, &light);
+}
+
+void GlDrawer::addText(const Drawable& d) {
+  const TextMesh& t = *d.text;
+  const GlTexture* texture = textures_.text(t.text, kWorldTextPixels, t.alignment);
+  if (!texture) return;
+  const float line = t.characterSize * 0.1f * static_cast<float>(t.fontSize > 0 ? t.fontSize : 10);
+  const float perPixel = line / static_cast<float>(textures_.lineSkip(kWorldTextPixels));
+  const float width = static_cast<float>(texture->width) * perPixel;
+  const float height = static_cast<float>(texture->height) * perPixel;
+  glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(-anchorColumn(t.anchor) * width,
+                                                              -anchorRow(t.anchor) * height, 0.0f));
+  place = glm::scale(place, glm::vec3(width, height, 1.0f));
+  add(textQuad_.vertices, d.place * place, *texture, t.color.toVec4(), texture->uvSize(), texture->uvOrigin());
 }
 
 void GlDrawer::drawInterface(Game& game) {

@@ -13,7 +13,9 @@
 //
 // Drawing is batched: meshes are transformed on the CPU into one stream of vertices, and
 // each run of items with the same texture is one GL draw call (texts share an atlas), so a
-// battle of a hundred columns takes a few dozen calls, not hundreds.
+// battle of a hundred columns takes a few dozen calls, not hundreds. The objects are walked
+// once a frame, whatever the number of cameras: what they draw is gathered by kind, and
+// each camera only orders and batches that.
 //  2. the retained interface (UIImage, UIText, UIButton) in creation order, screen pixels.
 //     An enabled UIOutline frames its object's image (or bare button) in its effectColor,
 //     just outside the element, |effectDistance| wide but at least kLeastOutline points; on
@@ -32,7 +34,7 @@
 //           scale 1 (x and y of its object's world scale stretch it), centred on its object.
 //           Its left part, material.textureScale.x (0..1) of its width, is the fill in the
 //           material's colour; the rest is dark. Not lit, textures ignored.
-//   "model/..."  the castle battle's low-polygon models (GlModels.h lists them): per-part
+//   "model/..."  the castle battle's low-polygon models (art/Models.h lists them): per-part
 //           colours tinted by the material, flat-shaded, lit per face. Units are posed by the
 //           Animator on their object or the nearest of its ancestors that has one. A unit is
 //           drawn kFigureScale times its size about its object's position (its feet), and so
@@ -67,7 +69,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "device/GlModels.h"
+#include "art/Model.h"
+#include "art/Models.h"
 #include "device/GlTextures.h"
 
 namespace outposts {
@@ -77,8 +80,11 @@ class Game;
 class Light;
 class Object;
 class Renderer;
+class TextMesh;
 class UIOutline;
+struct CameraView;
 struct Rect;
+struct Screen;
 
 class GlDrawer {
  public:
@@ -132,6 +138,7 @@ class GlDrawer {
     glm::vec3 position;
     float distance;  // from the camera
   };
+  struct Drawable;
   struct Item;
   struct Sun {  // a directional light of the scene
     glm::vec3 towards;  // from the surface to the light
@@ -144,7 +151,30 @@ class GlDrawer {
 
   Mesh makeMesh(const std::vector<Vertex>& vertices);
   const Mesh& meshFor(const std::string& name) const;
+  // The frame's stages. Gathering walks the objects once a frame and keeps what they draw by
+  // kind (cameras, lights, drawables), with all that no camera changes; each camera then
+  // opens its viewport, takes its nearest lights, orders the drawables for its view, and
+  // batches and draws them.
+  void gatherFrame(Game& game);
+  void gatherRenderer(const Renderer& renderer);
+  void gatherText(const TextMesh& text);
+  void gatherLight(const Light& light);
+  // The drawables' textures, asked for once a frame when the first camera draws.
+  void resolvePictures();
   void drawCamera(Game& game, Camera& camera, bool first);
+  // Clears the camera's part of the screen and draws into it; false when that part is empty.
+  bool openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view);
+  // The point and spot lights nearest the camera, for the lit shader.
+  void lightForCamera(const CameraView& view);
+  // items_: the opaque drawables in creation order, then (from the returned place) the
+  // see-through ones by sortingOrder, far to near, and by texture.
+  std::vector<Item>::iterator orderForCamera(const CameraView& view, glm::vec3 cameraForward);
+  void batchItems(const CameraView& view, glm::vec3 cameraForward, std::vector<Item>::const_iterator firstClear);
+  void addRenderer(const Drawable& drawable, const CameraView& view, glm::vec3 cameraForward);
+  void addText(const Drawable& drawable);
+  // The light of the side of a flat mesh that the camera sees: ambient and directional
+  // lights (the lit path adds the others per pixel), and that side's normal.
+  SurfaceLight lightOn(const Drawable& drawable, glm::vec3 cameraForward) const;
   void drawInterface(Game& game);
   void drawGui(Game& game);
   void drawPointer(Game& game);
@@ -177,19 +207,23 @@ class GlDrawer {
   };
 
   GlTextures textures_;
-  GlModels models_;
-  std::vector<Sun> suns_;       // of this camera pass
-  glm::vec3 ambient_{1.0f};     // of this camera pass
+  ModelCache models_;
+  // Gathered once a frame.
+  std::vector<Camera*> cameras_;         // usable ones, in increasing depth
+  std::vector<Sun> suns_;
+  std::vector<NearLight> sceneLights_;   // point and spot lights that reach anything
+  std::vector<Drawable> drawables_;      // renderers and world texts, in creation order
+  bool picturesResolved_ = false;
+  glm::vec3 ambient_{1.0f};
   bool anyLight_ = false;       // the scene has a Light: surfaces are lit
   Program plain_, lit_;
   LightUniforms lights_;
-  std::vector<NearLight> nearLights_;
+  std::vector<NearLight> nearLights_;  // of this camera pass, nearest first
   bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
   bool systemPointerShown_ = true;  // as SDL starts
-  std::vector<Item> items_;
-  std::vector<Camera*> cameras_;
+  std::vector<Item> items_;  // of this camera pass
   int drawCalls_ = 0;
   std::vector<BatchVertex> batch_;
   std::vector<Run> runs_;

@@ -29,6 +29,8 @@ OffscreenTarget::~OffscreenTarget() {
 
 void OffscreenTarget::bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
+void OffscreenTarget::finish() const { glFinish(); }
+
 std::vector<uint8_t> OffscreenTarget::readPixels() const {
   const size_t stride = static_cast<size_t>(width_) * 4;
   std::vector<uint8_t> bottomUp(stride * static_cast<size_t>(height_));

@@ -12,7 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "device/SoundClips.h"
+#include "art/Sounds.h"
 #include "platform/Audio.h"
 #include "platform/Object.h"
 
@@ -76,22 +76,22 @@ bool SdlAudio::openMixer() {
   return true;
 }
 
-void SdlAudio::addClip(const std::string& name, const std::vector<float>& mono) {
+void SdlAudio::addClip(const std::string& name, const Sound& sound) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, frequency_, format, static_cast<Uint8>(channels), frequency) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, sound.rate, format, static_cast<Uint8>(channels), frequency) < 0)
     return;
-  const size_t bytes = mono.size() * sizeof(float);
+  const size_t bytes = sound.samples.size() * sizeof(float);
   Clip clip;
   clip.samples.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-  std::memcpy(clip.samples.data(), mono.data(), bytes);
+  std::memcpy(clip.samples.data(), sound.samples.data(), bytes);
   cvt.buf = clip.samples.data();
   cvt.len = static_cast<int>(bytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return;
   clip.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  clip.seconds = static_cast<double>(mono.size()) / static_cast<double>(frequency_);
+  clip.seconds = sound.seconds();
   clip.chunk = Mix_QuickLoad_RAW(clip.samples.data(), static_cast<Uint32>(clip.samples.size()));
   if (clip.chunk) clips_[name] = std::move(clip);  // the vector's buffer moves with it
 }
@@ -100,18 +100,18 @@ void SdlAudio::makeClips() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency_, &format, &channels);
-  for (const std::string& name : soundclips::names()) addClip(name, soundclips::make(name, frequency_));
+  for (const std::string& name : soundNames()) addClip(name, makeSound(name, frequency_));
 }
 
 const SdlAudio::Clip* SdlAudio::clipFor(const std::string& name) {
-  auto it = clips_.find(std::string(soundclips::key(name)));
+  auto it = clips_.find(std::string(soundKey(name)));
   if (it != clips_.end()) return &it->second;
   if (unknown_.insert(name).second) log_.write("No sound named \"" + name + "\"; it plays as silence.");
   return nullptr;
 }
 
 double SdlAudio::clipSeconds(const std::string& clip) const {
-  auto it = clips_.find(std::string(soundclips::key(clip)));
+  auto it = clips_.find(std::string(soundKey(clip)));
   return it == clips_.end() ? 0.0 : it->second.seconds;
 }
 

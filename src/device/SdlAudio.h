@@ -1,9 +1,9 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// Every clip of soundclips (SoundClips.h) is made once, when the mixer opens, into a chunk
-// in the device's own format; "sfx/NAME" is NAME. Any other name plays as silence, with
-// one log line per name.
+// Every clip of the art layer (art/Sounds.h) is made once, when the mixer opens, and
+// converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any other name
+// plays as silence, with one log line per name.
 //
 // Each AudioSource gets its own mixer channel for play() and more channels for its
 // one-shots, so one source never cuts another's sound; a source's volume times the
@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "art/Sound.h"
 #include "device/DeviceLog.h"
 #include "platform/Services.h"
 
@@ -67,7 +68,7 @@ class SdlAudio final : public AudioPlayback {
 
   bool openMixer();
   void makeClips();
-  void addClip(const std::string& name, const std::vector<float>& mono);
+  void addClip(const std::string& name, const Sound& sound);
   const Clip* clipFor(const std::string& name);
   int freeChannel();
   void applyVolume(int channel);

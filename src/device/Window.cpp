@@ -90,7 +90,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowFault& 
   SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
   window->vsync_ = !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
   if (options.hidden) SDL_GL_SetSwapInterval(0);
-  window->lastPresent_ = window->lastFrame_ = SDL_GetPerformanceCounter();
   return window;
 }
 
@@ -112,23 +111,6 @@ glm::ivec2 Window::sizeInPixels() const {
   return {w, h};
 }
 
-void Window::present(bool pace) {
-  SDL_GL_SwapWindow(window_);
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  if (pace) {
-    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-    double rest = kFrameSeconds - elapsed;
-    // SDL_Delay takes whole milliseconds; rounding down never makes a frame late.
-    if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
-  }
-  lastPresent_ = SDL_GetPerformanceCounter();
-}
-
-double Window::frameSeconds() {
-  uint64_t now = SDL_GetPerformanceCounter();
-  double seconds = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  lastFrame_ = now;
-  return seconds;
-}
+void Window::present() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace outposts

@@ -1,13 +1,12 @@
 // Window: the desktop (or phone) window with its OpenGL ES 3.0 context, made through SDL2.
 //
-// One per process, owned by the runner that plays in it; the GL context is current on the
+// One per process, owned by the run that plays in it; the GL context is current on the
 // calling thread from open() until the window is destroyed, and every GL call of the device
 // happens on that thread. Sizes come in two units: points (what the window system lays out)
 // and pixels (what GL draws into); on a high-density screen a point is several pixels. The
 // engine works in pixels throughout.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -59,15 +58,8 @@ class Window {
   glm::ivec2 sizeInPixels() const;  // the drawable: what GL renders into
   bool hasVsync() const { return vsync_; }
 
-  // Shows the frame just drawn. Then, so that the game runs at 60 frames a second on
-  // screens without vertical sync (a virtual display, a driver that ignores the request),
-  // sleeps away whatever is left of 1/60 s since the previous present(); with vsync the
-  // swap itself has already waited. `pace` false skips the sleep (screenshots).
-  void present(bool pace = true);
-
-  // Seconds since the previous call (the first call: since open()), from the system's
-  // high-resolution counter. The runner feeds it to Game::tick.
-  double frameSeconds();
+  // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
+  void present();
 
  private:
   Window() = default;
@@ -75,10 +67,6 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool vsync_ = false;
-  uint64_t lastPresent_ = 0;
-  uint64_t lastFrame_ = 0;
 };
-
-inline constexpr double kFrameSeconds = 1.0 / 60.0;
 
 }  // namespace outposts

@@ -1,7 +1,7 @@
 #include "frontend/BACKTOMENU.h"
 
-#include "frontend/FrontEndConfig.h"
 #include "frontend/nowLoading.h"
+#include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 

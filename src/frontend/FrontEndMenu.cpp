@@ -2,10 +2,10 @@
 
 #include "frontend/FrontEndConfig.h"
 #include "frontend/LinkBook.h"
-#include "frontend/TapPick.h"
 #include "frontend/nowLoading.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
+#include "platform/TapPick.h"
 
 namespace outposts {
 
@@ -23,9 +23,11 @@ void FrontEndMenu::awake() {
 void FrontEndMenu::start() { game().screen().sleepTimeout = -1; }
 
 Object* FrontEndMenu::handleTap() {
-  Object* tapped = pickReleaseTap(game(), hitInfo);
-  if (tapped) objectTapped = tapped;
-  return tapped;
+  const std::optional<RaycastHit> hit = pickTap(game(), TapMoment::Release);
+  if (!hit) return nullptr;
+  hitInfo = *hit;
+  objectTapped = hit->object;
+  return hit->object;
 }
 
 void FrontEndMenu::playSfx(const std::string& _sfx) {

@@ -1,6 +1,6 @@
 #include "frontend/SplashScreen.h"
 
-#include "frontend/FrontEndConfig.h"
+#include "game/SceneNames.h"
 #include "platform/Game.h"
 
 namespace outposts {

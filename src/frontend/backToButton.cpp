@@ -1,16 +1,18 @@
 #include "frontend/backToButton.h"
 
-#include "frontend/TapPick.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
+#include "platform/TapPick.h"
 
 namespace outposts {
 
 void backToButton::update() {
   // The tap is judged here rather than inside the step, so that frames without a tap on the
   // back button start nothing.
-  Object* tapped = pickReleaseTap(game(), hitInfo);
-  if (tapped && tapped->name() == "BackButton") startStep(tapStep());
+  const std::optional<RaycastHit> hit = pickTap(game(), TapMoment::Release);
+  if (!hit) return;
+  hitInfo = *hit;
+  if (hit->object->name() == "BackButton") startStep(tapStep());
 }
 
 Step backToButton::tapStep() {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/PresentationFlags.h"
 #include "platform/Component.h"
 #include "platform/Game.h"
-#include "results/PresentationFlags.h"
 
 namespace outposts {
 

@@ -9,9 +9,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/PresentationFlags.h"
 #include "platform/Component.h"
 #include "platform/Step.h"
-#include "results/PresentationFlags.h"
 
 namespace outposts {
 

@@ -134,6 +134,7 @@ class Game {
   const Clock& clock() const { return clock_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
+  const Random& random() const { return random_; }
   Log& log() { return log_; }
   void log(std::string line) { log_.write(std::move(line)); }
   PrefStore& prefs() { return *prefs_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/InputEvents.h"
+
 namespace outposts {
 namespace {
 
@@ -27,6 +29,12 @@ bool isButton(MouseButton b) { return static_cast<size_t>(b) < 3; }
 
 }  // namespace
 
+// The event is made only when someone listens, so play without capture costs a test.
+template <class MakeEvent>
+void Input::report(MakeEvent make) {
+  if (sink_) sink_->record(make());
+}
+
 std::string_view keyName(Key key) {
   const auto i = static_cast<size_t>(key);
   return i < kKeyNames.size() ? kKeyNames[i] : kKeyNames[0];
@@ -48,6 +56,7 @@ void Input::beginFrame() {
 }
 
 void Input::touchBegan(int64_t id, glm::vec2 position) {
+  report([&] { return InputEvent::touchBegan(id, position); });
   // A device that reuses an id starts that touch afresh rather than having two of it.
   if (Touch* t = findTouch(id)) {
     *t = Touch{id, TouchPhase::Began, position};
@@ -57,6 +66,7 @@ void Input::touchBegan(int64_t id, glm::vec2 position) {
 }
 
 void Input::touchMoved(int64_t id, glm::vec2 position) {
+  report([&] { return InputEvent::touchMoved(id, position); });
   Touch* t = findTouch(id);
   if (!t || isOver(t->phase)) return;
   // A touch that began this frame must still show Began, or the frame's readers miss it.
@@ -65,6 +75,7 @@ void Input::touchMoved(int64_t id, glm::vec2 position) {
 }
 
 void Input::touchEnded(int64_t id, glm::vec2 position) {
+  report([&] { return InputEvent::touchEnded(id, position); });
   Touch* t = findTouch(id);
   if (!t || isOver(t->phase)) return;
   t->phase = TouchPhase::Ended;
@@ -72,15 +83,20 @@ void Input::touchEnded(int64_t id, glm::vec2 position) {
 }
 
 void Input::touchCanceled(int64_t id) {
+  report([&] { return InputEvent::touchCanceled(id); });
   Touch* t = findTouch(id);
   if (!t || isOver(t->phase)) return;
   t->phase = TouchPhase::Canceled;
 }
 
-void Input::mouseMoved(glm::vec2 position) { mousePosition_ = position; }
+void Input::mouseMoved(glm::vec2 position) {
+  report([&] { return InputEvent::mouseMoved(position); });
+  mousePosition_ = position;
+}
 
 void Input::mouseButtonDown(MouseButton button) {
   if (!isButton(button)) return;
+  report([&] { return InputEvent::buttonDown(button); });
   ButtonState& b = mouse_[index(button)];
   if (!b.held) b.down = true;
   b.held = true;
@@ -88,6 +104,7 @@ void Input::mouseButtonDown(MouseButton button) {
 
 void Input::mouseButtonUp(MouseButton button) {
   if (!isButton(button)) return;
+  report([&] { return InputEvent::buttonUp(button); });
   ButtonState& b = mouse_[index(button)];
   // After releaseAll the device may still deliver the real release; a second up edge
   // would read as a click nobody made.
@@ -96,10 +113,14 @@ void Input::mouseButtonUp(MouseButton button) {
   b.held = false;
 }
 
-void Input::wheel(float delta) { wheel_ += delta; }
+void Input::wheel(float delta) {
+  report([&] { return InputEvent::wheel(delta); });
+  wheel_ += delta;
+}
 
 void Input::keyDown(Key key) {
   if (!isRealKey(key)) return;
+  report([&] { return InputEvent::keyDown(key); });
   KeyState& k = keys_[idx(key)];
   if (!k.held) k.pressed = true;  // auto-repeat is not a new press
   k.held = true;
@@ -107,6 +128,7 @@ void Input::keyDown(Key key) {
 
 void Input::keyUp(Key key) {
   if (!isRealKey(key)) return;
+  report([&] { return InputEvent::keyUp(key); });
   KeyState& k = keys_[idx(key)];
   if (!k.held) return;  // as for the mouse: no release edge for a key that is not down
   k.released = true;
@@ -114,6 +136,7 @@ void Input::keyUp(Key key) {
 }
 
 void Input::releaseAll() {
+  report([] { return InputEvent::releaseAll(); });
   for (ButtonState& b : mouse_) {
     if (b.held) b.up = true;
     b.held = false;

@@ -3,7 +3,9 @@
 // Owned by Game. The device (or a headless script) fills it before each frame with
 // beginFrame() followed by the event calls; components read it during the frame. Screen
 // points are pixels with the origin at the bottom-left corner of the screen, y upwards.
-// Edge flags (down, up, pressed, released, touch phases) last exactly one frame.
+// Edge flags (down, up, pressed, released, touch phases) last exactly one frame. A sink, when
+// set, hears every filling call as it is made (InputEvents.h): that is how a battle's input
+// is recorded for its replay and sent to the other peers of a match.
 #pragma once
 
 #include <array>
@@ -44,6 +46,8 @@ enum class Key : uint8_t {
 std::string_view keyName(Key key);
 Key keyFromName(std::string_view name);  // Key::Unknown for a name that is not a key
 
+class InputSink;
+
 class Input {
  public:
   // --- Filling (device or script), once per frame before Game::tick ---
@@ -59,6 +63,11 @@ class Input {
   void keyDown(Key key);
   void keyUp(Key key);
   void releaseAll();  // every key and button up, every touch canceled (the window lost focus)
+
+  // --- Capture: the sink (null: none, not owned) hears each filling call above but
+  // beginFrame, in order; calls for no key or no button are left out, as they do nothing ---
+  void setSink(InputSink* sink) { sink_ = sink; }
+  InputSink* sink() const { return sink_; }
 
   // --- Reading (components) ---
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -89,12 +98,15 @@ class Input {
   static size_t index(MouseButton b) { return static_cast<size_t>(b); }
   static size_t idx(Key k) { return static_cast<size_t>(k); }
   Touch* findTouch(int64_t id);
+  template <class MakeEvent>
+  void report(MakeEvent make);
 
   std::vector<Touch> touches_;
   std::array<ButtonState, 3> mouse_{};
   glm::vec2 mousePosition_{0.0f};
   float wheel_ = 0.0f;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  InputSink* sink_ = nullptr;
 };
 
 }  // namespace outposts

@@ -2,26 +2,23 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <variant>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 #include <glm/geometric.hpp>
 
 #include "platform/Game.h"
+#include "platform/NavMeshBake.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 
 namespace outposts {
 namespace {
 
-constexpr unsigned short kWalkFlag = 1;  // Detour's default filter passes any non-zero flag
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxQueryNodes = 4096;
 // What every agent's crowd step does, and how far (in radii) it looks for neighbours, in a
@@ -31,37 +28,9 @@ constexpr unsigned char kFullWork = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACL
 constexpr float kFullQueryRange = 12.0f;
 constexpr float kThinQueryRange = 5.0f;
 
-// Recast's log, collected so that a failed build can say why.
-class BuildContext : public rcContext {
- public:
-  BuildContext() : rcContext(true) {}
-  std::string errors;
-
- protected:
-  void doLog(const rcLogCategory category, const char* message, const int) override {
-    if (category != RC_LOG_ERROR) return;
-    if (!errors.empty()) errors += "; ";
-    errors += message;
-  }
-};
-
-struct HeightfieldFree { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactFree { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourFree { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshFree { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailFree { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
 struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
 struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
 struct CrowdFree { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
-
-std::array<glm::vec3, 8> corners(const Box& box) {
-  std::array<glm::vec3, 8> out;
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
-    out[i] = box.center + box.rotation * (sign * box.halfExtents);
-  }
-  return out;
-}
 
 Box boundingBox(const Shape& shape) {
   if (const Box* box = std::get_if<Box>(&shape)) return *box;
@@ -79,52 +48,6 @@ void collect(const Game& game, std::string_view tag, std::vector<Box>& out) {
     for (const auto& c : o->components())
       if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
         out.push_back(boundingBox(collider->worldShape()));
-}
-
-// The 12 triangles of a box, each wound so that Recast's normal (e0 × e1) points out.
-void appendBoxTriangles(const Box& box, std::vector<float>& verts, std::vector<int>& tris) {
-  static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-  const auto c = corners(box);
-  const int base = static_cast<int>(verts.size() / 3);
-  for (const glm::vec3& p : c) verts.insert(verts.end(), {p.x, p.y, p.z});
-  for (const auto& face : kFaces) {
-    for (const auto& [a, b, d] : {std::array{face[0], face[1], face[2]}, std::array{face[0], face[2], face[3]}}) {
-      const glm::vec3 normal = glm::cross(c[b] - c[a], c[d] - c[a]);
-      const glm::vec3 outward = (c[a] + c[b] + c[d]) / 3.0f - box.center;
-      if (glm::dot(normal, outward) >= 0.0f)
-        tris.insert(tris.end(), {base + a, base + b, base + d});
-      else
-        tris.insert(tris.end(), {base + a, base + d, base + b});
-    }
-  }
-}
-
-// The convex hull of the box's footprint on the ground plane (x, z), counter-clockwise,
-// as Recast's convex-area marking wants it: [(x, y, z) * n].
-int footprint(const Box& box, std::array<float, 8 * 3>& out) {
-  auto c = corners(box);
-  std::sort(c.begin(), c.end(), [](glm::vec3 p, glm::vec3 q) { return p.x < q.x || (p.x == q.x && p.z < q.z); });
-  auto cross = [](glm::vec3 o, glm::vec3 a, glm::vec3 b) {
-    return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
-  };
-  std::array<glm::vec3, 16> hull;
-  int k = 0;
-  for (int i = 0; i < 8; ++i) {  // lower chain, then upper (Andrew's monotone chain)
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], c[i]) <= 0.0f) --k;
-    hull[k++] = c[i];
-  }
-  for (int i = 6, lower = k + 1; i >= 0; --i) {
-    while (k >= lower && cross(hull[k - 2], hull[k - 1], c[i]) <= 0.0f) --k;
-    hull[k++] = c[i];
-  }
-  const int n = std::max(0, k - 1);
-  for (int i = 0; i < n; ++i) {
-    out[i * 3] = hull[i].x;
-    out[i * 3 + 1] = hull[i].y;
-    out[i * 3 + 2] = hull[i].z;
-  }
-  return n;
 }
 
 glm::vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -175,148 +98,51 @@ void Navigation::clear() {
 bool Navigation::build(const NavMeshSource& source) {
   clear();
   source_ = source;
-  auto fail = [&](const std::string& why) {
-    game_.log("Navigation mesh not built: " + why);
-    clear();
-    return false;
-  };
-  if (source.walkable.empty()) return fail("no walkable ground");
-  if (!(source.cellSize > 0.0f) || !(source.cellHeight > 0.0f) || !(source.agentHeight > 0.0f) ||
-      !(source.agentRadius >= 0.0f))
-    return fail("cell sizes and agent height must be positive, agent radius not negative");
-
-  std::vector<float> verts;
-  std::vector<int> tris;
-  for (const Box& box : source.walkable) appendBoxTriangles(box, verts, tris);
-  const int nv = static_cast<int>(verts.size() / 3);
-  const int nt = static_cast<int>(tris.size() / 3);
-
-  rcConfig cfg{};
-  cfg.cs = source.cellSize;
-  cfg.ch = source.cellHeight;
-  cfg.walkableSlopeAngle = source.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(source.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(source.maxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(source.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = cfg.cs * 6.0f;
-  cfg.detailSampleMaxError = cfg.ch;
-  // Recast puts the ground at the top of the voxel it falls in. With the heightfield's
-  // floor on a multiple of the cell height and the ground sunk by a hair, ground at such a
-  // height (y = 0 above all) comes out exact instead of one voxel high.
-  for (size_t i = 1; i < verts.size(); i += 3) verts[i] -= source.cellHeight * 1e-3f;
-  rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-  cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - cfg.ch;
-  cfg.bmax[1] += source.agentHeight;  // room above the highest ground
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-  BuildContext ctx;
-  auto failed = [&](const char* step) {
-    return fail(std::string(step) + (ctx.errors.empty() ? "" : " (" + ctx.errors + ")"));
-  };
-
-  std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return failed("heightfield");
-  std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb))
-    return failed("rasterization");
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-  std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return failed("compact heightfield");
-  solid.reset();
-
-  // Obstacles are carved before the erosion, so that it keeps agentRadius from them too.
-  for (const Box& box : source.obstacles) {
-    std::array<float, 8 * 3> hull{};
-    const int n = footprint(box, hull);
-    if (n < 3) continue;  // a box with no footprint blocks nothing
-    float lo = 1e30f, hi = -1e30f;
-    for (const glm::vec3& p : corners(box)) {
-      lo = std::min(lo, p.y);
-      hi = std::max(hi, p.y);
-    }
-    rcMarkConvexPolyArea(&ctx, hull.data(), n, lo - source.agentHeight, hi, RC_NULL_AREA, *chf);
-  }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("erosion");
-  if (!rcBuildDistanceField(&ctx, *chf)) return failed("distance field");
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return failed("regions");
-
-  std::unique_ptr<rcContourSet, ContourFree> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return failed("contours");
-  std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return failed("polygon mesh");
-  std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return failed("detail mesh");
-  if (pmesh->npolys == 0) return fail("no walkable area is left after the obstacles and the agent radius");
-  if (pmesh->nverts >= 0xffff) return fail("too many vertices for one Detour tile");
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = source.agentHeight;
-  params.walkableRadius = source.agentRadius;
-  params.walkableClimb = source.maxClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour rejected the mesh data");
-
-  impl_->mesh.reset(dtAllocNavMesh());
-  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    impl_->mesh.reset();
-    return fail("Detour mesh init");
-  }
-  impl_->query.reset(dtAllocNavMeshQuery());
-  if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxQueryNodes)))
-    return fail("Detour query init");
+  NavMeshBakeResult baked = bakeNavMesh(source);
+  if (!baked.data) return failBuild(baked.fault);
+  const int polygons = baked.polygons;
+  if (!useMesh(baked)) return false;
   const size_t wanted = std::max(agents_.size(), static_cast<size_t>(kCrowdRoom));
   int room = kCrowdRoom;
   while (static_cast<size_t>(room) < wanted && room < kMaxAgents) room *= 2;
-  if (!makeCrowd(room)) return fail("Detour crowd init");
-  impl_->polygons = pmesh->npolys;
+  if (!makeCrowd(room)) return failBuild("Detour crowd init");
+  impl_->polygons = polygons;
+  rejoinAll();
+  return true;
+}
 
+bool Navigation::failBuild(const std::string& why) {
+  game_.log("Navigation mesh not built: " + why);
+  clear();
+  return false;
+}
+
+bool Navigation::useMesh(NavMeshBakeResult& baked) {
+  impl_->mesh.reset(dtAllocNavMesh());
+  if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(baked.data.get(), baked.size, DT_TILE_FREE_DATA))) {
+    impl_->mesh.reset();
+    return failBuild("Detour mesh init");
+  }
+  baked.data.release();  // the mesh frees it
+  impl_->query.reset(dtAllocNavMeshQuery());
+  if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kMaxQueryNodes)))
+    return failBuild("Detour query init");
+  return true;
+}
+
+void Navigation::rejoinAll() {
   if (!agents_.empty()) game_.movedTagged();  // they may stand a little elsewhere on the new mesh
   for (NavAgent* a : agents_) {
     join(*a);
-    if (a->hasPath_) {
-      glm::vec3 snapped;
-      if (nearestPoint(a->destination_, snapped)) {
-        a->destination_ = snapped;
-        if (!a->stopped_) request(*a);
-      } else {
-        a->hasPath_ = false;  // its destination is gone with the old ground
-      }
+    if (!a->hasPath_) continue;
+    glm::vec3 snapped;
+    if (nearestPoint(a->destination_, snapped)) {
+      a->destination_ = snapped;
+      if (!a->stopped_) request(*a);
+    } else {
+      a->hasPath_ = false;  // its destination is gone with the old ground
     }
   }
-  return true;
 }
 
 bool Navigation::makeCrowd(int room) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace outposts {
 
 class Game;
 class NavAgent;
+struct NavMeshBakeResult;
 
 // What the mesh is baked from. Walkable ground is the faces of the `walkable` boxes that
 // are no steeper than maxSlope (for a flat box, its top). Obstacles are cut out of the
@@ -114,6 +116,11 @@ class Navigation {
   friend class NavAgent;
   struct Impl;
 
+  // The build's last steps, after the bake: Detour's mesh and query on the baked tile, the
+  // crowd (makeCrowd), and every agent on the new mesh, heading on for its destination.
+  bool useMesh(NavMeshBakeResult& baked);  // takes the baked data
+  void rejoinAll();
+  bool failBuild(const std::string& why);  // logs why, keeps no mesh; false
   bool makeCrowd(int room);      // a new, empty crowd on the mesh
   void grow(NavAgent& waiting);  // a crowd with twice the room, the agents in it again
   void join(NavAgent& agent);    // into the crowd, at its object's position

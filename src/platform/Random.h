@@ -18,6 +18,10 @@ class Random {
   float range(float a, float b);         // in [min(a,b), max(a,b)], both ends possible
   int32_t range(int32_t a, int32_t b);   // in [a, b), upper end excluded; a when b <= a
 
+  // Where the generator stands: two sources of one state draw the same from there on
+  // (the state digest of a battle reads it).
+  uint64_t state() const { return state_; }
+
  private:
   uint64_t state_ = 0;
   uint64_t increment_ = 0;

@@ -120,9 +120,10 @@ SqlitePrefStore::OpenOutcome SqlitePrefStore::setUp(Fault& fault) {
       {&deleteAll_, kDeleteAllSql},
       {&checkpoint_, "PRAGMA wal_checkpoint(PASSIVE)"},
   };
-  for (const auto& [statement, sql] : statements) {
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+  for (const auto& entry : statements) {
     code = retryWhileBusy([&] {
-      return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
+      return sqlite3_prepare_v3(db_, entry.second, -1, SQLITE_PREPARE_PERSISTENT, entry.first, nullptr);
     });
     if (code != SQLITE_OK) return fail(code);
   }

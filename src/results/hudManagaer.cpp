@@ -1,21 +1,19 @@
 #include "results/hudManagaer.h"
 
-#include "frontend/FrontEndConfig.h"
-
 #include "battle/gameManager.h"
+#include "game/PresentationFlags.h"
+#include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/PresentationFlags.h"
-#include "results/TapPick.h"
+#include "platform/TapPick.h"
 
 namespace outposts {
 
 namespace {
 
 constexpr const char* kSoundKey = "soundEnabled";
-constexpr const char* kConquestMenu = "menu-c#";
 constexpr float kPausedTimeScale = 0.001f;
 constexpr float kShownHolderHeight = 4.0f;
 constexpr float kHiddenHolderHeight = -5.0f;
@@ -110,7 +108,7 @@ void hudManagaer::touchRecolor(Object& _obj) {
 
 Step hudManagaer::touchManager() {
   Game& g = game();
-  std::optional<glm::vec2> point = releasedTapPoint(g);
+  const std::optional<glm::vec2> point = tapPoint(g.input(), TapMoment::Release);
   if (!point) co_return;
   ray = g.physics().screenPointToRay(*point);
   hitInfo = g.physics().raycastFromScreen(*point);
@@ -141,9 +139,14 @@ Step hudManagaer::touchManager() {
   if (replay)
     g.loadScene(g.activeSceneName());
   else if (menu)
-    g.loadScene(kConquestMenu);
+    g.loadScene(scene::kConquestMenu);
   else
-    g.loadScene(backSceneOf(g.prefs()));  // "previousLevel", else the conquest level list
+    g.loadScene(backSceneOf(g.prefs()));
+}
+
+std::string backSceneOf(PrefStore& prefs) {
+  std::string previous = prefs.getString("previousLevel");
+  return previous.empty() ? std::string(scene::kConquestLevels) : previous;
 }
 
 }  // namespace outposts

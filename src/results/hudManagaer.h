@@ -5,7 +5,7 @@
 // One per battle scene. It owns the battle's pause (time scale 0.001 and the listener) and
 // the battle sound switch, whose value is process-wide (game.shared<hudManagaer::Shared>())
 // and is read anew from "soundEnabled" by every battle scene at its creation. Taps are
-// picked on release (results/TapPick.h) and recognised by the exact name of the object hit.
+// picked on release (platform/TapPick.h) and recognised by the exact name of the object hit.
 #pragma once
 
 #include <array>
@@ -19,6 +19,8 @@
 #include "platform/Step.h"
 
 namespace outposts {
+
+class PrefStore;
 
 class hudManagaer : public Component {
  public:
@@ -54,5 +56,9 @@ class hudManagaer : public Component {
 
   bool soundEnable() const;
 };
+
+// The scene the "_back" button leads to: the one named by "previousLevel", or the conquest
+// level list when nothing names one.
+std::string backSceneOf(PrefStore& prefs);
 
 }  // namespace outposts

@@ -1,16 +1,15 @@
 #include "results/winPlane.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "battle/gameManager.h"
+#include "game/DeveloperOptions.h"
+#include "game/PresentationFlags.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
-#include "results/DeveloperOptions.h"
-#include "results/PresentationFlags.h"
-#include "results/TapPick.h"
+#include "platform/TapPick.h"
 #include "results/rankManager.h"
 
 namespace outposts {
@@ -27,8 +26,6 @@ constexpr float kScanLineEnd = 0.7f;
 constexpr float kBadgeSpeed = 1.25f;
 constexpr float kBurstAngle = 200.0f;
 constexpr float kLeaveWait = 1.5f;
-constexpr int32_t kCampaignCounterLimit = 10;
-constexpr float kGoldLimit = 1200.0f;
 
 float smoothstep(float a, float b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -42,6 +39,11 @@ void setAlpha(Object& object, float alpha) {
 
 void enableCollider(Object& object, bool enabled) {
   if (auto* box = object.get<BoxCollider>()) box->setEnabled(enabled);
+}
+
+BattleOutcome outcomeOf(const gameManager::Shared& battle) {
+  return {battle.winOrLose, battle.gameFinishTime,
+          {battle.unitDestroyed, battle.unitLost, battle.baseCaptured, battle.baseLost, battle.successfullRetreat}};
 }
 
 }  // namespace
@@ -156,79 +158,40 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   activateAllChildrens(holder.get(), true);
   activateAllChildrens(xpBar.get(), true);
 
-  const auto d = static_cast<int32_t>(std::ceil(battle.gameFinishTime));
-  setText(battleDuration, durationText(d));
+  const std::string& scene = g.activeSceneName();
+  const CareerBefore before = readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene));
+  Random& random = g.random();
+  const BattleRewards rewards = battleRewards(outcomeOf(battle), before, _saveProgress,
+                                              [&random](int32_t from, int32_t to) { return random.range(from, to); });
+  setText(battleDuration, durationText(rewards.duration));
   setText(unitDestroyedText, std::to_string(battle.unitDestroyed));
   setText(unitLostText, std::to_string(battle.unitLost));
   setText(baseConqueredText, std::to_string(battle.baseCaptured));
   setText(baseLostText, std::to_string(battle.baseLost));
   setText(successfullRetreatText, std::to_string(battle.successfullRetreat));
-
-  moneyCollected = static_cast<float>(battle.unitDestroyed) * 1.1f;
-  moneyCollected -= static_cast<float>(battle.unitLost);
-  moneyCollected += static_cast<float>(30 * battle.baseCaptured);
-  moneyCollected -= static_cast<float>(15 * battle.baseLost);
-  moneyCollected += static_cast<float>(18 * battle.successfullRetreat);
-
-  Random& random = g.random();
-  PrefStore& prefs = g.prefs();
-
-  if (battle.winOrLose != "WIN") {
-    setText(winLoseText, "You Have Been Defeated !!");
-    if (Object* next = nextButton.get()) next->setActive(false);
-    if (Object* reload = reloadButton.get()) reload->setLocalPosition(kDefeatReplayPlace);
-    moneyCollected = 0.0f;
-    experienceGained = random.range(10, 100);
-    setText(experienceGainedText, std::to_string(experienceGained));
-    setText(moneyCollectedText, goldText(moneyCollected));
-    if (_saveProgress) {
-      PrefBatch save(prefs);  // the battle's keys land together, and survive a power cut
-      savingTail(d);
-      save.commit();
-    }
-    co_return;
-  }
-
-  setText(winLoseText, "You Win");
-  if (d <= 60) {
-    experienceGained = random.range(600, 800);
-    moneyCollected = 2.0f * moneyCollected + 220.0f;
-  } else if (d <= 150) {
-    experienceGained = random.range(300, 600);
-    moneyCollected = 1.3f * moneyCollected + 100.0f;
-  } else {
-    experienceGained = random.range(100, 250);
-    moneyCollected = 1.05f * moneyCollected;
-  }
-  if (moneyCollected < 0.0f) moneyCollected = static_cast<float>(random.range(10, 70));
-  if (moneyCollected > kGoldLimit) moneyCollected = kGoldLimit - static_cast<float>(random.range(5, 75));
-
+  experienceGained = rewards.experience;
+  moneyCollected = rewards.gold;
+  if (rewards.won)
+    showVictory(rewards, _saveProgress);
+  else
+    showDefeat();
   if (!_saveProgress) co_return;
 
   // From the record to the career totals, the battle's keys land together (or, should the
   // game stop halfway, not at all) and survive a power cut once committed.
-  PrefBatch save(prefs);
-  const std::string& scene = g.activeSceneName();
-  int32_t campaign = 1;
-  if (scene.find("One") != std::string::npos) g.log("currentCampaignID is: 1");
-  if (scene.find("Two") != std::string::npos) {
-    campaign = 2;
-    g.log("currentCampaignID is: 2");
-  }
-  const int32_t level = convertToInt(scene);
+  PrefBatch save(g.prefs());
+  writePrefs(g.prefs(), rewards.levelWrites);
+  savingTail(rewards);
+  save.commit();
+}
 
-  const std::string recordKey =
-      "userRecord_Level_" + std::to_string(level) + "_Campaign_" + std::to_string(campaign);
-  const float record = prefs.getFloat(recordKey);
-  if (record == 0.0f || static_cast<float>(d) < record) {
-    prefs.setFloat(recordKey, static_cast<float>(d));
-    moneyCollected += static_cast<float>(random.range(100, 200));
-    experienceGained += random.range(50, 200);
-  }
-
-  if (d <= prefs.getInt("tmpLevelGoldTime")) {
-    moneyCollected += static_cast<float>(random.range(200, 400));
-    experienceGained += random.range(150, 300);
+void winPlane::showVictory(const BattleRewards& rewards, bool saved) {
+  setText(winLoseText, "You Win");
+  if (!saved) return;  // the experience and gold texts keep what they showed
+  const std::string& scene = game().activeSceneName();
+  if (scene.find("One") != std::string::npos) game().log("currentCampaignID is: 1");
+  if (scene.find("Two") != std::string::npos) game().log("currentCampaignID is: 2");
+  if (rewards.goldBadge) {
     glm::vec3 badgePlace{0.0f};
     glm::quat badgeTurn{1.0f, 0.0f, 0.0f, 0.0f};
     if (Object* badge = goldBadge.get()) {
@@ -237,25 +200,23 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
     }
     startStep(animateGoldBadge(badgePlace, badgeTurn, object().localScale()));
   }
-
   setText(experienceGainedText, std::to_string(experienceGained));
   setText(moneyCollectedText, goldText(moneyCollected));
-
-  const std::string counterKey = "playerLevelForCampaign_" + std::to_string(campaign);
-  if (level >= prefs.getInt(counterKey)) prefs.setInt(counterKey, std::min(level + 1, kCampaignCounterLimit));
-
-  savingTail(d);
-  save.commit();
 }
 
-void winPlane::savingTail(int32_t duration) {
+void winPlane::showDefeat() {
+  setText(winLoseText, "You Have Been Defeated !!");
+  if (Object* next = nextButton.get()) next->setActive(false);
+  if (Object* reload = reloadButton.get()) reload->setLocalPosition(kDefeatReplayPlace);
+  setText(experienceGainedText, std::to_string(experienceGained));
+  setText(moneyCollectedText, goldText(moneyCollected));
+}
+
+void winPlane::savingTail(const BattleRewards& rewards) {
   Game& g = game();
   PrefStore& prefs = g.prefs();
-  const auto& battle = g.shared<gameManager::Shared>();
-
-  const int32_t e = prefs.getInt("userExperience");
-  setText(experienceIntText, std::to_string(e + experienceGained));
-  rankManager::updateRankState(g, e + experienceGained);
+  setText(experienceIntText, std::to_string(rewards.careerExperience));
+  rankManager::updateRankState(g, rewards.careerExperience);
   setText(currentRankText, prefs.getString("currentRank"));
   const int32_t rank = prefs.getInt("rankIndex");
   if (Object* icon = rankIcon.get()) {
@@ -263,15 +224,7 @@ void winPlane::savingTail(int32_t duration) {
     if (look && rank >= 0 && static_cast<size_t>(rank) < rankTextures.size())
       look->material.mainTexture = rankTextures[static_cast<size_t>(rank)];
   }
-
-  prefs.setInt("userMoney", prefs.getInt("userMoney") + static_cast<int32_t>(moneyCollected));
-  prefs.setInt("userExperience", prefs.getInt("userExperience") + experienceGained);
-  prefs.setFloat("totalGameplayTime", prefs.getFloat("totalGameplayTime") + static_cast<float>(duration));
-  prefs.setInt("totalUnitDestroyed", prefs.getInt("totalUnitDestroyed") + battle.unitDestroyed);
-  prefs.setInt("totalUnitLost", prefs.getInt("totalUnitLost") + battle.unitLost);
-  prefs.setInt("totalCapturedBase", prefs.getInt("totalCapturedBase") + battle.baseCaptured);
-  prefs.setInt("totalLostBase", prefs.getInt("totalLostBase") + battle.baseLost);
-  prefs.setInt("totalRetreat", prefs.getInt("totalRetreat") + battle.successfullRetreat);
+  writePrefs(prefs, rewards.careerWrites);
 }
 
 Step winPlane::animateGoldBadge(glm::vec3 /*_pos*/, glm::quat /*_rot*/, glm::vec3 _scale) {
@@ -297,7 +250,7 @@ Step winPlane::animateGoldBadge(glm::vec3 /*_pos*/, glm::quat /*_rot*/, glm::vec
 
 Step winPlane::tapManager() {
   Game& g = game();
-  std::optional<glm::vec2> point = releasedTapPoint(g);
+  const std::optional<glm::vec2> point = tapPoint(g.input(), TapMoment::Release);
   if (!point) co_return;
   ray = g.physics().screenPointToRay(*point);
   hitInfo = g.physics().raycastFromScreen(*point);

@@ -3,7 +3,8 @@
 // and gold, keeps the level's best time, advances the campaign counter, saves the career
 // (unless saving is off), shows the new rank and offers next, replay and back.
 //
-// It is the only place where a conquest battle's outcome reaches the saved progress. The
+// It is the only place where a conquest battle's outcome reaches the saved progress; what
+// it awards and writes is BattleRewards' to decide, the panel shows and saves it. The
 // referee raises game.shared<gameManager::ResultsFlag>().isActiveToSlideIn to start it.
 // `savesResults` is false on maps whose player side is played by the computer ("Multiplayer
 // demo"): the panel then shows its results and writes nothing.
@@ -22,6 +23,7 @@
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Step.h"
+#include "results/BattleRewards.h"
 
 namespace outposts {
 
@@ -77,7 +79,11 @@ class winPlane : public Component {
   static int32_t convertToInt(const std::string& stringContainingNumber);
 
  private:
-  void savingTail(int32_t duration);
+  // The reveal's texts, buttons and badge for the rewards (`saved`: they are being saved).
+  void showVictory(const BattleRewards& rewards, bool saved);
+  void showDefeat();
+  // The rank and the career's keys of a saved result (inside its batch).
+  void savingTail(const BattleRewards& rewards);
   void setText(ObjectRef& target, const std::string& text);
 };
 

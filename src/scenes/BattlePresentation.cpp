@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
 
 #include <string>
@@ -243,7 +244,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   results.boomFx = "sfx/boom";
   results.rankTextures = {"rank/0", "rank/1", "rank/2", "rank/3", "rank/4", "rank/5"};
   results.particleFx = burstEffect();
-  results.savesResults = sceneName != "Multiplayer demo";
+  results.savesResults = sceneName != scene::kMultiplayerDemo;
   panel.setActive(true);
 }
 

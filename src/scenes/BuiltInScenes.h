@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/FrontEndConfig.h"
+#include "game/SceneNames.h"
 #include "scenes/UnitViewerScene.h"
 
 namespace outposts {

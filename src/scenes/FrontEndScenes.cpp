@@ -22,6 +22,7 @@
 #include "frontend/nowLoading.h"
 #include "frontend/quitmenu.h"
 #include "frontend/sceneSelection.h"
+#include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Camera.h"

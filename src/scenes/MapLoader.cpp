@@ -195,23 +195,6 @@ Prefab captureEffect() {
           }};
 }
 
-Prefab retreatText() {
-  return {"retreatFX", [](Object& root) {
-            // The floating text animates characterSize from 0.035: a font size of 100 makes
-            // that a line of a third to three quarters of a unit.
-            addText(root, 0.035f, Color::fromBytes(255, 230, 120)).fontSize = 100;
-            Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
-            r.visible = false;
-            r.mesh = "quad";
-            r.material.name = "fx/retreat";
-            r.material.mainTexture = "fx/retreat";
-            r.sortingOrder = 4;
-            root.add<AudioSource>();
-            root.add<FxSoundPlayer>().sfx = "retreat";
-            root.add<globalTextMeshManager>();
-          }};
-}
-
 // A light veil of puffs drifting high over the map: faint enough that the counters of the
 // bases it passes stay readable through it.
 Prefab cloudTemplate() {
@@ -268,6 +251,23 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
 }
 
 }  // namespace
+
+Prefab makeRetreatTextTemplate() {
+  return {"retreatFX", [](Object& root) {
+            // The floating text animates characterSize from 0.035: a font size of 100 makes
+            // that a line of a third to three quarters of a unit.
+            addText(root, 0.035f, Color::fromBytes(255, 230, 120)).fontSize = 100;
+            Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
+            r.visible = false;
+            r.mesh = "quad";
+            r.material.name = "fx/retreat";
+            r.material.mainTexture = "fx/retreat";
+            r.sortingOrder = 4;
+            root.add<AudioSource>();
+            root.add<FxSoundPlayer>().sfx = "retreat";
+            root.add<globalTextMeshManager>();
+          }};
+}
 
 Prefab makeWaveCircleTemplate() {
   return {"waveCircle", [](Object& root) {
@@ -330,7 +330,7 @@ Prefab makeColumnTemplate() {
             mover.trailFX_L = &trailL;
             mover.trailFX_R = &trailR;
             mover.baseCaptureFx = captureEffect();
-            mover.retreatFX = retreatText();
+            mover.retreatFX = makeRetreatTextTemplate();
             mover.troopMaterials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
             mover.startDelay = 0.0f;
             mover.waypointRadius = kColumnWaypointRadius;

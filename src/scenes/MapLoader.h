@@ -36,6 +36,8 @@ void buildMapScene(Game& game, const MapReadResult& map);
 
 // The column template that every base carries (the launch gives a copy its side and kind).
 Prefab makeColumnTemplate();
+// The floating text of a good retreat that a column of that template leaves (its retreatFX).
+Prefab makeRetreatTextTemplate();
 // The ring over the base a backup troop heads for, and the siren veil of a starting wave.
 Prefab makeWaveCircleTemplate();
 Prefab makeSirenPlaneTemplate();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/FrontEndConfig.h"
+#include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/DataFolder.h"
 #include "platform/Game.h"

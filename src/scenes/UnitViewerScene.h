@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/SceneNames.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -35,7 +36,7 @@ class UnitViewer : public Component {
 
   std::vector<Shown> models;
   UIText* caption = nullptr;  // the text naming the shown model; owned by its object
-  std::string backTo = "menu";
+  std::string backTo = scene::kMenu;
 
   void update() override;
   void lateUpdate() override;

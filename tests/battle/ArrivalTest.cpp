@@ -8,6 +8,7 @@
 #include "battle/globalTextMeshManager.h"
 #include "battle/globalTouchManager.h"
 #include "battle/troopMover.h"
+#include "effects/DeleteParticles.h"
 
 namespace outposts {
 namespace {
@@ -150,10 +151,10 @@ TEST(CombatTest, CaptureAndHoldCountStatisticsBySide) {
       EXPECT_LT(number, 100000);
       // The look of the new side at the base's level and kind.
       EXPECT_EQ(base.get<Renderer>()->material.name, lookName(c.after, c.baseKind == baseType::aerial ? 1 : 0));
-      EXPECT_NE(game.find("CaptureFx"), nullptr);
+      EXPECT_NE(game.find("baseCaptureFx"), nullptr);
     } else {
       EXPECT_EQ(base.name(), before);
-      EXPECT_EQ(game.find("CaptureFx"), nullptr);
+      EXPECT_EQ(game.find("baseCaptureFx"), nullptr);
     }
   }
 }
@@ -165,12 +166,15 @@ TEST(CombatTest, CaptureKeepsTheLevelAndTheEffectRemovesItself) {
   columnAt(game, base, troopSide::enemy, baseType::aerial, 9).unloadAndDestroy(base);
   EXPECT_EQ(baseOf(base).baseCurrentPopulation, 7);
   EXPECT_EQ(base.get<Renderer>()->material.name, lookName(baseSide::enemy, 3));
-  Object* fx = game.find("CaptureFx");
+  Object* fx = game.find("baseCaptureFx");
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->position(), base.position());
   EXPECT_NEAR(fx->yaw(), 30.0f, 1e-3f);
+  ASSERT_NE(fx->get<DeleteParticles>(), nullptr);
+  const double lifetime = fx->get<DeleteParticles>()->lifetime;
+  ASSERT_GT(lifetime, 0.2);
   ObjectRef effect = fx;
-  runSeconds(game, 1.9);
+  runSeconds(game, lifetime - 0.1);
   EXPECT_TRUE(effect);
   runSeconds(game, 0.2);
   EXPECT_FALSE(effect);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "battle/globalTextMeshManager.h"
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
 #include "platform/Render.h"
@@ -21,39 +20,6 @@ Object& child(Object& parent, const char* name) { return parent.game().createObj
 }  // namespace
 
 std::string lookName(baseSide side, int entry) { return std::string(sideWord(side)) + "/" + std::to_string(entry); }
-
-Prefab retreatTextTemplate() {
-  return Prefab{"RetreatFX", [](Object& root) {
-                  root.add<TextMesh>();
-                  root.add<Renderer>();
-                  root.add<globalTextMeshManager>();
-                }};
-}
-
-Prefab columnTemplate() {
-  return Prefab{"Column", [](Object& root) {
-                  root.setTag("Troop");
-                  Object& body = child(root, "Body");
-                  body.add<Renderer>();
-                  Object& indicator = child(root, "Indicator");
-                  indicator.add<TextMesh>();
-                  Object& dummy = child(root, "RotationDummy");
-                  Object& smoke = child(root, "Smoke");
-                  Object& trailL = child(root, "TrailL");
-                  Object& trailR = child(root, "TrailR");
-                  auto& mover = root.add<troopMover>();
-                  mover.troopBody = &body;
-                  mover.troopNumberIndicator = &indicator;
-                  mover.rotationDummy = &dummy;
-                  mover.smokeFX = &smoke;
-                  mover.trailFX_L = &trailL;
-                  mover.trailFX_R = &trailR;
-                  mover.troopMaterials[0].name = "GroundTroop";
-                  mover.troopMaterials[1].name = "AerialTroop";
-                  mover.baseCaptureFx = Prefab{"CaptureFx", [](Object& fx) { fx.game().remove(fx, 2.0f); }};
-                  mover.retreatFX = retreatTextTemplate();
-                }};
-}
 
 Object& addBase(Game& game, baseSide side, baseType kind, int32_t nodeID, int32_t capacity, int32_t population,
                 int32_t fortification, std::vector<int32_t> reach, glm::vec3 position) {
@@ -76,7 +42,7 @@ Object& addBase(Game& game, baseSide side, baseType kind, int32_t nodeID, int32_
                 b.populationCounter = &counter;
                 b.selectedUnitBubble = &bubble;
                 b.selectedUnitCounter = &selected;
-                b.troops = columnTemplate();
+                b.troops = makeColumnTemplate();
                 b.neutralBaseMeterial = looksOf(baseSide::neutral);
                 b.capturedBaseMeterial = looksOf(baseSide::captured);
                 b.enemyBaseMeterial = looksOf(baseSide::enemy);

@@ -1,5 +1,7 @@
-// Small builders for conquest battle tests: bases, routes, the column template and the
-// frame loop, all made in code on a fresh Game.
+// Small builders for conquest battle tests: bases, routes and the frame loop, made in code
+// on a fresh Game for the tests of one rule. Their columns are the game's own: every base
+// carries the column template of the maps (makeColumnTemplate()), so a column's effects,
+// sound, speed and arrival radius are those of a real battle.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "battle/troopMover.h"
 #include "platform/Game.h"
 #include "platform/Object.h"
+#include "scenes/MapLoader.h"
 
 namespace outposts::fixture {
 
@@ -22,16 +25,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // "Enemy/3"), so a test reads which look a base wears from its material's name.
 std::string lookName(baseSide side, int entry);
 
-// The column template: a root tagged "Troop" with children Body (Renderer), Indicator
-// (TextMesh), RotationDummy, Smoke, TrailL and TrailR, a troopMover wired to them, the
-// body materials "GroundTroop" and "AerialTroop", a capture effect that removes itself
-// after 2 s, and the retreat text template (retreatTextTemplate()).
-Prefab columnTemplate();
-// The floating text template: a TextMesh, a Renderer and a globalTextMeshManager.
-Prefab retreatTextTemplate();
-
 // A base object tagged "Base" at `position`, with a Renderer, the children Counter
-// (TextMesh), Bubble and SelectedCounter (TextMesh), the looks of lookName() and the
+// (TextMesh), Bubble and SelectedCounter (TextMesh), the looks of lookName() and the maps'
 // column template. It wakes (takes its name and look) before this returns.
 Object& addBase(Game& game, baseSide side, baseType kind, int32_t nodeID, int32_t capacity, int32_t population,
                 int32_t fortification = 1, std::vector<int32_t> reach = {}, glm::vec3 position = glm::vec3(0.0f));

@@ -35,7 +35,7 @@ std::vector<Sample> followText(Game& game, Object& text) {
 
 TEST(FloatingTextTest, DefaultTextIsShownWithTheStartingSize) {
   Game game;
-  Object& text = game.instantiate(retreatTextTemplate(), {0, 0, 0});
+  Object& text = game.instantiate(makeRetreatTextTemplate(), {0, 0, 0});
   game.tick(kFrame);
   EXPECT_EQ(text.get<TextMesh>()->text, " ... Killed in retreat");
   EXPECT_NEAR(text.get<TextMesh>()->characterSize, 0.035f + kFrame * 1.4 / 24.0, 1e-6);
@@ -44,7 +44,7 @@ TEST(FloatingTextTest, DefaultTextIsShownWithTheStartingSize) {
 TEST(FloatingTextTest, GrowsDriftsAlongZFadesAndIsRemovedAtItsLifetime) {
   Game game;
   const glm::vec3 start{1.5f, 0.7f, -2.0f};
-  Object& text = game.instantiate(retreatTextTemplate(), start);
+  Object& text = game.instantiate(makeRetreatTextTemplate(), start);
   text.get<globalTextMeshManager>()->textOutput = "4 Killed in Retreat!";
   const auto samples = followText(game, text);
   ASSERT_FALSE(samples.empty());
@@ -75,12 +75,12 @@ TEST(FloatingTextTest, GrowsDriftsAlongZFadesAndIsRemovedAtItsLifetime) {
       break;
     }
   }
-  EXPECT_EQ(game.find("RetreatFX"), nullptr);
+  EXPECT_EQ(game.find("retreatFX"), nullptr);
 }
 
 TEST(FloatingTextTest, ShortLifetimeCutsTheAnimationOff) {
   Game game;
-  Object& text = game.instantiate(retreatTextTemplate(), {0, 0, 0});
+  Object& text = game.instantiate(makeRetreatTextTemplate(), {0, 0, 0});
   text.get<globalTextMeshManager>()->lifetime = 1.5f;
   const auto samples = followText(game, text);
   ASSERT_FALSE(samples.empty());

@@ -2,6 +2,7 @@
 // time, on small maps of bases that do not grow and columns that stand still.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,10 @@ class RefereeTest : public ::testing::Test {
     game.loadScene("referee map");
     game.tick(kFrame);
   }
+  // A column of the maps' template that was never launched: with no destination it stands.
   static Object& addColumn(Game& g, troopSide side) {
-    Object& o = g.createObject("column");
-    o.setTag("Troop");
-    auto& m = o.add<troopMover>();
+    Object& o = g.instantiate(makeColumnTemplate(), glm::vec3(0.0f));
+    auto& m = *o.get<troopMover>();
     m.troopAlliance = side;
     m.troopPower = 5;
     return o;
@@ -77,6 +78,9 @@ struct StatusCase {
   bool enemyLost;
   bool outlanderLost;
 };
+
+// Listed and reported by its name.
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
 class RefereeStatusTest : public RefereeTest, public ::testing::WithParamInterface<StatusCase> {};
 

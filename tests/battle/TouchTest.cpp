@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class TouchTest : public ::testing::Test {
         b.baseCapacity = 50;
         b.baseStartingPopulation = population;
         b.baseProductionSpeed = productionSpeed;
-        b.troops = fixture::columnTemplate();
+        b.troops = makeColumnTemplate();
         bases[entry.key] = &o;
       }
       g.createObject("Scene graph").add<sceneGraph>();
@@ -123,6 +124,9 @@ struct RuleCase {
   std::string orderTo;   // "" no order placed
   std::string logLine;   // "" nothing particular
 };
+
+// Listed and reported by its rule.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.rule; }
 
 class TouchRuleTest : public TouchTest, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -126,7 +126,7 @@ TEST(TroopLaunchTest, ASenderThatIsNoBaseLaunchesNothing) {
   Game game;
   Object& sender = game.createObject("not a base");
   Object& target = addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0);
-  EXPECT_EQ(launchColumn(game, columnTemplate(), sender, target, troopSide::enemy, 5), nullptr);
+  EXPECT_EQ(launchColumn(game, makeColumnTemplate(), sender, target, troopSide::enemy, 5), nullptr);
   EXPECT_TRUE(game.findAllWithTag("Troop").empty());
 }
 
@@ -173,9 +173,9 @@ TEST(TroopInitTest, KindAndSideSetBodyEffectsAndIndicator) {
     float scale;
     Color colour;
   } cases[] = {
-      {baseType::ground, troopSide::player, "GroundTroop", 1.15f, {0.5f, 0.5f, 0.5f, 1.0f}},
-      {baseType::aerial, troopSide::enemy, "AerialTroop", 0.85f, {1.0f, 0.0f, 0.0f, 1.0f}},
-      {baseType::ground, troopSide::outlander, "GroundTroop", 1.15f, {1.0f, 0.6f, 0.0f, 1.0f}},
+      {baseType::ground, troopSide::player, "troop/tank", 1.15f, {0.5f, 0.5f, 0.5f, 1.0f}},
+      {baseType::aerial, troopSide::enemy, "troop/plane", 0.85f, {1.0f, 0.0f, 0.0f, 1.0f}},
+      {baseType::ground, troopSide::outlander, "troop/tank", 1.15f, {1.0f, 0.6f, 0.0f, 1.0f}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.material);
@@ -183,11 +183,12 @@ TEST(TroopInitTest, KindAndSideSetBodyEffectsAndIndicator) {
     Object& sender = addBase(game, baseSide::enemy, c.senderKind, 1, 0, 50);
     Object& target = addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0, 1, {}, {0, 0, 30});
     troopMover& mover = *launchColumn(game, baseOf(sender).troops, sender, target, c.side, 17);
-    runSeconds(game, 0.1);
     Object& body = *mover.troopBody.get();
+    const float templateScale = body.localScale().x;
+    runSeconds(game, 0.1);
     EXPECT_EQ(body.get<Renderer>()->material.name, c.material);
     EXPECT_EQ(body.get<Renderer>()->material.color, c.colour);
-    EXPECT_FLOAT_EQ(body.localScale().x, c.scale);
+    EXPECT_FLOAT_EQ(body.localScale().x, templateScale * c.scale);
     const bool ground = c.scale > 1.0f;
     EXPECT_EQ(mover.smokeFX->activeSelf(), ground);
     EXPECT_EQ(mover.trailFX_L->activeSelf(), !ground);

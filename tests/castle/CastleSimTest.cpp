@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -180,6 +181,15 @@ struct BombCase {
   bool bombed;
 };
 
+// "a bunch of 6, bombed": listed and reported by what the bot sees and does.
+void PrintTo(const BombCase& c, std::ostream* os) {
+  *os << "a bunch of " << c.enemies << (c.bombed ? ", bombed" : ", left alone");
+}
+
+std::string bombCaseName(const testing::TestParamInfo<BombCase>& param) {
+  return "bunch_of_" + std::to_string(param.param.enemies) + (param.param.bombed ? "_bombed" : "_left_alone");
+}
+
 class CastleBotBomb : public CastleBotOnScene1, public testing::WithParamInterface<BombCase> {};
 
 TEST_P(CastleBotBomb, TheBombFallsOnABunchOfEnemiesOnly) {
@@ -218,7 +228,8 @@ TEST_P(CastleBotBomb, TheBombFallsOnABunchOfEnemiesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Bunches, CastleBotBomb,
                          testing::Values(BombCase{CastleBot::kBombMinEnemies + 1, true},
-                                         BombCase{CastleBot::kBombMinEnemies - 2, false}));
+                                         BombCase{CastleBot::kBombMinEnemies - 2, false}),
+                         bombCaseName);
 
 }  // namespace
 }  // namespace outposts

@@ -54,7 +54,7 @@ struct Board {
       neighbours.push_back(&addBase(game, around[j].side, baseType::ground, 100 + static_cast<int32_t>(j),
                                     around[j].population, around[j].population));
     commander = &addCommander<enemyMastermind>(game, [](enemyMastermind& c) {
-      c.troops = fixture::columnTemplate();
+      c.troops = makeColumnTemplate();
       c.chanceForWildSelection = 0.0f;
     });
   }
@@ -226,7 +226,7 @@ TEST(EnemyAttackOrder, ColumnOfEachKindOfSender) {
     Object& other = fixture::addPath(game, sender, 1, 3, {{3.0f, 0.0f, 0.0f}});
     Object& route = fixture::addPath(game, sender, 1, 2, {{2.0f, 0.0f, 2.0f}, {4.0f, 0.0f, 2.0f}});
     auto& commander = addCommander<enemyMastermind>(game, [](enemyMastermind& e) {
-      e.troops = fixture::columnTemplate();
+      e.troops = makeColumnTemplate();
       e.chanceForWildSelection = 0.0f;
     });
     commander.getGameStatus();
@@ -281,7 +281,7 @@ TEST(EnemyStatus, BasesBySideAndTheUnitSum) {
     Object& e2 = addBase(game, baseSide::enemy, baseType::ground, 4, 5, 5);
     Object& o1 = addBase(game, baseSide::outlander, baseType::ground, 5, 9, 9);
     auto& commander = addCommander<enemyMastermind>(game, [&](enemyMastermind& e) { e.useNewWave = c.useNewWave; });
-    if (c.enemyColumnMarching) launchColumn(game, fixture::columnTemplate(), o1, p1, troopSide::enemy, 4);
+    if (c.enemyColumnMarching) launchColumn(game, makeColumnTemplate(), o1, p1, troopSide::enemy, 4);
     baseOf(o1).baseCurrentPopulation = 9;
 
     commander.getGameStatus();
@@ -313,7 +313,7 @@ struct QuietBoard {
   QuietBoard() {
     addBase(game, baseSide::enemy, baseType::aerial, 1, 0, 0, 1, {2});
     addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0);
-    commander = &addCommander<enemyMastermind>(game, [](enemyMastermind& e) { e.troops = fixture::columnTemplate(); });
+    commander = &addCommander<enemyMastermind>(game, [](enemyMastermind& e) { e.troops = makeColumnTemplate(); });
   }
 };
 
@@ -382,7 +382,7 @@ TEST(EnemyCycle, WavesOnAndEnemyColumnsMarchingStillReachTheSearch) {
   board.commander->useNewWave = true;
   Object& from = *board.game.findAllWithTag("Base")[0];
   Object& to = *board.game.findAllWithTag("Base")[1];
-  troopMover* marching = launchColumn(board.game, fixture::columnTemplate(), from, to, troopSide::enemy, 0);
+  troopMover* marching = launchColumn(board.game, makeColumnTemplate(), from, to, troopSide::enemy, 0);
   ASSERT_NE(marching, nullptr);
   marching->troopPower = 30;  // keeps it on the map
   marching->startDelay = 100.0f;
@@ -401,7 +401,7 @@ TEST(EnemyDebug, ReportLines) {
   b.setName("B");
   auto& commander = addCommander<enemyMastermind>(game, [](enemyMastermind& e) {
     e.chanceForWildSelection = 0.0f;
-    e.troops = fixture::columnTemplate();
+    e.troops = makeColumnTemplate();
   });
   commander.getGameStatus();
   commander.checkForPossibleMoves();  // q 3: some units go to A

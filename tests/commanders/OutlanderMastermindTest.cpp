@@ -44,7 +44,7 @@ struct Board {
                                     around[j].population, around[j].population));
     commander = &addCommander<outlanderMastermind>(game, [](outlanderMastermind& c) {
       c.outlanderIsInTheScene = true;
-      c.troops = fixture::columnTemplate();
+      c.troops = makeColumnTemplate();
       c.chanceForWildSelection = 0.0f;
     });
   }
@@ -131,7 +131,7 @@ TEST(OutlanderAttackOrder, ColumnOfEachKindOfSender) {
     Object& route = fixture::addPath(game, sender, 1, 2, {{3.0f, 0.0f, 0.0f}});
     auto& commander = addCommander<outlanderMastermind>(game, [](outlanderMastermind& o) {
       o.outlanderIsInTheScene = true;
-      o.troops = fixture::columnTemplate();
+      o.troops = makeColumnTemplate();
     });
     commander.getGameStatus();
     commander.checkForPossibleMoves();
@@ -158,7 +158,7 @@ struct QuietMap {
     addBase(game, baseSide::neutral, baseType::ground, 2, 0, 0);
     commander = &addCommander<outlanderMastermind>(game, [&](outlanderMastermind& o) {
       o.outlanderIsInTheScene = inTheScene;
-      o.troops = fixture::columnTemplate();
+      o.troops = makeColumnTemplate();
     });
   }
 };
@@ -225,7 +225,7 @@ TEST(OutlanderDebug, ReportLines) {
   auto& commander = addCommander<outlanderMastermind>(game, [](outlanderMastermind& o) {
     o.outlanderIsInTheScene = true;
     o.chanceForWildSelection = 0.0f;
-    o.troops = fixture::columnTemplate();
+    o.troops = makeColumnTemplate();
   });
   game.random().reseed(seedWhere([](Random& r) {
     r.fraction();

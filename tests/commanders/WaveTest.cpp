@@ -47,7 +47,7 @@ void waveSettings(enemyMastermind& e, int waves, int32_t power = 7) {
   e.newWaveStartSleep = 0;
   e.wavesPower.assign(static_cast<size_t>(waves), power);
   e.wavesSendFlag.assign(static_cast<size_t>(waves), false);
-  e.troops = fixture::columnTemplate();
+  e.troops = makeColumnTemplate();
 }
 
 TEST(WaveDecision, ThresholdsOfTheEnemyUnits) {

@@ -27,11 +27,12 @@ namespace {
 constexpr const char* kUnderDisplay = "OUTPOSTS_LIGHT_TEST_UNDER_DISPLAY";
 constexpr int kSide = 160;  // pixels; the camera sees x and z from -5 to 5: 16 pixels a unit
 
-// A grey ground of 10 x 10 units under a top-down orthographic camera, and a picture of it.
+// A grey ground of 10 x 10 units under a top-down orthographic camera, and a picture of it,
+// kSide pixels tall and `width` wide.
 class LitGround {
  public:
-  LitGround() {
-    game_.screen().width = kSide;
+  explicit LitGround(int width = kSide) : width_(width) {
+    game_.screen().width = width;
     game_.screen().height = kSide;
     Object& camera = game_.createObject("Main Camera");
     camera.setTag("MainCamera");
@@ -41,6 +42,7 @@ class LitGround {
     lens.orthographic = true;
     lens.orthographicSize = 5.0f;
     lens.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    lens.viewport = {0.0f, 0.0f, static_cast<float>(kSide) / static_cast<float>(width), 1.0f};
     Object& ground = game_.createObject("Ground");
     ground.setLocalScale({10.0f, 1.0f, 10.0f});
     ground.add<Renderer>().material.color = Color{0.8f, 0.8f, 0.8f, 1.0f};
@@ -60,18 +62,42 @@ class LitGround {
     return light;
   }
 
-  // Draws one frame; false when there is no display or no GL.
-  bool draw() { return testdisplay::drawFrame(game_, kSide, kSide, pixels_); }
-
-  // The red channel where the world point (x, 0, z) shows.
-  int redAt(float x, float z) const {
-    const int column = static_cast<int>((x + 5.0f) * kSide / 10.0f);
-    const int row = static_cast<int>((5.0f - z) * kSide / 10.0f);  // rows from the top; +z is up
-    return pixels_[(static_cast<size_t>(row) * kSide + static_cast<size_t>(column)) * 4];
+  // A second top-down camera drawing after the main one into the kSide square right of it,
+  // centred over (x, z) and seeing `size` units either way.
+  void addSecondCamera(float x, float z, float size) {
+    Object& o = game_.createObject("Second Camera");
+    o.setPosition({x, 10.0f, z});
+    o.setEulerAngles({90.0f, 0.0f, 0.0f});
+    Camera& lens = o.add<Camera>();
+    lens.orthographic = true;
+    lens.orthographicSize = size;
+    lens.depth = 1;
+    const float share = static_cast<float>(kSide) / static_cast<float>(width_);
+    lens.viewport = {share, 0.0f, share, 1.0f};
+    second_ = {x, z, size};
   }
 
+  // Draws one frame; false when there is no display or no GL.
+  bool draw() { return testdisplay::drawFrame(game_, width_, kSide, pixels_); }
+
+  // The red channel where the main camera shows the world point (x, 0, z).
+  int redAt(float x, float z) const { return redIn(0, {0.0f, 0.0f, 5.0f}, x, z); }
+  // The same where the second camera shows it.
+  int secondRedAt(float x, float z) const { return redIn(kSide, second_, x, z); }
+
  private:
+  // In the square from column `left` that a camera centred over (centre.x, centre.y),
+  // seeing centre.z units either way, draws into.
+  int redIn(int left, glm::vec3 centre, float x, float z) const {
+    const float perUnit = kSide / (2.0f * centre.z);
+    const int column = left + static_cast<int>((x - centre.x + centre.z) * perUnit);
+    const int row = static_cast<int>((centre.y + centre.z - z) * perUnit);  // rows from the top; +z is up
+    return pixels_[(static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)) * 4];
+  }
+
   Game game_;
+  int width_;
+  glm::vec3 second_{0.0f};  // the second camera's centre (x, z) and half size
   std::vector<uint8_t> pixels_;
 };
 
@@ -135,6 +161,24 @@ TEST(DrawerLights, OnlyTheNearestPointLightsToTheCameraShine) {
   ASSERT_TRUE(scene.draw());
   EXPECT_GT(scene.redAt(4.0f, -4.0f), 70);
   EXPECT_NEAR(scene.redAt(-4.0f, 2.0f), 41, 4);
+}
+
+// The lights are gathered once a frame, but each camera shines the four nearest to itself.
+TEST(DrawerLights, EachCameraShinesTheLightsNearestToItself) {
+  RUN_UNDER_DISPLAY("DrawerLights.EachCameraShinesTheLightsNearestToItself");
+  LitGround scene(2 * kSide);
+  // Seen from (4, 10, -4), the light over (4, -4) is the nearest of the five and the one over
+  // (-4, 2) the farthest; seen from (0, 10, 0), the other way round.
+  scene.addSecondCamera(4.0f, -4.0f, 10.0f);
+  for (glm::vec3 at : {glm::vec3(4.0f, 1.0f, -4.0f), glm::vec3(-4.0f, 1.0f, 2.0f), glm::vec3(-1.5f, 1.0f, 2.0f),
+                       glm::vec3(1.0f, 1.0f, 2.0f), glm::vec3(3.5f, 1.0f, 2.0f)})
+    scene.addLight(Light::Type::Point, at, at).range = 2.0f;
+  ASSERT_TRUE(scene.draw());
+  for (float x : {-4.0f, -1.5f, 1.0f, 3.5f}) EXPECT_GT(scene.redAt(x, 2.0f), 70) << "main camera, light over " << x;
+  EXPECT_NEAR(scene.redAt(4.0f, -4.0f), 41, 4) << "the main camera shines its fifth-nearest light";
+  EXPECT_GT(scene.secondRedAt(4.0f, -4.0f), 70) << "the second camera misses its nearest light";
+  for (float x : {-1.5f, 1.0f, 3.5f}) EXPECT_GT(scene.secondRedAt(x, 2.0f), 70) << "second camera, light over " << x;
+  EXPECT_NEAR(scene.secondRedAt(-4.0f, 2.0f), 41, 4) << "the second camera shines its fifth-nearest light";
 }
 
 }  // namespace

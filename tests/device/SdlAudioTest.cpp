@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
+#include "art/Sounds.h"
 #include "device/SdlAudio.h"
-#include "device/SoundClips.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 
@@ -44,10 +44,11 @@ class SdlAudioTest : public ::testing::Test {
   AudioSource* source = nullptr;
 };
 
-TEST_F(SdlAudioTest, EveryClipOfTheGameIsSynthesised) {
-  for (const std::string& clip : soundclips::names()) EXPECT_GT(audio->clipSeconds(clip), 0.0) << clip;
+// Every clip the art layer makes becomes a chunk of the mixer, as long as the art's clip.
+TEST_F(SdlAudioTest, EveryClipOfTheGameBecomesAChunkOfItsLength) {
+  for (const std::string& clip : soundNames())
+    EXPECT_NEAR(audio->clipSeconds(clip), makeSound(clip, 44100).seconds(), 0.001) << clip;
   EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
-  EXPECT_GE(audio->clipSeconds("music/menu"), 2.0) << "music loops last a few seconds";
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }
 

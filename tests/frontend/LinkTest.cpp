@@ -155,12 +155,5 @@ TEST(FrontEndLinks, AFaultyLinkTableIsReportedEntryByEntry) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(FrontEndLinks, TheBackButtonOfABattleFallsBackToTheConquestLevels) {
-  Game game;
-  EXPECT_EQ(backSceneOf(game.prefs()), "levelSelection-c#");
-  game.prefs().setString("previousLevel", "scene14");
-  EXPECT_EQ(backSceneOf(game.prefs()), "scene14");
-}
-
 }  // namespace
 }  // namespace outposts::frontend_test

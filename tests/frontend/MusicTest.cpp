@@ -7,8 +7,8 @@
 #include "FrontEndHarness.h"
 #include "frontend/fixButtonPositionOnAllResolutions.h"
 #include "frontend/musicPlayer.h"
+#include "game/PresentationFlags.h"
 #include "platform/Audio.h"
-#include "results/PresentationFlags.h"
 
 namespace outposts::frontend_test {
 namespace {

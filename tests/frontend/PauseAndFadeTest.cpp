@@ -5,8 +5,8 @@
 #include "FrontEndHarness.h"
 #include "frontend/levelmenu.h"
 #include "frontend/nowLoading.h"
+#include "game/PresentationFlags.h"
 #include "platform/Render.h"
-#include "results/PresentationFlags.h"
 
 namespace outposts::frontend_test {
 namespace {

@@ -40,6 +40,7 @@ TEST(FuzzCorpus, EveryInputKeepsItsDecodersPromises) {
       {"map", {corpus + "map", assets + "maps"}, fuzz::mapInput},
       {"level", {corpus + "level", assets + "levels"}, fuzz::levelInput},
       {"script", {corpus + "script"}, fuzz::scriptInput},
+      {"replay", {corpus + "replay"}, fuzz::replayInput},
   };
   for (const Decoder& d : decoders) {
     ASSERT_FALSE(filesOf(d.folders.front()).empty()) << "the " << d.name << " corpus is missing";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Game.h"
@@ -69,18 +70,24 @@ TEST(NavigationMesh, RefusesToBakeWithoutWalkableGround) {
   struct Case {
     const char* what;
     NavMeshSource source;
+    const char* why;  // the log line after "Navigation mesh not built: "
   };
   NavMeshSource covered = flatField({Box{{0.0f, 1.0f, 0.0f}, kNoTurn, {11.0f, 1.0f, 11.0f}}});
   NavMeshSource nothing;
   NavMeshSource noCells = flatField();
   noCells.cellSize = 0.0f;
-  for (const Case& c : {Case{"no boxes", nothing}, Case{"all covered", covered}, Case{"zero cells", noCells}}) {
+  NavMeshSource negativeRadius = flatField();
+  negativeRadius.agentRadius = -0.1f;
+  const char* badSizes = "cell sizes and agent height must be positive, agent radius not negative";
+  for (const Case& c : {Case{"no boxes", nothing, "no walkable ground"},
+                        Case{"all covered", covered, "no walkable area is left after the obstacles and the agent radius"},
+                        Case{"zero cells", noCells, badSizes}, Case{"a negative radius", negativeRadius, badSizes}}) {
     SCOPED_TRACE(c.what);
     Game game;
     EXPECT_FALSE(game.navigation().build(c.source));
     EXPECT_FALSE(game.navigation().hasMesh());
     ASSERT_FALSE(game.log().lines().empty());
-    EXPECT_EQ(game.log().lines().back().rfind("Navigation mesh not built: ", 0), 0u) << game.log().lines().back();
+    EXPECT_EQ(game.log().lines().back(), std::string("Navigation mesh not built: ") + c.why);
     glm::vec3 p;
     EXPECT_FALSE(game.navigation().nearestPoint({0, 0, 0}, p));
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "PresentationFixture.h"
+#include "game/PresentationFlags.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
-#include "results/PresentationFlags.h"
 #include "results/hudManagaer.h"
 
 namespace outposts {
@@ -126,6 +126,13 @@ TEST(HudSound, MutedBattleStaysSilentThroughPauseAndResume) {
   b.pressKey(Key::Escape);
   EXPECT_TRUE(b.game.listenerPaused());
   EXPECT_EQ(b.game.listenerVolume(), 1.0f);
+}
+
+TEST(HudButtons, TheBackButtonFallsBackToTheConquestLevels) {
+  Game game;
+  EXPECT_EQ(backSceneOf(game.prefs()), "levelSelection-c#");
+  game.prefs().setString("previousLevel", "scene14");
+  EXPECT_EQ(backSceneOf(game.prefs()), "scene14");
 }
 
 TEST(HudButtons, LeaveAfterTheirShortWaitWithAnAdvert) {

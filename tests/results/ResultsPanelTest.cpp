@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "PresentationFixture.h"
+#include "game/DeveloperOptions.h"
+#include "game/PresentationFlags.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
-#include "results/DeveloperOptions.h"
-#include "results/PresentationFlags.h"
 #include "results/winPlane.h"
 
 namespace outposts {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -99,6 +100,9 @@ struct BrokenMap {
   const char* patch;  // a JSON patch applied to kGoodMap
   std::vector<std::string> faults;
 };
+
+// Listed and reported by what it breaks.
+void PrintTo(const BrokenMap& c, std::ostream* os) { *os << c.what; }
 
 class ValidatorMessages : public testing::TestWithParam<BrokenMap> {};
 
@@ -215,6 +219,8 @@ struct CommanderCase {
   const char* commanders;
   std::vector<std::string> faults;
 };
+
+void PrintTo(const CommanderCase& c, std::ostream* os) { *os << c.what; }
 
 class CommanderSettings : public testing::TestWithParam<CommanderCase> {};
 

@@ -1,0 +1,51 @@
+#include "app/FrameOutputs.h"
+
+#include "device/GlDrawer.h"
+#include "device/GlReadback.h"
+#include "device/Window.h"
+#include "platform/Game.h"
+
+namespace outposts {
+
+WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer) : game_(game), window_(window) {
+  game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
+}
+
+WindowOutput::~WindowOutput() { game_.setDrawer({}); }
+
+void WindowOutput::afterTick(Game&) { window_.present(); }
+
+OffscreenOutput::OffscreenOutput(Game& game, GlDrawer& drawer, OffscreenTarget& target, bool timed)
+    : game_(game), drawer_(drawer), target_(target), timed_(timed) {
+  game_.setDrawer([this](Game& g) { draw(g); });
+}
+
+OffscreenOutput::~OffscreenOutput() { game_.setDrawer({}); }
+
+void OffscreenOutput::draw(Game& game) {
+  if (timed_) drawWatch_.restart();
+  target_.bind();
+  drawer_.draw(game);
+  if (timed_) {
+    target_.finish();
+    drawSeconds_ = drawWatch_.seconds();
+  }
+}
+
+void OffscreenOutput::beforeTick(Game&) {
+  if (timed_) tickWatch_.restart();
+}
+
+void OffscreenOutput::afterTick(Game&) {
+  if (timed_ && ticks_ > 0) {
+    const double whole = tickWatch_.seconds();
+    timings_.updateMs.push_back((whole - drawSeconds_) * 1000.0);
+    timings_.drawMs.push_back(drawSeconds_ * 1000.0);
+    timings_.drawCalls.push_back(drawer_.drawCalls());
+  }
+  ++ticks_;
+}
+
+std::vector<uint8_t> OffscreenOutput::picture() const { return target_.readPixels(); }
+
+}  // namespace outposts

@@ -1,0 +1,79 @@
+// The frame outputs of a Session (FrameOutput in SessionPolicies.h): what becomes of a frame.
+//
+//   NoOutput         nothing is drawn: headless play and `sim`
+//   WindowOutput     the frame is drawn into the window and shown (`play`)
+//   OffscreenOutput  the frame is drawn into an offscreen picture of a fixed size, read back
+//                    at the end, its drawing and update optionally timed (`shot`)
+//
+// An output that draws installs its drawer in the game when made and takes it out when it
+// goes, so it must go before its drawer and its game. Owned by the command that runs the
+// session, with the window's GL context current throughout.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/SessionPolicies.h"
+#include "device/Stopwatch.h"
+
+namespace outposts {
+
+class GlDrawer;
+class OffscreenTarget;
+class Window;
+
+class NoOutput final : public FrameOutput {};
+
+class WindowOutput final : public FrameOutput {
+ public:
+  WindowOutput(Game& game, Window& window, GlDrawer& drawer);
+  WindowOutput(const WindowOutput&) = delete;
+  WindowOutput& operator=(const WindowOutput&) = delete;
+  ~WindowOutput() override;
+
+  void afterTick(Game& game) override;  // shows the frame
+
+ private:
+  Game& game_;
+  Window& window_;
+};
+
+// The timings of a run's frames after the first (the first builds the scene), one entry a
+// frame: the update (the tick without its drawing) and the drawing, in milliseconds, and the
+// drawer's GL draw calls.
+struct FrameTimings {
+  std::vector<double> updateMs;
+  std::vector<double> drawMs;
+  std::vector<double> drawCalls;
+};
+
+class OffscreenOutput final : public FrameOutput {
+ public:
+  // `timed`: every frame's update and drawing are timed; the drawing up to the point where
+  // the GL driver has carried it out (OffscreenTarget::finish), so the driver's work counts.
+  OffscreenOutput(Game& game, GlDrawer& drawer, OffscreenTarget& target, bool timed);
+  OffscreenOutput(const OffscreenOutput&) = delete;
+  OffscreenOutput& operator=(const OffscreenOutput&) = delete;
+  ~OffscreenOutput() override;
+
+  void beforeTick(Game& game) override;
+  void afterTick(Game& game) override;
+
+  const FrameTimings& timings() const { return timings_; }  // empty unless timed
+  // The last frame as RGBA bytes, rows from the top down (OffscreenTarget::readPixels).
+  std::vector<uint8_t> picture() const;
+
+ private:
+  void draw(Game& game);
+
+  Game& game_;
+  GlDrawer& drawer_;
+  OffscreenTarget& target_;
+  bool timed_;
+  uint64_t ticks_ = 0;
+  Stopwatch tickWatch_, drawWatch_;
+  double drawSeconds_ = 0.0;  // of the frame being ticked
+  FrameTimings timings_;
+};
+
+}  // namespace outposts

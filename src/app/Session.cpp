@@ -1,0 +1,110 @@
+#include "app/Session.h"
+
+#include <ostream>
+
+#include "device/SdlAddressOpener.h"
+#include "device/SdlAudio.h"
+#include "frontend/StoreNotice.h"
+#include "platform/Game.h"
+#include "platform/PrefStore.h"
+#include "game/DeveloperOptions.h"
+#include "scenes/SceneList.h"
+
+namespace outposts {
+
+namespace {
+
+// The desktop's services, made before the game; `attach` hands them its log once it is
+// there, so their early lines (no audio device, say) reach it and, with --log, the echo.
+std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data) {
+  auto audio = std::make_unique<SdlAudio>();
+  auto opener = std::make_unique<SdlAddressOpener>(data.docs());
+  auto adverts = std::make_unique<DesktopAdverts>();
+  SdlAudio* audioRef = audio.get();
+  SdlAddressOpener* openerRef = opener.get();
+  DesktopAdverts* advertsRef = adverts.get();
+  config.audio = std::move(audio);
+  config.addressOpener = std::move(opener);
+  config.adverts = std::move(adverts);
+  return [audioRef, openerRef, advertsRef](Log& log) {
+    audioRef->attachLog(log);
+    openerRef->attachLog(log);
+    advertsRef->attachLog(log);
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& err) {
+  if (path == ":memory:") return makeMemoryPrefStore();
+  std::string file = path.empty() ? defaultPrefStorePath() : path;
+  PrefStoreOpenResult opened = openSqlitePrefStore(file);
+  if (!opened.message.empty()) err << opened.message << '\n';
+  return std::move(opened.store);
+}
+
+Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(config)) {
+  GameConfig gameConfig;
+  gameConfig.seed = config_.seed;
+  gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
+  std::function<void(Log&)> attachDeviceLogs;
+  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
+  game_ = std::make_unique<Game>(std::move(gameConfig));
+  if (config_.logEcho) game_->log().setEcho(config_.logEcho);
+  if (attachDeviceLogs) attachDeviceLogs(game_->log());
+  game_->shared<DeveloperOptions>().enabled = config_.dev;
+  if (config_.scenes)
+    config_.scenes(game_->scenes());
+  else
+    mapFile_ = registerScenes(*game_, config_.data);
+  if (!config_.firstScene && !mapFile_.scene.empty()) config_.firstScene = mapFile_.scene;
+  showStoreNotice(*game_);
+  if (std::ostream* lines = config_.sceneLines)
+    game_->setSceneListener([lines](const std::string& name) { *lines << "scene: " << name << std::endl; });
+}
+
+Session::~Session() = default;
+
+bool Session::checkFirstScene(std::ostream& err) const {
+  if (!mapFile_.fault.empty()) {
+    err << mapFile_.fault << '\n';
+    return false;
+  }
+  if (!config_.firstScene) return true;
+  const std::string missing = game_->scenes().whyMissing(*config_.firstScene);
+  if (missing.empty()) return true;
+  err << missing << '\n';
+  return false;
+}
+
+void Session::showFirstFrame(FramePacing& pacing, FrameOutput& output) {
+  if (config_.firstScene)
+    game_->loadScene(*config_.firstScene);
+  else
+    game_->loadScene(0);
+  tick(pacing.nextFrame(), output);
+}
+
+SessionEnd Session::run(InputSource& input, FramePacing& pacing, FrameOutput& output, const StopRule& stop) {
+  if (frames_ == 0) showFirstFrame(pacing, output);
+  for (;;) {
+    if (game_->quitRequested()) return {SessionEnd::Reason::Quit, {}};
+    if (stop && stop()) return {SessionEnd::Reason::Stopped, {}};
+    const double frameSeconds = pacing.nextFrame();
+    game_->input().beginFrame();
+    const InputSource::Status status = input.fill(*game_, frameSeconds);
+    if (status == InputSource::Status::Failed) return {SessionEnd::Reason::Failed, input.error()};
+    if (status == InputSource::Status::Ended) return {SessionEnd::Reason::InputEnded, {}};
+    tick(frameSeconds, output);
+  }
+}
+
+void Session::tick(double frameSeconds, FrameOutput& output) {
+  output.beforeTick(*game_);
+  game_->tick(frameSeconds);
+  output.afterTick(*game_);
+  ++frames_;
+  played_ += frameSeconds;
+}
+
+}  // namespace outposts

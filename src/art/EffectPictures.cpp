@@ -1,0 +1,146 @@
+#include "art/EffectPictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/Canvas.h"
+#include "art/Shapes.h"
+
+namespace outposts {
+
+// Effects ("fx/…"): a soft white puff that fades to nothing at its edge; the material's
+// colour tints it.
+std::vector<uint8_t> softPuff(int size) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(size * size) * 4, 0);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float fade = std::max(0.0f, 1.0f - std::sqrt(x * x + y * y));
+      uint8_t* p = &pixels[(static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<uint8_t>(255.0f * fade * fade);
+    }
+  return pixels;
+}
+
+// "fx/selection": a bright ring with a soft glow either side. The "ring" mesh (radii 0.4 to
+// 0.5) samples this picture between 0.8 and 1.0 of its half-width, so the ring sits there.
+std::vector<uint8_t> selectionRing(int size) {
+  Canvas c(size, size);
+  auto band = [](float centre, float half) {
+    return [=](float x, float y) { return std::abs(std::hypot(x, y) - centre) - half; };
+  };
+  c.paint(band(0.9f, 0.04f), grey(1.0f, 0.45f), 0.12f);  // glow
+  c.paint(band(0.9f, 0.03f), grey(1.0f));
+  return c.bytes();
+}
+
+// "fx/capture": a burst — a bright band with sixteen short rays, fading outwards.
+std::vector<uint8_t> captureBurst(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float a = std::atan2(y, x);
+    const float ray = std::abs(std::sin(a * 8.0f)) * r;  // distance across the nearest ray
+    return std::max(std::abs(r - 0.85f) - 0.15f, ray - 0.05f * (1.0f - r));
+  }, {1.0f, 0.95f, 0.7f, 0.9f}, 0.05f);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.88f) - 0.035f; }, grey(1.0f), 0.06f);
+  return c.bytes();
+}
+
+// "fx/cloud": a few overlapping puffs, white, soft at the edges.
+std::vector<uint8_t> cloudPuffs(int size) {
+  Canvas c(size, size);
+  auto puffs = [](float x, float y) {
+    float d = circleDistance(x, y, 0.0f, 0.05f, 0.45f);
+    d = std::min(d, circleDistance(x, y, -0.45f, -0.1f, 0.32f));
+    d = std::min(d, circleDistance(x, y, 0.45f, -0.08f, 0.35f));
+    d = std::min(d, circleDistance(x, y, 0.2f, 0.3f, 0.3f));
+    d = std::min(d, circleDistance(x, y, -0.2f, 0.32f, 0.26f));
+    return std::max(d, -0.3f - y);  // a flat underside
+  };
+  c.paint([&](float x, float y) { return puffs(x, y + 0.05f); }, grey(0.75f, 0.8f), 0.25f);  // shade below
+  c.paint(puffs, grey(1.0f, 0.95f), 0.18f);
+  return c.bytes();
+}
+
+// "fx/siren": the veil flashed over the whole screen by a siren: clear in the middle,
+// thickening towards the edges so the battle stays visible through it.
+std::vector<uint8_t> sirenVeil(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float edge = std::max(std::abs(x), std::abs(y)) * 0.6f + std::hypot(x, y) * 0.4f;
+    const float a = std::clamp((edge - 0.35f) / 0.7f, 0.0f, 1.0f);
+    return Rgba{1.0f, 1.0f, 1.0f, 0.25f + 0.75f * a * a};
+  });
+  return c.bytes();
+}
+
+// "fx/scanline": faint horizontal lines that repeat, for screens shown as monitors.
+std::vector<uint8_t> scanlines(int size) {
+  Canvas c(size, size);
+  c.fill([size](float, float y) {
+    const float row = (y + 1.0f) * 0.5f * static_cast<float>(size);
+    const float line = 0.5f + 0.5f * std::cos(row * 3.14159265f / 2.0f);  // one line every four rows
+    return Rgba{1.0f, 1.0f, 1.0f, 0.35f * line * line};
+  });
+  return c.bytes();
+}
+
+// "fx/route": one dash of a route line, soft across (u), repeating along (v): a material's
+// texture scale along v sets how many dashes a segment shows.
+std::vector<uint8_t> routeDash(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, -0.2f, 0.45f, 0.5f, 0.3f); }, grey(1.0f), 0.5f);
+  return c.bytes();
+}
+
+// "fx/burst": an explosion — a hot core, rays and a bright shock ring near the rim (the
+// "ring" mesh shows the picture from 0.8 to 1.0 of its half-width). In colour; clear past
+// the rim.
+std::vector<uint8_t> explosionBurst(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.8f); }, rgb(1.0f, 0.45f, 0.1f, 0.45f),
+          0.35f);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    const float a = std::atan2(y, x);
+    const float ray = std::abs(std::sin(a * 6.0f + 0.3f * std::sin(a * 3.0f))) * r;
+    return std::max(ray - 0.09f * (1.0f - r), r - 0.97f);
+  }, rgb(1.0f, 0.6f, 0.15f), 0.04f);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.89f) - 0.045f; }, rgb(1.0f, 0.9f, 0.55f), 0.07f);
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.3f); }, rgb(1.0f, 0.95f, 0.75f), 0.35f);
+  return c.bytes();
+}
+
+// "fx/wavecircle": the ring warning of an incoming wave, white to be tinted red — a glow, a
+// band of dashes and a fine line inside it, all between 0.8 and 1.0 of the half-width, where
+// the "ring" mesh shows the picture; its manager makes it pulse.
+std::vector<uint8_t> waveCircle(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.9f) - 0.05f; }, grey(1.0f, 0.35f), 0.12f);
+  c.paint([](float x, float y) {
+    const float r = std::hypot(x, y);
+    constexpr float kDashes = 20.0f;
+    float turn = std::atan2(y, x) / (2.0f * 3.14159265f) * kDashes;
+    turn -= std::floor(turn);
+    const float gap = (std::abs(turn - 0.5f) - 0.32f) * r * 2.0f * 3.14159265f / kDashes;
+    return std::max(std::abs(r - 0.91f) - 0.045f, gap);
+  }, grey(1.0f));
+  c.paint([](float x, float y) { return std::abs(std::hypot(x, y) - 0.825f) - 0.012f; }, grey(1.0f, 0.9f));
+  return c.bytes();
+}
+
+// "ground/...": a quiet mottle of light and dark so the field does not look painted flat.
+std::vector<uint8_t> groundMottle(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float v = 0.95f + 0.025f * std::sin(x * 11.0f + std::sin(y * 7.0f) * 1.5f) +
+                    0.025f * std::sin(y * 13.0f + std::sin(x * 5.0f) * 2.0f);
+    return Rgba{v, v, v, 1.0f};
+  });
+  return c.bytes();
+}
+
+}  // namespace outposts

@@ -1,0 +1,22 @@
+// EffectPictures: the pictures of the battles' effects and of their ground, each painted
+// size x size texels (RGBA, rows from v = 0 up). White or grey, to be tinted by the
+// material, unless marked "in colour". Pictures.h names them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace outposts {
+
+std::vector<uint8_t> softPuff(int size);        // "fx/...": a soft puff fading to nothing at its edge
+std::vector<uint8_t> selectionRing(int size);   // "fx/selection": a bright ring with a soft glow
+std::vector<uint8_t> captureBurst(int size);    // "fx/capture": a band with sixteen short rays
+std::vector<uint8_t> cloudPuffs(int size);      // "fx/cloud": a few overlapping puffs, flat below
+std::vector<uint8_t> sirenVeil(int size);       // "fx/siren": a screen veil, clear in the middle
+std::vector<uint8_t> scanlines(int size);       // "fx/scanline": faint lines, one every four rows
+std::vector<uint8_t> routeDash(int size);       // "fx/route": one dash of a route line
+std::vector<uint8_t> explosionBurst(int size);  // "fx/burst": core, rays and shock ring (in colour)
+std::vector<uint8_t> waveCircle(int size);      // "fx/wavecircle": a ring of dashes with a glow
+std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle, opaque
+
+}  // namespace outposts

@@ -1,0 +1,86 @@
+// The sounds made by name, without a sound device: which names exist, and what the clips
+// hold.
+#include "art/Sounds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace outposts {
+namespace {
+
+constexpr int kRate = 44100;
+
+float peak(const std::vector<float>& samples, size_t from, size_t to) {
+  float most = 0.0f;
+  for (size_t i = from; i < std::min(to, samples.size()); ++i) most = std::max(most, std::abs(samples[i]));
+  return most;
+}
+
+TEST(Sounds, NamesAreFoundWithOrWithoutTheirFolderAndNothingElse) {
+  struct Row {
+    const char* name;
+    bool exists;
+  };
+  for (const Row& row : {Row{"boom", true}, Row{"sfx/boom", true}, Row{"tap", true}, Row{"sfx/tap", true},
+                         Row{"music/menu", true}, Row{"", false}, Row{"sfx/", false}, Row{"boo", false},
+                         Row{"booms", false}, Row{"SFX/boom", false}, Row{"sfx/sfx/boom", false},
+                         Row{"music/boom", false}}) {
+    EXPECT_EQ(soundExists(row.name), row.exists) << '"' << row.name << '"';
+    EXPECT_EQ(makeSound(row.name, kRate).samples.empty(), !row.exists) << '"' << row.name << '"';
+  }
+  for (const std::string& name : soundNames()) EXPECT_TRUE(soundExists(name)) << name;
+}
+
+TEST(Sounds, EveryClipIsAudibleWithinFullScaleAndTheSameEachTime) {
+  for (const std::string& name : soundNames()) {
+    const std::vector<float> clip = makeSound(name, kRate).samples;
+    ASSERT_FALSE(clip.empty()) << name;
+    EXPECT_GT(peak(clip, 0, clip.size()), 0.1f) << name << " is too quiet to hear";
+    EXPECT_LE(peak(clip, 0, clip.size()), 1.0f) << name << " clips";
+    EXPECT_EQ(makeSound(name, kRate).samples, clip) << name << " differs from one making to the next";
+  }
+  EXPECT_TRUE(makeSound("boom", 0).samples.empty());
+  EXPECT_TRUE(makeSound("boom", -44100).samples.empty());
+}
+
+// The blast's effect object, which carries the boom's source, lasts a second, and removing
+// a source cuts its sound: the boom must be over by then, and strike at once.
+TEST(Sounds, TheBoomStrikesAtOnceAndDiesAwayWithinASecond) {
+  const std::vector<float> boom = makeSound("sfx/boom", kRate).samples;
+  EXPECT_LE(boom.size(), static_cast<size_t>(kRate));
+  EXPECT_GT(peak(boom, 0, kRate / 10), 0.5f) << "loud in its first tenth of a second";
+  EXPECT_LT(peak(boom, boom.size() - kRate / 100, boom.size()), 0.01f) << "silent at its end, with no click";
+}
+
+// A clip lasts as long at any mixer rate, and says at which rate it was made.
+TEST(Sounds, ClipsLastTheSameAtEveryRate) {
+  for (const std::string& name : soundNames()) {
+    const Sound at44 = makeSound(name, kRate), at22 = makeSound(name, kRate / 2), at48 = makeSound(name, 48000);
+    EXPECT_EQ(at44.rate, kRate) << name;
+    EXPECT_EQ(at48.rate, 48000) << name;
+    EXPECT_NEAR(at22.seconds(), at44.seconds(), 1.0 / (kRate / 2)) << name;
+    EXPECT_NEAR(at48.seconds(), at44.seconds(), 1.0 / kRate) << name;
+  }
+  EXPECT_GE(makeSound("music/menu", kRate).seconds(), 2.0) << "music loops last a few seconds";
+  EXPECT_GE(makeSound("music/battle", kRate).seconds(), 2.0) << "music loops last a few seconds";
+  EXPECT_EQ(makeSound("no-such-clip", kRate).seconds(), 0.0);
+}
+
+// The looping clips join end to start without a click: the step over the seam is no bigger
+// than the steps between neighbouring samples inside the clip.
+TEST(Sounds, LoopsJoinWithoutASeam) {
+  for (const char* name : {"tank", "plane", "music/menu", "music/battle"}) {
+    const std::vector<float> loop = makeSound(name, kRate).samples;
+    ASSERT_GT(loop.size(), 2u) << name;
+    float largestStep = 0.0f;
+    for (size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
+    EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep) << name << " clicks where it loops";
+  }
+}
+
+}  // namespace
+}  // namespace outposts
