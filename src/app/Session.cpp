@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/AssetFolder.h"
+#include "device/FontFile.h"
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "device/TtfFontMetrics.h"
@@ -18,9 +18,9 @@ namespace {
 
 // The desktop's services, made before the game; `attach` hands them its log once it is
 // there, so their early lines (no audio device, say) reach it and, with --log, the echo.
-std::function<void(Log&)> addDeviceServices(GameConfig& config) {
+std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data) {
   auto audio = std::make_unique<SdlAudio>();
-  auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
+  auto opener = std::make_unique<SdlAddressOpener>(data.docs());
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio* audioRef = audio.get();
   SdlAddressOpener* openerRef = opener.get();
@@ -54,12 +54,12 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   const bool fontLoaded = fonts->loaded();
   gameConfig.fonts = std::move(fonts);
   std::function<void(Log&)> attachDeviceLogs;
-  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig);
+  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());
   if (!fontLoaded)
-    game_->log(std::string("The font ") + gameFontFile() + " cannot be read: texts are fitted by an estimate");
+    game_->log(std::string("The font ") + fontFile() + " cannot be read: texts are fitted by an estimate");
   game_->shared<DeveloperOptions>().enabled = config_.dev;
   Screen& screen = game_->screen();
   screen.width = config_.screenWidth;
@@ -68,7 +68,8 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   if (config_.scenes)
     config_.scenes(game_->scenes());
   else
-    registerScenes(game_->scenes());
+    mapFile_ = registerScenes(*game_, config_.data);
+  if (!config_.firstScene && !mapFile_.scene.empty()) config_.firstScene = mapFile_.scene;
   showStoreNotice(*game_);
   if (std::ostream* lines = config_.sceneLines)
     game_->setSceneListener([lines](const std::string& name) { *lines << "scene: " << name << std::endl; });
@@ -77,6 +78,10 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
 Session::~Session() = default;
 
 bool Session::checkFirstScene(std::ostream& err) const {
+  if (!mapFile_.fault.empty()) {
+    err << mapFile_.fault << '\n';
+    return false;
+  }
   if (!config_.firstScene) return true;
   const std::string missing = game_->scenes().whyMissing(*config_.firstScene);
   if (missing.empty()) return true;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "device/FontFile.h"
+
 namespace outposts {
 
 namespace {
@@ -12,8 +14,6 @@ namespace {
 constexpr size_t kMostKept = 4096;
 
 }  // namespace
-
-const char* gameFontFile() { return OUTPOSTS_FONT_FILE; }
 
 TtfFontMetrics::TtfFontMetrics() {
   // Counted: every TTF_Init is paired with one TTF_Quit, so the drawer's own use of
@@ -31,7 +31,7 @@ TtfFontMetrics::~TtfFontMetrics() {
 TTF_Font* TtfFontMetrics::font(int pixelHeight) {
   auto it = fonts_.find(pixelHeight);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = started_ ? TTF_OpenFont(gameFontFile(), pixelHeight) : nullptr;
+  TTF_Font* f = started_ ? TTF_OpenFont(fontFile(), pixelHeight) : nullptr;
   fonts_.emplace(pixelHeight, f);
   return f;
 }

@@ -45,7 +45,4 @@ class TtfFontMetrics final : public FontMetrics {
   bool loaded_ = true;
 };
 
-// The font file the device draws with.
-const char* gameFontFile();
-
 }  // namespace outposts

@@ -13,6 +13,7 @@
 
 #include "DrawnFrame.h"
 #include "UnderDisplay.h"
+#include "device/FontFile.h"
 #include "device/GlTextures.h"
 #include "device/TtfFontMetrics.h"
 #include "device/Window.h"
@@ -27,7 +28,7 @@ constexpr const char* kUnderDisplay = "OUTPOSTS_FONT_METRICS_TEST_UNDER_DISPLAY"
 TEST(FontMetrics, MeasureWithoutADisplay) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "this test must run before anything opens a window";
   TtfFontMetrics fonts;
-  ASSERT_TRUE(fonts.loaded()) << gameFontFile();
+  ASSERT_TRUE(fonts.loaded()) << fontFile();
   const TextExtent play = fonts.measure("Play", 18);
   EXPECT_GT(play.width, 20);
   EXPECT_GE(play.height, 18);
