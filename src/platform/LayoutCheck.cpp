@@ -104,15 +104,28 @@ const UIRect* handlerOf(const UIRect* element) {
 
 bool within(const Rect& inner, const Rect& outer);
 
-// A tap at the element's centre reaches it, or reaches another interactive element that
-// does not wholly cover it (an overlap to report); or the centre is off the screen. Under a
-// panel, or under a button laid over it whole (a page over a page), it is not there.
+// The element is there for the player unless, at its centre, something stacked over it
+// hides it: a panel of the interface that takes taps and is no button (a page over the
+// menu it replaces), or a button that covers it whole (a page's button over a page). A
+// button over part of it leaves it there, to be reported as an overlap; its own label
+// (whose taps it takes) hides nothing. One whose centre is off the screen is always there.
 bool countsOnInterface(Game& game, const UIRect& element, const Rect& rect) {
   const glm::vec2 centre = rect.center();
   if (!screenOf(game).contains(centre)) return true;
-  const UIRect* handler = handlerOf(game.ui().elementAt(centre));
-  if (!handler) return false;
-  return handler == &element || !within(rect, handler->screenRect());
+  const auto& objects = game.objects();
+  for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+    if (!(*object)->hasUiElement() || !shown(**object)) continue;
+    const auto& components = (*object)->components();
+    for (auto component = components.rbegin(); component != components.rend(); ++component) {
+      if (component->get() == &element) return true;
+      auto* over = dynamic_cast<const UIRect*>(component->get());
+      if (!over || !over->raycastTarget || !over->enabled() || !over->contains(centre)) continue;
+      const UIRect* handler = handlerOf(over);
+      if (!handler) return false;
+      if (handler != &element && within(rect, handler->screenRect())) return false;
+    }
+  }
+  return true;
 }
 
 void gatherInterface(Game& game, std::vector<LayoutElement>& out) {
