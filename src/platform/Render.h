@@ -72,7 +72,7 @@ struct Material {
 // the rest is dark. A unit shows its lives with a child object placed above its head
 // carrying such a Renderer, whose textureScale.x the game sets to lives / starting lives. The drawer skips it unless it is visible, the component is
 // enabled and the object active; lower sortingOrder draws first among see-through ones.
-class Renderer : public Component {
+class Renderer final : public Component {
  public:
   bool visible = true;
   std::string mesh = "quad";
@@ -88,7 +88,7 @@ class Renderer : public Component {
 // raster of kWorldTextPixels a line, scaled to that.
 inline constexpr int kWorldTextPixels = 64;
 
-class TextMesh : public Component {
+class TextMesh final : public Component {
  public:
   using Anchor = TextAnchor;
   using Alignment = TextAlignment;

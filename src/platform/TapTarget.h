@@ -13,7 +13,7 @@
 
 namespace outposts {
 
-class TapTarget : public Component {
+class TapTarget final : public Component {
  public:
   ObjectRef label;  // the world text (TextMesh) that names the button, if it has one
 };
