@@ -99,6 +99,7 @@ Object& addHudButton(Game& game, Object& parent, const std::string& name, glm::v
 
 void buildHud(Game& game) {
   Object& hud = game.createObject("HUD");
+  hud.setPerScreen(true);  // placed by the screen's shape, paused by its own player
   hud.setActive(false);  // components wake once the whole tree is wired
   hud.setLocalPosition(kHudStart);
 
@@ -161,6 +162,7 @@ Prefab burstEffect() {
 
 void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& panel = game.createObject("winPlane");
+  panel.setPerScreen(true);  // each peer of a match shows its own side's results
   panel.setActive(false);
   panel.setPosition({-25.0f, 5.0f, 0.0f});
   panel.setLocalScale(kPanelScale);
