@@ -49,6 +49,10 @@ const BaseLooks& baseManager::looksOfSide(baseSide side) const {
   return neutralBaseMeterial;
 }
 
+const Material* baseManager::lookAs(baseSide side) const {
+  return lookFor(looksOfSide(side), baseFortification, baseAppliance);
+}
+
 Renderer* baseManager::renderer() const { return object().get<Renderer>(); }
 
 void baseManager::awake() {

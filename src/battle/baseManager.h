@@ -97,6 +97,9 @@ class baseManager : public Component {
 
   // The looks of the base's current side (neutral for a neutral base).
   const BaseLooks& looksOfSide(baseSide side) const;
+  // The look of this base's kind and fortification among `side`'s looks; null when its
+  // fortification has none (the base then keeps the look it has).
+  const Material* lookAs(baseSide side) const;
   // The base's own renderer (its material instance carries tints and pulses).
   Renderer* renderer() const;
 };

@@ -37,6 +37,13 @@ bool friendly(baseSide base, troopSide column) {
          (base == baseSide::outlander && column == troopSide::outlander);
 }
 
+// A unit count that cannot leave the 32-bit range, whatever the map's values.
+int32_t clampUnits(int64_t units) {
+  return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 Color bodyColourOf(troopSide side) {
   switch (side) {
     case troopSide::enemy: return {1.0f, 0.0f, 0.0f, 1.0f};
@@ -45,13 +52,6 @@ Color bodyColourOf(troopSide side) {
   }
   return {0.5f, 0.5f, 0.5f, 1.0f};
 }
-
-// A unit count that cannot leave the 32-bit range, whatever the map's values.
-int32_t clampUnits(int64_t units) {
-  return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 int32_t spriteFrameForYaw(float yawDegrees, int xTiles, int yTiles) {
   const int frames = xTiles * yTiles;

@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/MatchSeats.h"
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
 
@@ -118,7 +119,8 @@ void buildHud(Game& game) {
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
   const glm::vec3 buttonScale{3.0f, 1.0f, 1.1f};
   addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, buttonScale, "ui/button", "Resume");
-  addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, buttonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, buttonScale, "ui/button", "Back");
 
