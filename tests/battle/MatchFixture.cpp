@@ -35,8 +35,9 @@ Peer::Peer(const std::string& scene, uint64_t seed, uint8_t people, int localSea
   EXPECT_EQ(game.activeSceneName(), scene);
 }
 
-void Peer::frame(const std::vector<SeatCommand>& commands) {
+void Peer::frame(const std::vector<SeatCommand>& commands, const std::function<void(Input&)>& screen) {
   game.input().beginFrame();
+  if (screen) screen(game.input());
   for (const SeatCommand& c : commands) game.input().seatCommand(c);
   game.tick(kFrame);
 }

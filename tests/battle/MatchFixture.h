@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ struct Peer {
   // `localSeat` the seat of this peer's screen. networked false: a single-play battle.
   Peer(const std::string& scene, uint64_t seed, uint8_t people, int localSeat = 0, bool networked = true);
 
-  // One frame: Input::beginFrame(), the commands through Input::seatCommand, the tick.
-  void frame(const std::vector<SeatCommand>& commands = {});
+  // One frame: Input::beginFrame(), what the screen's player did, the commands through
+  // Input::seatCommand, the tick.
+  void frame(const std::vector<SeatCommand>& commands = {}, const std::function<void(Input&)>& screen = {});
   void frames(int count);
 
   Object* base(int32_t nodeID) const;  // the base of that node, or null
