@@ -166,7 +166,8 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   if (Object* reload = reloadButton.get(); reload && isNetworked(g)) reload->setActive(false);
 
   const std::string& scene = g.activeSceneName();
-  const CareerBefore before = readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene));
+  const CareerBefore before =
+      readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene), playersOwnMap ? scene : std::string());
   Random& random = g.random();
   const BattleOutcome outcome = outcomeOf(g);
   const BattleRewards rewards = battleRewards(outcome, before, _saveProgress,

@@ -8,6 +8,7 @@
 #include "battle/troopMover.h"
 #include "game/MatchSeats.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts::match {
 namespace {
@@ -29,7 +30,7 @@ int32_t nodeOf(const ObjectRef& ref) {
 Peer::Peer(const std::string& scene, uint64_t seed, uint8_t people, int localSeat, bool networked)
     : game(seeded(seed)) {
   game.shared<MatchSeats>() = MatchSeats{networked, people, localSeat};
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   game.loadScene(scene);
   game.tick(kFrame);
   EXPECT_EQ(game.activeSceneName(), scene);
