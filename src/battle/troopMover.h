@@ -82,6 +82,9 @@ class troopMover final : public Component {
   bool arrived_ = false;
 };
 
+// A column's body colour by its side: player grey, enemy red, outlander orange.
+Color bodyColourOf(troopSide side);
+
 // The sprite-sheet frame of a yaw in degrees [0, 360): 36 frames of 10 degrees, frame 0
 // covering 350 up to 360 and frame k yaws from (k − 1) × 10 up to k × 10.
 int32_t spriteFrameForYaw(float yawDegrees, int xTiles, int yTiles);

@@ -75,6 +75,12 @@ bool Object::waitsToWake() const {
   return false;
 }
 
+bool Object::perScreenInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->perScreen_) return true;
+  return false;
+}
+
 void Object::refreshActive(bool parentActive) {
   const bool active = parentActive && activeSelf_;
   if (active != activeInHierarchy_ && !tag_.empty()) ++game_->tagVersion_;  // finds by tag see it come or go

@@ -89,6 +89,15 @@ class Object {
   void setActive(bool active);
   bool isRemoved() const { return removed_; }  // removal asked; gone at the end of the frame
 
+  // --- One screen's: what this object and its children hold belongs to the screen that
+  // shows the battle (the HUD, the results panel, the loading fade, what each peer of a
+  // network match draws its own way) and not to the battle itself. The state digest leaves
+  // them out, so peers whose screens differ keep equal digests. Game code must not decide
+  // anything of the battle by them. ---
+  bool perScreen() const { return perScreen_; }
+  void setPerScreen(bool perScreen) { perScreen_ = perScreen; }
+  bool perScreenInHierarchy() const;  // this object or one of its parents is one screen's
+
   // --- Hierarchy: children keep the order in which they were attached ---
   Object* parent() const { return parent_; }
   // Attaches to `parent` (null: a root). With keepWorld the object stays where it is.
@@ -183,6 +192,7 @@ class Object {
   bool removed_ = false;
   bool persistent_ = false;
   bool hasUiElement_ = false;
+  bool perScreen_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   glm::vec3 localPosition_{0.0f};
