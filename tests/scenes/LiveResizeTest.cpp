@@ -2,8 +2,9 @@
 // through real clicks while the screen changes twice, by recorded Screen events as a
 // window resized or a phone turned gives them; the same battle is also played on an
 // unchanging screen, and on each later screen from the start. "Nothing lost" is held as:
-//   - the battle itself (every base and column with its texts, the referee's counters, the
-//     random source and the clock) goes exactly as on the unchanging screen, frame by frame;
+//   - the battle itself (the state digest, which leaves out what each screen shows its own
+//     way, and the referee's counters) goes exactly as on the unchanging screen, frame by
+//     frame;
 //   - from the frame of a change on, the whole game — every object with its texts, and
 //     every element the layout check sees, where it is on the screen — is exactly what it
 //     is in the battle played on that screen from the start: the layout follows the screen
@@ -43,37 +44,39 @@ struct ScreenChange {
 const std::vector<ScreenChange> kChanges = {{10 * 60, 2560, 1080, 1.0f}, {25 * 60, 1728, 1080, 2.0f}};
 
 struct Played {
-  std::vector<uint64_t> battle;  // the battle's digest after each frame
-  std::vector<uint64_t> whole;   // stateDigest after each frame
+  std::vector<uint64_t> battle;  // battleDigest after each frame
+  std::vector<uint64_t> whole;   // wholeDigest after each frame
   std::vector<std::vector<LayoutElement>> layouts;  // at the frames asked for
   int taps = 0;
 };
 
-bool inBattle(const Object& object) {
-  for (const Object* o = &object; o; o = o->parent())
-    if (o->tag() == "Base" || o->tag() == "Troop") return true;
-  return false;
-}
-
-// The battle without its presentation: bases and columns (names, places, the counters'
-// texts), the referee's state, the random source and the clock.
-uint64_t battleDigest(const Game& game) {
+// The battle without what each screen shows its own way: the state digest (every object
+// that is not one screen's, the random source, the clock) and the referee's counters.
+uint64_t battleDigest(Game& game) {
   DigestBuilder digest;
-  for (const auto& object : game.objects()) {
-    if (!inBattle(*object)) continue;
-    digest.addText(object->name());
-    digest.addWord(object->activeInHierarchy());
-    digest.addVec3(object->position());
-    if (const TextMesh* text = object->get<TextMesh>()) digest.addText(text->text);
-  }
-  const auto& referee = const_cast<Game&>(game).shared<gameManager::Shared>();
+  digest.addWord(stateDigest(game));
+  const auto& referee = game.shared<gameManager::Shared>();
   digest.addWord(referee.GameIsFinished);
   digest.addText(referee.winOrLose);
   for (int32_t n : {referee.unitLost, referee.unitDestroyed, referee.baseCaptured, referee.baseLost,
                     referee.successfullRetreat})
     digest.addWord(static_cast<uint32_t>(n));
-  digest.addWord(game.random().state());
-  digest.addWord(game.clock().frameCount());
+  return digest.value();
+}
+
+// Every object, the ones each screen shows its own way (the HUD) too: where it is and what
+// its texts say.
+uint64_t wholeDigest(const Game& game) {
+  DigestBuilder digest;
+  for (const auto& object : game.objects()) {
+    digest.addText(object->name());
+    digest.addWord(object->activeInHierarchy());
+    digest.addVec3(object->position());
+    digest.addQuat(object->rotation());
+    digest.addVec3(object->lossyScale());
+    if (const TextMesh* text = object->get<TextMesh>()) digest.addText(text->text);
+  }
+  digest.addWord(stateDigest(game));
   return digest.value();
 }
 
@@ -98,7 +101,7 @@ Played play(const ScreenChange& start, const std::vector<ScreenChange>& changes,
     bot.beforeFrame(game);
     game.tick(kFrameTime);
     played.battle.push_back(battleDigest(game));
-    played.whole.push_back(stateDigest(game));
+    played.whole.push_back(wholeDigest(game));
     for (uint64_t f : layoutAt)
       if (f == frame) played.layouts.push_back(layoutElements(game));
   }
