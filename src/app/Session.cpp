@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "art/Sounds.h"
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "frontend/StoreNotice.h"
@@ -47,6 +48,9 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   GameConfig gameConfig;
   gameConfig.seed = config_.seed;
   gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
+  // Whether a sound still plays is counted in game time from the art's own clips, the same
+  // with a sound device or without one, so a battle plays back as it was played.
+  gameConfig.clipSeconds = [](const std::string& clip) { return soundSeconds(clip); };
   std::function<void(Log&)> attachDeviceLogs;
   if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
   game_ = std::make_unique<Game>(std::move(gameConfig));

@@ -53,4 +53,6 @@ Sound makeSound(std::string_view clip, int rate) {
   return Sound{rate, m->make(rate)};
 }
 
+double soundSeconds(std::string_view clip) { return makeSound(clip, 44100).seconds(); }
+
 }  // namespace outposts

@@ -45,7 +45,8 @@ Game::Game(GameConfig config)
       adverts_(config.adverts ? std::move(config.adverts) : std::make_unique<RecordingAdverts>()),
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
-      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>(clock_.timeSource())),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
+      sounds_(clock_.timeSource(), std::move(config.clipSeconds)),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),

@@ -37,6 +37,7 @@
 #include "platform/Random.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/Services.h"
+#include "platform/SoundTimeline.h"
 #include "platform/StepScheduler.h"
 
 namespace outposts {
@@ -69,6 +70,9 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  // The length of each clip in seconds (0 unknown), for the game's own answer to whether a
+  // sound still plays (SoundTimeline.h); null: every length unknown.
+  SoundTimeline::ClipLengths clipSeconds;
 };
 
 class Game {
@@ -141,6 +145,8 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  SoundTimeline& sounds() { return sounds_; }
+  const SoundTimeline& sounds() const { return sounds_; }
   Screen& screen() { return screen_; }
   Physics& physics() { return *physics_; }
   Navigation& navigation();  // made on first use
@@ -204,6 +210,7 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  SoundTimeline sounds_;
   Screen screen_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;
