@@ -21,6 +21,7 @@
 #include "castle/camrotate.h"
 #include "effects/DeleteParticles.h"
 #include "effects/FxSoundPlayer.h"
+#include "game/GameSpeed.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -582,6 +583,8 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   manager.Minimap = ObjectRef(&minimap);
   manager.minimap.name = "minimap frame";
   manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
+  // Beside the manager: the battle's speed keys.
+  managerObject.add<GameSpeedKeys>();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
+#include "game/GameSpeed.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -387,6 +388,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
+  // Beside the referee: the battle's speed keys.
+  referee.object().add<GameSpeedKeys>();
 
   buildCommanders(game, map, columns);
 
