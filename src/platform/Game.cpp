@@ -46,6 +46,7 @@ Game::Game(GameConfig config)
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
+      replays_(config.replays ? std::move(config.replays) : std::make_unique<RecordingReplayShelf>()),
       sounds_(clock_.timeSource(), std::move(config.clipSeconds)),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
@@ -207,6 +208,7 @@ void Game::applySceneLoad() {
   prefs_->checkpoint();  // the quiet moment between scenes
   activeScene_ = scene.name;
   activeIndex_ = catalogue_.indexOf(scene.name);
+  ++sceneLoads_;
   clock_.markLevelLoad();
   ++buildDepth_;
   scene.build(*this);

@@ -1,5 +1,5 @@
 // Services: what the game asks of the world outside the engine — adverts, the system's
-// browser, sound output. Each is an interface that Game holds; the device supplies the
+// browser, sound output, the shelf of battle replays. Each is an interface that Game holds; the device supplies the
 // real ones, and the recording ones here remember every request so that tests can check
 // what a player would have been shown or heard.
 #pragma once
@@ -42,6 +42,19 @@ class AudioPlayback {
   virtual void setListener(float /*volume*/, bool /*paused*/) {}
 };
 
+// The replays of the session's battles (the app records them; the player's last battles are
+// kept on a shelf, the oldest making way for new ones). The game asks it to keep one for good
+// (the results panel's "keep"); it answers nothing back, because what it does cannot be
+// part of the game: a replay played back asks a shelf that keeps nothing, and must play on
+// exactly as the battle did.
+class ReplayShelf {
+ public:
+  virtual ~ReplayShelf() = default;
+  // Keeps the replay of the battle that ended last for good, out of the shelf's rotation;
+  // nothing when no battle has ended in this session. What became of it goes to the log.
+  virtual void keepLastBattle() = 0;
+};
+
 // --- Recording implementations ---
 
 class RecordingAdverts final : public Adverts {
@@ -50,6 +63,12 @@ class RecordingAdverts final : public Adverts {
   void showBanner() override { requests.emplace_back("show banner"); }
   void hideBanner() override { requests.emplace_back("hide banner"); }
   std::vector<std::string> requests;  // "interstitial", "show banner", "hide banner"
+};
+
+class RecordingReplayShelf final : public ReplayShelf {
+ public:
+  void keepLastBattle() override { ++keeps; }
+  int keeps = 0;  // the times the game asked
 };
 
 class RecordingAddressOpener final : public AddressOpener {
