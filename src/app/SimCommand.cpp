@@ -4,8 +4,8 @@
 #include <ostream>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
+#include "app/BattleReport.h"
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/HeadlessRunner.h"
@@ -19,23 +19,12 @@
 #include "castle/CastleState.h"
 #include "castle/Manager.h"
 #include "device/Stopwatch.h"
+#include "game/BattleStory.h"
 #include "platform/Game.h"
 
 namespace outposts {
 
 namespace {
-
-bool hasReferee(const Game& game) {
-  for (const auto& object : game.objects())
-    if (object->get<gameManager>()) return true;
-  return false;
-}
-
-std::string fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
 
 Manager* castleManager(Game& game) {
   for (const auto& object : game.objects())
@@ -43,47 +32,28 @@ Manager* castleManager(Game& game) {
   return nullptr;
 }
 
-// A battle's result, field by field in the order they are printed.
-using Report = nlohmann::ordered_json;
-
-// One JSON object, or one `name: value` a line (a number with a fraction to three places).
-void writeReport(const Report& report, bool json, std::ostream& out) {
-  if (json) {
-    out << report.dump() << '\n';
-    return;
-  }
-  for (const auto& [name, value] : report.items())
-    out << name << ": "
-        << (value.is_string()         ? value.get<std::string>()
-            : value.is_number_float() ? fixed3(value.get<double>())
-                                      : value.dump())
-        << '\n';
+// Plays the session with `input` at 1/60 s a frame.
+void runFixed(Session& session, InputSource& input, const StopRule& stop) {
+  FixedPacing pacing;
+  NoOutput output;
+  session.run(input, pacing, output, stop);
 }
 
 // A castle battle: Start is clicked, then the castle bot or nobody plays until the
 // manager's game over or victory, or the battle time runs out.
-Report playCastle(const SimOptions& options, Session& session, Manager& manager) {
+Report playCastle(const SimOptions& options, Session& session) {
+  const Manager* manager = castleManager(session.game());
   CastleBot bot(options.player == "bot");
   CastleBotInput input(bot);
-  FixedPacing pacing;
-  NoOutput output;
   const auto& state = session.game().shared<ManagerState>();
   // Frames while the start panel holds the game do not count towards the battle time; a
   // scene whose Start never takes stops after as many frames as the battle would have.
   const uint64_t frameLimit = static_cast<uint64_t>(options.seconds / kHeadlessFrameTime) + 600;
-  session.run(input, pacing, output, [&] {
+  runFixed(session, input, [&] {
     return state.gameOver || state.victory || session.frames() >= frameLimit ||
-           (bot.started() && static_cast<double>(manager.time) >= options.seconds - 1e-6);
+           (bot.started() && static_cast<double>(manager->time) >= options.seconds - 1e-6);
   });
-  Report report;
-  report["result"] = state.victory ? "WIN" : state.gameOver ? "LOSE" : "UNFINISHED";
-  report["finishTime"] = static_cast<double>(manager.time);
-  report["clock"] = clockText(manager.time);
-  report["gold"] = session.game().shared<CharacterState>().gold;
-  report["enemiesKilled"] = state.enemiesKilled;
-  report["unitsPlaced"] = bot.unitsOrdered();
-  report["frames"] = session.frames();
-  return report;
+  return battleReport(session.game(), BattleKind::Castle, session.frames(), bot.unitsOrdered());
 }
 
 // A conquest battle: the bot (unless the map plays the player's side itself) or nobody
@@ -96,25 +66,12 @@ Report playConquest(const SimOptions& options, Session& session) {
   BattleBot bot;
   BattleBotInput botInput(bot);
   NoInput nobody;
-  FixedPacing pacing;
-  NoOutput output;
   const auto& state = game.shared<gameManager::Shared>();
   const bool botPlays = options.player == "bot" && !mapPlaysItself;
-  session.run(botPlays ? static_cast<InputSource&>(botInput) : nobody, pacing, output, [&] {
+  runFixed(session, botPlays ? static_cast<InputSource&>(botInput) : nobody, [&] {
     return state.GameIsFinished || game.clock().timeSinceLevelLoad() >= options.seconds - 1e-6;
   });
-  const float finishTime = state.GameIsFinished ? state.gameFinishTime : game.clock().timeSinceLevelLoad();
-  Report report;
-  report["result"] = state.GameIsFinished ? state.winOrLose : "UNFINISHED";
-  report["finishTime"] = static_cast<double>(finishTime);
-  report["clock"] = clockText(finishTime);
-  report["unitLost"] = state.unitLost;
-  report["unitDestroyed"] = state.unitDestroyed;
-  report["baseCaptured"] = state.baseCaptured;
-  report["baseLost"] = state.baseLost;
-  report["successfullRetreat"] = state.successfullRetreat;
-  report["frames"] = session.frames();
-  return report;
+  return battleReport(game, BattleKind::Conquest, session.frames());
 }
 
 }  // namespace
@@ -158,13 +115,18 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "the scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
-  Manager* manager = castleManager(game);
-  if (!manager && !hasReferee(game)) {
+  const BattleKind kind = battleKindOf(game);
+  if (kind == BattleKind::None) {
     err << "the scene \"" << scene << "\" is not a battle\n";
     return 2;
   }
-  writeReport(manager ? playCastle(options, session, *manager) : playConquest(options, session), options.json, out);
-  err << "wall time: " << fixed3(wall.seconds()) << " s\n";
+  Report report = kind == BattleKind::Castle ? playCastle(options, session) : playConquest(options, session);
+  // The battle's story goes last, after every field of the result.
+  if (options.json) report["series"] = storySeries(game.shared<BattleStory>());
+  out << reportText(report, options.json);
+  char wallTime[64];
+  std::snprintf(wallTime, sizeof wallTime, "%.3f", wall.seconds());
+  err << "wall time: " << wallTime << " s\n";
   return 0;
 }
 

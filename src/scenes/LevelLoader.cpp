@@ -10,6 +10,7 @@
 
 #include "castle/Arrow.h"
 #include "castle/CamController.h"
+#include "castle/CastleStory.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "castle/CharacterManager.h"
@@ -583,7 +584,8 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   manager.Minimap = ObjectRef(&minimap);
   manager.minimap.name = "minimap frame";
   manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
-  // Beside the manager: the battle's speed keys.
+  // Beside the manager, whose update they follow: the battle's story and its speed keys.
+  managerObject.add<CastleStory>();
   managerObject.add<GameSpeedKeys>();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "battle/ConquestStory.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -388,7 +389,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
-  // Beside the referee: the battle's speed keys.
+  // Beside the referee: the battle's story, sampled after its status check, and its speed keys.
+  referee.object().add<ConquestStory>();
   referee.object().add<GameSpeedKeys>();
 
   buildCommanders(game, map, columns);
