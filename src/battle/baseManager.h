@@ -23,7 +23,7 @@ namespace outposts {
 // Six looks per side: ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3.
 using BaseLooks = std::array<Material, 6>;
 
-class baseManager : public Component {
+class baseManager final : public Component {
  public:
   // --- Map data and state, in declaration order ---
   baseSide baseAlliance = baseSide::captured;

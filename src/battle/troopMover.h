@@ -25,7 +25,7 @@ namespace outposts {
 
 class baseManager;
 
-class troopMover : public Component {
+class troopMover final : public Component {
  public:
   // --- Fields, in declaration order ---
   ObjectRef destination;

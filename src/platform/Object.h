@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -138,10 +139,18 @@ class Object {
   // Whether some component of this object is an interface element (UIRect): the pointer's
   // search over the interface passes the others by without looking at their components.
   bool hasUiElement() const { return hasUiElement_; }
+  // This object's first T. A class no other derives from (final) is found by its exact
+  // type, which costs a comparison where a cast walks the class tree: the battle asks for
+  // its bases' renderers and managers many times a frame.
   template <class T>
   T* get() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+      for (const auto& c : components_)
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   // This object's first T, else its children's, depth first in child order.
@@ -159,6 +168,7 @@ class Object {
   Object(Game& game, std::string name, ObjectId id, uint64_t serial);
   void attach(std::unique_ptr<Component> component, uint32_t hooks);
   void refreshActive(bool parentActive);
+  bool waitsToWake() const;  // whether a component of this tree has not woken yet
   glm::quat parentRotation() const;
 
   Game* game_;

@@ -416,13 +416,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
 SceneFileFormat mapFileFormat() {
   return {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
-          sceneNameOfMap, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildMapScene(game, readMapFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  return registerSceneFiles(catalogue, mapDir, mapFileFormat());
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, mapDir, mapFileFormat(), check);
 }
 
 }  // namespace outposts

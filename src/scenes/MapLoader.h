@@ -44,10 +44,11 @@ Prefab makeSirenPlaneTemplate();
 
 // Adds the scene of every map file under `mapDir` (*.json) whose "scene" names a scene not
 // yet in the catalogue, in the natural order of the scene names, and refuses each faulty
-// one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
-// again when the scene is about to load.
+// one with its first fault (SceneFiles.h), checking the files as `check` says. Each scene's
+// check reads and validates its file again when the scene is about to load.
 // Returns the files it added or refused, in catalogue order.
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check = FileCheck::Now);
 // How a map file is read, checked and built (for the player's files and --map).
 SceneFileFormat mapFileFormat();
 

@@ -16,6 +16,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/Game.h"
+#include "results/winPlane.h"
 #include "scenes/BuiltInScenes.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapShelf.h"
@@ -101,6 +102,25 @@ TEST_F(PlayersMaps, JoinAfterTheGamesOwnScenesAndPlay) {
   game.tick(1.0 / 60.0);
   EXPECT_EQ(game.activeSceneName(), "hills");
   EXPECT_EQ(game.findAllWithTag("Base").size(), shipped("maps/scene11.json")["bases"].size());
+}
+
+// The digits of a player's map's name are no level's number: its results panel keeps the
+// map's best time under its own name and leaves the numbered level's record and the
+// campaign counter alone, while a shipped map's panel keeps them.
+TEST_F(PlayersMaps, ResultsPanelKeepsTheirRecordsApartFromTheLevels) {
+  write("maps/mine12.json", renamed("maps/scene12.json", "mine12", "Mine"));
+  Game game;
+  registerScenes(game, data_);
+  for (const auto& [scene, own] : {std::pair{"mine12", true}, std::pair{"scene12", false}}) {
+    game.loadScene(scene);
+    game.tick(1.0 / 60.0);
+    ASSERT_EQ(game.activeSceneName(), scene);
+    const winPlane* panel = nullptr;
+    for (const auto& object : game.objects())
+      if (const auto* p = object->get<winPlane>()) panel = p;
+    ASSERT_NE(panel, nullptr) << scene;
+    EXPECT_EQ(panel->playersOwnMap, own) << scene;
+  }
 }
 
 // Each case is one faulty file of the player's; its fault is the line the log shows.
