@@ -61,6 +61,26 @@ fs::path playerReplayFolder() {
   return home.empty() ? home : home / "replays";
 }
 
+std::string writeReplayBytes(const fs::path& path, const std::string& bytes) {
+  const fs::path part = path.string() + ".part";
+  std::error_code error;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(part, error);
+      return path.string() + ": cannot be written";
+    }
+  }
+  fs::rename(part, path, error);
+  if (error) {
+    fs::remove(part, error);
+    return path.string() + ": cannot be written (" + error.message() + ")";
+  }
+  return "";
+}
+
 KeptReplay keepReplay(const fs::path& replay) {
   std::error_code error;
   if (!fs::is_regular_file(replay, error)) return {{}, replay.string() + ": no replay to keep there"};
@@ -85,21 +105,8 @@ fs::path ReplayFolder::add(const std::string& bytes, const std::string& scene) {
   const auto existing = shelved(folder_);
   const uint64_t number = existing.empty() ? 1 : existing.back().first + 1;
   const fs::path path = folder_ / (numbered(number) + "-" + fileSafe(scene) + kExtension);
-  const fs::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(part, error);
-      note("The battle's replay is not kept: " + path.string() + " cannot be written");
-      return {};
-    }
-  }
-  fs::rename(part, path, error);
-  if (error) {
-    fs::remove(part, error);
-    note("The battle's replay is not kept: " + path.string() + " cannot be written");
+  if (const std::string fault = writeReplayBytes(path, bytes); !fault.empty()) {
+    note("The battle's replay is not kept: " + fault);
     return {};
   }
   last_ = path;

@@ -26,6 +26,10 @@ inline constexpr size_t kReplaysKept = 20;  // the battles a folder holds beside
 // The player's replay folder: playerDataHome()/replays; "" when there is no home to hold it.
 std::filesystem::path playerReplayFolder();
 
+// Writes `bytes` to `path` whole: to "PATH.part" first, then renamed, so no reader ever
+// sees half a replay. The fault, naming the file; "" when written.
+std::string writeReplayBytes(const std::filesystem::path& path, const std::string& bytes);
+
 struct KeptReplay {
   std::filesystem::path path;  // where it is now; "" when it could not be kept
   std::string fault;           // why not, naming the file

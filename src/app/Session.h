@@ -76,6 +76,8 @@ class Session {
   ~Session();
 
   Game& game() { return *game_; }
+  // How it was made (its store and shelf moved into the game).
+  const SessionConfig& config() const { return config_; }
 
   // Whether the first scene is in the catalogue (always, for build position 0) and its file
   // passes its check; if not, why, one line on `err` (the command then exits with status 2).

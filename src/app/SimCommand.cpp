@@ -1,6 +1,7 @@
 #include "app/SimCommand.h"
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +12,8 @@
 #include "app/HeadlessRunner.h"
 #include "app/InputSources.h"
 #include "app/OptionChecks.h"
+#include "app/ReplayPlayback.h"
+#include "app/SessionRecording.h"
 #include "app/Session.h"
 #include "battle/BattleBot.h"
 #include "battle/botPlayer.h"
@@ -32,16 +35,22 @@ Manager* castleManager(Game& game) {
   return nullptr;
 }
 
-// Plays the session with `input` at 1/60 s a frame.
-void runFixed(Session& session, InputSource& input, const StopRule& stop) {
+// Plays the session with `input`, recorded when there is a recording.
+void runRecorded(Session& session, InputSource& input, SessionRecording* recording, const StopRule& stop) {
   FixedPacing pacing;
   NoOutput output;
-  session.run(input, pacing, output, stop);
+  if (!recording) {
+    session.run(input, pacing, output, stop);
+    return;
+  }
+  RecordingInput recorded(input, *recording);
+  session.run(recorded, pacing, output, stop);
+  recording->finish();
 }
 
 // A castle battle: Start is clicked, then the castle bot or nobody plays until the
 // manager's game over or victory, or the battle time runs out.
-Report playCastle(const SimOptions& options, Session& session) {
+Report playCastle(const SimOptions& options, Session& session, SessionRecording* recording) {
   const Manager* manager = castleManager(session.game());
   CastleBot bot(options.player == "bot");
   CastleBotInput input(bot);
@@ -49,7 +58,7 @@ Report playCastle(const SimOptions& options, Session& session) {
   // Frames while the start panel holds the game do not count towards the battle time; a
   // scene whose Start never takes stops after as many frames as the battle would have.
   const uint64_t frameLimit = static_cast<uint64_t>(options.seconds / kHeadlessFrameTime) + 600;
-  runFixed(session, input, [&] {
+  runRecorded(session, input, recording, [&] {
     return state.gameOver || state.victory || session.frames() >= frameLimit ||
            (bot.started() && static_cast<double>(manager->time) >= options.seconds - 1e-6);
   });
@@ -58,7 +67,7 @@ Report playCastle(const SimOptions& options, Session& session) {
 
 // A conquest battle: the bot (unless the map plays the player's side itself) or nobody
 // plays until the referee finishes the battle or the time runs out.
-Report playConquest(const SimOptions& options, Session& session) {
+Report playConquest(const SimOptions& options, Session& session, SessionRecording* recording) {
   Game& game = session.game();
   // A map that plays the player's side itself (its own botPlayer) needs no second bot.
   bool mapPlaysItself = false;
@@ -68,7 +77,7 @@ Report playConquest(const SimOptions& options, Session& session) {
   NoInput nobody;
   const auto& state = game.shared<gameManager::Shared>();
   const bool botPlays = options.player == "bot" && !mapPlaysItself;
-  runFixed(session, botPlays ? static_cast<InputSource&>(botInput) : nobody, [&] {
+  runRecorded(session, botPlays ? static_cast<InputSource&>(botInput) : nobody, recording, [&] {
     return state.GameIsFinished || game.clock().timeSinceLevelLoad() >= options.seconds - 1e-6;
   });
   return battleReport(game, BattleKind::Conquest, session.frames());
@@ -86,6 +95,7 @@ CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   sim->add_option("--player", options.player, "Who plays the player's side")
       ->check(CLI::IsMember({"bot", "idle"}));
   sim->add_flag("--json", options.json, "Print one JSON object");
+  sim->add_option("--record", options.record, "Write the battle's replay to this file");
   sim->add_flag("--log", options.log, "Write the engine log to standard error (the commanders' attacks, the waves)");
   return sim;
 }
@@ -107,6 +117,9 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "outposts sim: no scene to play; give --scene NAME or --map FILE\n";
     return 2;
   }
+  // The recording hears the session from its first frame.
+  std::optional<SessionRecording> recording;
+  if (!options.record.empty()) recording.emplace(session.game(), recordingSetupFor(session));
   FixedPacing pacing;
   NoOutput output;
   session.showFirstFrame(pacing, output);
@@ -120,7 +133,16 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "the scene \"" << scene << "\" is not a battle\n";
     return 2;
   }
-  Report report = kind == BattleKind::Castle ? playCastle(options, session) : playConquest(options, session);
+  SessionRecording* recorder = recording ? &*recording : nullptr;
+  Report report = kind == BattleKind::Castle ? playCastle(options, session, recorder)
+                                             : playConquest(options, session, recorder);
+  if (recording) {
+    const std::string fault = writeChosenReplay(*recording, options.record, reportText(report, false));
+    if (!fault.empty()) {
+      err << fault << '\n';
+      return 1;
+    }
+  }
   // The battle's story goes last, after every field of the result.
   if (options.json) report["series"] = storySeries(game.shared<BattleStory>());
   out << reportText(report, options.json);
