@@ -6,6 +6,7 @@
 
 #include "app/FrameOutputs.h"
 #include "app/ReplayPlayback.h"
+#include "app/ReplayWindow.h"
 #include "app/Session.h"
 #include "platform/Game.h"
 
@@ -59,8 +60,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err
     return 2;
   }
   if (options.headless) return playHeadless(options, *read.replay, out, err);
-  err << "outposts replay: a window is not ready yet; use --headless\n";
-  return 2;
+  return runReplayWindow(options, *read.replay, out, err);
 }
 
 }  // namespace outposts
