@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@
 #include "app/SimCommand.h"
 #include "platform/Game.h"
 #include "platform/ReplayFile.h"
+#include "platform/Script.h"
 #include "scenes/LevelFile.h"
 #include "scenes/JsonFaults.h"
 #include "../ShippedData.h"
@@ -110,9 +112,13 @@ std::vector<std::string> shippedScenes() {
 
 class ShippedReplay : public testing::TestWithParam<std::string> {};
 
+// Two minutes of game time at most: most battles end before, and the longest castle battles
+// are well under way by then (the golden test plays every battle to its end).
+constexpr double kShippedSeconds = 120.0;
+
 TEST_P(ShippedReplay, PlaysBackWithItsResultAndEveryDigest) {
   const fs::path file = fs::temp_directory_path() / ("outposts-shipped-" + std::to_string(::getpid()) + ".opr");
-  const Outcome played = sim(GetParam(), file.string());
+  const Outcome played = sim(GetParam(), file.string(), kShippedSeconds);
   ASSERT_EQ(played.status, 0) << played.err;
   const Outcome again = replayHeadless(file.string());
   fs::remove(file);
@@ -332,6 +338,51 @@ TEST_F(ReplayTest, AScriptedSessionFromTheSplashReplaysItsBattle) {
   const Outcome again = replayHeadless(path("flow.opr"));
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, read.replay->end.result);
+}
+
+TEST_F(ReplayTest, EachBattleOfASessionIsAReplayOfItsOwn) {
+  SessionConfig config;
+  config.prefsPath = ":memory:";
+  config.firstScene = "scene11";
+  config.data = shippedData();
+  std::ostringstream err;
+  Session session(std::move(config), err);
+  SessionRecording::Setup setup = recordingSetupFor(session);
+  std::vector<std::pair<RecordedBattle, std::string>> ended;
+  setup.battleEnded = [&ended](const RecordedBattle& battle, const std::string& replay) {
+    ended.emplace_back(battle, replay);
+  };
+  SessionRecording recording(session.game(), std::move(setup));
+  // The pause menu's Replay: the same scene loaded again is a battle of its own.
+  ScriptParseResult script = parseScript("wait 5\nkey escape\nwait 0.5\ntap _replay\nwait 5\n");
+  ASSERT_TRUE(script.ok) << script.error;
+  ScriptInput player(session.game(), std::move(script.commands), "script");
+  RecordingInput recorded(player, recording);
+  FixedPacing pacing;
+  NoOutput output;
+  const SessionEnd end = session.run(recorded, pacing, output, {});
+  ASSERT_EQ(end.reason, SessionEnd::Reason::InputEnded) << end.error;
+  recording.finish();
+  ASSERT_EQ(ended.size(), 2u);
+  // The first: left unfinished in the frame its Replay was pressed, before its scene went.
+  const RecordedBattle& first = ended[0].first;
+  const RecordedBattle& second = ended[1].first;
+  EXPECT_EQ(first.header.scene, "scene11");
+  EXPECT_EQ(first.header.firstScene, "");
+  EXPECT_EQ(first.end.result.rfind("result: UNFINISHED\n", 0), 0u) << first.end.result;
+  EXPECT_GT(first.end.frameCount, 5u * 60u);
+  // The second: begun by the frame that loaded it, the one after the first battle's last.
+  EXPECT_EQ(second.header.scene, "scene11");
+  EXPECT_EQ(second.header.firstScene, "scene11");
+  EXPECT_EQ(second.header.battleFrame, first.end.frameCount);
+  EXPECT_EQ(second.end.frameCount, session.frames());
+  EXPECT_EQ(recording.chosenReplay(), ended[1].second);
+  for (const auto& [battle, bytes] : ended) {
+    writeBytes(path("battle.opr"), bytes);
+    const Outcome again = replayHeadless(path("battle.opr"));
+    EXPECT_EQ(again.status, 0) << battle.header.scene << ": " << again.err;
+    EXPECT_EQ(again.out, battle.end.result);
+  }
 }
 
 }  // namespace
