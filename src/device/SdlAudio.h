@@ -1,7 +1,7 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// Every clip of the art layer (art/Sounds.h) is made once, when the mixer opens, and
+// Every effect of the art layer (art/Sounds.h) is made once, when the mixer opens, and
 // converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any other name
 // plays as silence, with one log line per name.
 //
@@ -9,21 +9,34 @@
 // one-shots, so one source never cuts another's sound; a source's volume times the
 // listener's volume is the channel's. When the system has no audio device the mixer opens
 // SDL's "dummy" driver instead, which mixes in real time into nothing: the game and its
-// isPlaying() questions behave the same, only silently.
+// isPlaying() questions behave the same, only silently. SDL_AUDIODRIVER=disk (with
+// SDL_DISKAUDIOFILE) records the game's sound to a file instead.
+//
+// Music goes another way: a source whose clip is a track is played by the MusicDeck, which
+// the mixer's music hook runs (cross-fades between tracks, the tense layer, fades of the
+// listener). A track takes a good part of a second to make, so a worker thread makes each
+// the first time a source asks for it (and its tense layer after it); the deck starts it
+// as soon as it is made.
 //
 // Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction and
 // closes it at destruction; destroy it (with its Game) before the window quits SDL.
 // All calls on the game's thread.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "art/Sound.h"
 #include "device/DeviceLog.h"
+#include "device/MusicDeck.h"
 #include "platform/Services.h"
 
 struct Mix_Chunk;
@@ -44,6 +57,7 @@ class SdlAudio final : public AudioPlayback {
   void sourceChanged(const AudioSource& source) override;
   void sourceRemoved(const AudioSource& source) override;
   void setListener(float volume, bool paused) override;
+  void setMusicTension(float tension) override;
 
   // The engine log that gets the mixer's lines (those written before come first).
   void attachLog(Log& log) { log_.attach(log); }
@@ -51,8 +65,10 @@ class SdlAudio final : public AudioPlayback {
   bool isOpen() const { return open_; }
   // True when sound goes to the dummy driver, not to a device.
   bool isSilent() const { return silent_; }
-  // The clip's length in seconds, 0 for an unknown name.
+  // The clip's length in seconds, 0 for an unknown name (and for a track not made yet).
   double clipSeconds(const std::string& clip) const;
+  // True once the track has been made and the deck can play it.
+  bool trackReady(const std::string& track) const;
 
  private:
   struct Clip {
@@ -67,6 +83,12 @@ class SdlAudio final : public AudioPlayback {
   };
 
   bool openMixer();
+  void openMusic();
+  void closeMusic();
+  void wantTrack(const std::string& track);
+  void makeTracks(std::stop_token stop);
+  static void musicHook(void* self, unsigned char* stream, int bytes);
+  void playMusic(const AudioSource& source);
   void makeClips();
   void addClip(const std::string& name, const Sound& sound);
   const Clip* clipFor(const std::string& name);
@@ -82,6 +104,15 @@ class SdlAudio final : public AudioPlayback {
   std::unordered_map<std::string, Clip> clips_;
   std::set<std::string> unknown_;  // names already logged as missing
   std::vector<Voice> voices_;      // by mixer channel
+  std::set<std::string> oneShotMusic_;  // music names asked for as one-shots, logged once
+
+  int channels_ = 2;
+  std::unique_ptr<MusicDeck> deck_;  // null when the mixer's format is not one it mixes
+  std::mutex wantedMutex_;
+  std::condition_variable_any wanted_;
+  std::deque<std::string> toMake_;
+  std::set<std::string> asked_;  // every track asked for, made or not
+  std::jthread maker_;           // last: it stops and is joined before the rest goes
 };
 
 }  // namespace outposts

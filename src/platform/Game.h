@@ -152,6 +152,11 @@ class Game {
   float listenerVolume() const { return listenerVolume_; }
   bool listenerPaused() const { return listenerPaused_; }
   void setListener(float volume, bool paused);
+  // How tense the music should be: 0 calm to 1 (clamped), set by the battle as it goes and
+  // kept across scenes. Music with a tense layer fades into it as this rises (art/Sounds.h);
+  // the playback smooths the change, so it may be set every frame.
+  float musicTension() const { return musicTension_; }
+  void setMusicTension(float tension);
 
   // Process-wide values of a component class: made on first use, kept across scenes.
   template <class T>
@@ -213,6 +218,7 @@ class Game {
   StepScheduler steps_;
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
+  float musicTension_ = 0.0f;
   std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order

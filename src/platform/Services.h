@@ -40,6 +40,8 @@ class AudioPlayback {
   virtual void sourceChanged(const AudioSource& /*source*/) {}  // volume, loop, enabled
   virtual void sourceRemoved(const AudioSource& source) = 0;
   virtual void setListener(float /*volume*/, bool /*paused*/) {}
+  // How tense the music should be, 0 calm to 1 (Game::setMusicTension).
+  virtual void setMusicTension(float /*tension*/) {}
 };
 
 // --- Recording implementations ---
@@ -82,6 +84,7 @@ class RecordingAudio final : public AudioPlayback {
     listenerVolume = volume;
     listenerPaused = paused;
   }
+  void setMusicTension(float tension) override { musicTension = tension; }
 
   void setClipLength(const std::string& clip, double seconds) { lengths_[clip] = seconds; }
   size_t countOf(std::string_view kind, std::string_view clip) const;
@@ -89,6 +92,7 @@ class RecordingAudio final : public AudioPlayback {
   std::vector<Event> events;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
+  float musicTension = 0.0f;
 
  private:
   struct Playing {

@@ -44,10 +44,12 @@ class SdlAudioTest : public ::testing::Test {
   AudioSource* source = nullptr;
 };
 
-// Every clip the art layer makes becomes a chunk of the mixer, as long as the art's clip.
-TEST_F(SdlAudioTest, EveryClipOfTheGameBecomesAChunkOfItsLength) {
-  for (const std::string& clip : soundNames())
+// Every effect the art layer makes becomes a chunk of the mixer, as long as the art's clip.
+TEST_F(SdlAudioTest, EveryEffectOfTheGameBecomesAChunkOfItsLength) {
+  for (const std::string& clip : soundNames()) {
+    if (isMusic(clip)) continue;  // made when first played
     EXPECT_NEAR(audio->clipSeconds(clip), makeSound(clip, 44100).seconds(), 0.001) << clip;
+  }
   EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }
@@ -139,6 +141,53 @@ TEST_F(SdlAudioTest, RemovedSourceFallsSilent) {
   game->remove(source->object());
   game->tick(1.0 / 60.0);
   EXPECT_EQ(Mix_Playing(-1), 0) << "a channel plays on for a source that is gone";
+}
+
+// A track is made on the worker thread when a source first plays it, its tense layer after
+// it; the source plays on the music deck, not on a channel, from the moment it asks.
+TEST_F(SdlAudioTest, ATrackIsMadeWhenFirstPlayedAndPlaysOnTheDeck) {
+  EXPECT_FALSE(audio->trackReady("music/battle")) << "no track is made before it is asked for";
+  source->clip = "music/battle";
+  source->setLoop(true);
+  source->play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 0) << "music takes no channel";
+  const Uint32 start = SDL_GetTicks();
+  while (!(audio->trackReady("music/battle") && audio->trackReady("music/battle-tense")) &&
+         SDL_GetTicks() - start < 60000)
+    SDL_Delay(20);
+  ASSERT_TRUE(audio->trackReady("music/battle-tense"));
+  EXPECT_NEAR(audio->clipSeconds("music/battle"), makeSound("music/battle", 22050).seconds(), 0.001);
+  EXPECT_FALSE(audio->trackReady("music/menu"));
+  EXPECT_TRUE(source->isPlaying());
+  game->setMusicTension(1.0f);
+  source->clip = "tap";  // the same source turns to an effect: its track goes
+  source->setLoop(false);
+  source->play();
+  EXPECT_GT(Mix_Playing(-1), 0);
+  source->stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(SdlAudioTest, MusicAskedForAsAOneShotIsRefusedWithOneLogLine) {
+  source->playOneShot("music/menu");
+  source->playOneShot("music/menu");
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(game->log().countOf("Music \"music/menu\" plays as a source's clip, not as a one-shot."), 1u);
+}
+
+// Closing the mixer while a track is half made gives the making up instead of waiting for
+// it: the close takes a fraction of what making the whole track takes on this machine.
+TEST_F(SdlAudioTest, ClosingWhileATrackIsMadeGivesItUp) {
+  Uint32 start = SDL_GetTicks();
+  makeSound("music/menu", 44100);
+  const Uint32 making = SDL_GetTicks() - start;
+  source->clip = "music/menu";
+  source->play();
+  SDL_Delay(making / 10);
+  start = SDL_GetTicks();
+  game.reset();
+  EXPECT_LT(SDL_GetTicks() - start, making / 2) << "the half-made track was waited for";
 }
 
 }  // namespace
