@@ -41,6 +41,27 @@ TEST(MusicPlayer, OnePlayerPlaysOnThroughSceneChanges) {
   EXPECT_EQ(h.audio().countOf("stop", "music/menu"), 0u);
 }
 
+// Each conquest battle holds its own scene music, which plays its clip, looping, while the
+// front end's player plays on under it (the device lets the newest track be heard).
+TEST(MusicPerScene, EveryConquestBattlePlaysItsOwnMusicOverTheFrontEnds) {
+  for (const char* battle : {"scene11", "scene18", "endless-01", "sceneTwo1", "Multiplayer demo"}) {
+    SCOPED_TRACE(battle);
+    Harness h;
+    h.start("menu");
+    h.start(battle);
+    Object* music = h.game.find("BattleMusic");
+    ASSERT_NE(music, nullptr);
+    AudioSource* source = music->get<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, "music/battle");
+    EXPECT_TRUE(source->loop());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(h.audio().countOf("play", "music/battle"), 1u);
+    ASSERT_EQ(musicPlayers(h.game).size(), 1u);
+    EXPECT_TRUE(musicPlayers(h.game).front()->get<AudioSource>()->isPlaying()) << "the front end's music plays on";
+  }
+}
+
 TEST(MusicPlayer, KeepsItsSourceSwitchedOn) {
   Harness h;
   h.start("menu");
@@ -112,6 +133,18 @@ TEST(MusicPerScene, LoopsTheClipAndLeavesAPlayingSourceAlone) {
   EXPECT_EQ(source.clip, "music/menu");
   EXPECT_TRUE(source.loop());
   EXPECT_EQ(audio.events.size(), 1u) << "no new play while the source plays";
+}
+
+// A battle's music must not move the battle's random numbers: with one clip there is
+// nothing to draw.
+TEST(MusicPerScene, AOneClipListLeavesTheRandomNumbersAlone) {
+  Game game;
+  Object& object = game.createObject("Music");
+  object.add<AudioSource>();
+  object.add<bgAudioManager>().bgMusicArray = {"music/battle"};
+  const uint64_t before = game.random().state();
+  game.tick(kFrame);
+  EXPECT_EQ(game.random().state(), before);
 }
 
 TEST(MusicPerScene, DrawsEveryClipOfItsList) {
