@@ -33,6 +33,7 @@ SdlAudio::SdlAudio() {
   }
   Mix_AllocateChannels(kFirstChannels);
   voices_.resize(kFirstChannels);
+  fades_.resize(kFirstChannels);
   makeClips();
   openMusic();
 }
@@ -180,17 +181,56 @@ double SdlAudio::clipSeconds(const std::string& clip) const {
   return it == clips_.end() ? 0.0 : it->second.seconds;
 }
 
+// A channel that has ended; one that fades out is still busy.
 int SdlAudio::freeChannel() {
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (!voices_[c].source || Mix_Playing(static_cast<int>(c)) == 0) {
-      if (voices_[c].source) Mix_HaltChannel(static_cast<int>(c));
+    if (Mix_Playing(static_cast<int>(c)) == 0) {
       voices_[c] = {};
       return static_cast<int>(c);
     }
   const size_t first = voices_.size();
   voices_.resize(first * 2);
+  fades_.resize(voices_.size());
   Mix_AllocateChannels(static_cast<int>(voices_.size()));
   return static_cast<int>(first);
+}
+
+void SdlAudio::fadeOut(int channel) {
+  voices_[static_cast<size_t>(channel)] = {};
+  if (Mix_Playing(channel) == 0) return;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // A paused channel is silent already; a format the fade cannot read is cut as before.
+  if (paused_ || format != AUDIO_S16SYS || channels < 1) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  Fade& fade = fades_[static_cast<size_t>(channel)];
+  fade.total = std::max(1, static_cast<int>(kFadeOutSeconds * frequency));
+  fade.remaining = fade.total;
+  fade.channels = channels;
+  // Registering takes the audio lock, so the audio thread sees the fade whole. A halted
+  // channel drops its effects, so the next sound on it plays unfaded.
+  if (Mix_RegisterEffect(channel, &SdlAudio::fadeEffect, nullptr, &fade) == 0) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  Mix_ExpireChannel(channel, kHaltAfterMs);
+}
+
+void SdlAudio::fadeEffect(int /*channel*/, void* stream, int bytes, void* data) {
+  auto& fade = *static_cast<Fade*>(data);
+  auto* samples = static_cast<int16_t*>(stream);
+  const int frames = bytes / static_cast<int>(sizeof(int16_t)) / fade.channels;
+  for (int f = 0; f < frames; ++f) {
+    const float gain = static_cast<float>(fade.remaining) / static_cast<float>(fade.total);
+    if (fade.remaining > 0) --fade.remaining;
+    for (int c = 0; c < fade.channels; ++c) {
+      int16_t& s = samples[f * fade.channels + c];
+      s = static_cast<int16_t>(std::lround(static_cast<float>(s) * gain));
+    }
+  }
 }
 
 void SdlAudio::applyVolume(int channel) {
@@ -206,10 +246,7 @@ void SdlAudio::play(const AudioSource& source) {
   if (!open_) return;
   // The source's previous clip stops; its one-shots play on.
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (voices_[c].source == &source && voices_[c].main) {
-      Mix_HaltChannel(static_cast<int>(c));
-      voices_[c] = {};
-    }
+    if (voices_[c].source == &source && voices_[c].main) fadeOut(static_cast<int>(c));
   if (isMusic(source.clip)) {
     playMusic(source);
     return;
@@ -285,10 +322,7 @@ void SdlAudio::sourceRemoved(const AudioSource& source) {
   if (!open_) return;
   if (deck_) deck_->stop(&source);
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (voices_[c].source == &source) {
-      Mix_HaltChannel(static_cast<int>(c));
-      voices_[c] = {};
-    }
+    if (voices_[c].source == &source) fadeOut(static_cast<int>(c));
 }
 
 void SdlAudio::setListener(float volume, bool paused) {

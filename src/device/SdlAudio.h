@@ -12,6 +12,11 @@
 // isPlaying() questions behave the same, only silently. SDL_AUDIODRIVER=disk (with
 // SDL_DISKAUDIOFILE) records the game's sound to a file instead.
 //
+// A sound stopped before its end (a source stopped, removed or switched off, or given a
+// new clip) is not cut mid-wave, which clicks: its channel fades to silence over
+// kFadeOutSeconds, sample by sample, and is halted a little later; the source no longer
+// counts as playing from the moment it is stopped.
+//
 // Music goes another way: a source whose clip is a track is played by the MusicDeck, which
 // the mixer's music hook runs (cross-fades between tracks, the tense layer, fades of the
 // listener). A track takes a good part of a second to make, so a worker thread makes each
@@ -82,6 +87,17 @@ class SdlAudio final : public AudioPlayback {
     float volumeScale = 1.0f;
   };
 
+  // The fade of one stopping channel, run by the mixer's audio thread on the channel's
+  // samples (a channel effect of SDL_mixer) from the moment it is registered.
+  struct Fade {
+    int remaining = 0;  // frames still to fade
+    int total = 0;
+    int channels = 2;
+  };
+  static constexpr double kFadeOutSeconds = 0.008;
+  static constexpr int kHaltAfterMs = 150;  // the fade has been mixed well before this
+  static void fadeEffect(int channel, void* stream, int bytes, void* fade);
+
   bool openMixer();
   void openMusic();
   void closeMusic();
@@ -93,6 +109,7 @@ class SdlAudio final : public AudioPlayback {
   void addClip(const std::string& name, const Sound& sound);
   const Clip* clipFor(const std::string& name);
   int freeChannel();
+  void fadeOut(int channel);  // the channel's voice is freed; its sound fades and halts
   void applyVolume(int channel);
 
   DeviceLog log_;
@@ -104,6 +121,7 @@ class SdlAudio final : public AudioPlayback {
   std::unordered_map<std::string, Clip> clips_;
   std::set<std::string> unknown_;  // names already logged as missing
   std::vector<Voice> voices_;      // by mixer channel
+  std::deque<Fade> fades_;         // by mixer channel; a deque, so growing moves none
   std::set<std::string> oneShotMusic_;  // music names asked for as one-shots, logged once
 
   int channels_ = 2;
