@@ -2,9 +2,11 @@
 // reset of sound and time, and the sideways shift by screen shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "FrontEndHarness.h"
+#include "battle/gameManager.h"
 #include "frontend/fixButtonPositionOnAllResolutions.h"
 #include "frontend/musicPlayer.h"
 #include "game/PresentationFlags.h"
@@ -60,6 +62,26 @@ TEST(MusicPerScene, EveryConquestBattlePlaysItsOwnMusicOverTheFrontEnds) {
     ASSERT_EQ(musicPlayers(h.game).size(), 1u);
     EXPECT_TRUE(musicPlayers(h.game).front()->get<AudioSource>()->isPlaying()) << "the front end's music plays on";
   }
+}
+
+// A shipped battle left to itself: the enemy marches on the player's only base, the music
+// turns tense, and once the battle is lost it calms down for the results.
+TEST(MusicPerScene, AnUndefendedBattleTurnsTenseAndCalmsWhenItIsLost) {
+  Harness h;
+  h.start("menu");
+  h.start("scene18");
+  float highest = 0.0f;
+  const auto& referee = h.game.shared<gameManager::Shared>();
+  while (!referee.GameIsFinished && h.game.clock().time() < 300.0f) {
+    h.frames(30);
+    highest = std::max(highest, h.game.musicTension());
+  }
+  ASSERT_TRUE(referee.GameIsFinished) << "the idle player was expected to lose";
+  EXPECT_EQ(referee.winOrLose, "LOSE");
+  EXPECT_EQ(highest, 1.0f) << "the music never turned tense";
+  h.frames(30);
+  EXPECT_EQ(h.game.musicTension(), 0.0f);
+  EXPECT_EQ(h.audio().musicTension, 0.0f) << "the playback was not told";
 }
 
 TEST(MusicPlayer, KeepsItsSourceSwitchedOn) {
