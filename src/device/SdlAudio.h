@@ -12,8 +12,8 @@
 // isPlaying() questions behave the same, only silently. SDL_AUDIODRIVER=disk (with
 // SDL_DISKAUDIOFILE) records the game's sound to a file instead.
 //
-// A sound stopped before its end (a source stopped, removed or switched off, or given a
-// new clip) is not cut mid-wave, which clicks: its channel fades to silence over
+// A sound stopped before its end (its source stopped, removed or given a new clip) is not
+// cut mid-wave, which clicks: its channel fades to silence over
 // kFadeOutSeconds, sample by sample, and is halted a little later; the source no longer
 // counts as playing from the moment it is stopped.
 //
