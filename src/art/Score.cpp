@@ -101,12 +101,12 @@ Sound renderScore(const Score& score, int rate, std::stop_token stop) {
     const Note& n = score.notes[i];
     const float early = onTheGrid(n.voice) ? 0.0f : (jitterOf(i, 1) - 0.5f) * 0.008f;
     const float velocity = n.velocity * (0.94f + 0.12f * jitterOf(i, 2));
-    const NoteSpec spec{n.key, static_cast<float>(n.beats * score.secondsPerBeat()), velocity,
-                        static_cast<uint32_t>(i + 1)};
+    const Tone tone{n.key, static_cast<float>(n.beats * score.secondsPerBeat()), velocity,
+                    static_cast<uint32_t>(i + 1)};
     const VoiceMix mix = mixOf(n.voice);
     const float angle = (std::clamp(mix.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;  // constant power
     const long start = std::lround(n.beat * framesPerBeat + early * static_cast<float>(rate));
-    addWrapped(playNote(n.voice, spec, rate), start, mix.level * std::cos(angle) * 1.414f,
+    addWrapped(playNote(n.voice, tone, rate), start, mix.level * std::cos(angle) * 1.414f,
                mix.level * std::sin(angle) * 1.414f, mix.level * mix.room, left, right, send);
   }
   if (stop.stop_requested()) return {};

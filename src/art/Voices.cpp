@@ -27,7 +27,7 @@ struct Envelope {
 };
 
 // The samples a note fills: held time plus release, at least one.
-size_t lengthOf(const NoteSpec& n, float release, int rate) {
+size_t lengthOf(const Tone& n, float release, int rate) {
   return std::max<size_t>(1, static_cast<size_t>((n.held + release) * static_cast<float>(rate)));
 }
 
@@ -54,7 +54,7 @@ struct Ensemble {
   float cutoff, cutoffSwing, vibrato, level;
 };
 
-std::vector<float> ensemble(const NoteSpec& n, int rate, const Ensemble& e) {
+std::vector<float> ensemble(const Tone& n, int rate, const Ensemble& e) {
   std::vector<float> out(lengthOf(n, e.shape.release, rate));
   std::array<Oscillator, 4> saw;
   for (int s = 0; s < e.saws; ++s) saw[s].phase = phaseOf(n.seed, static_cast<uint32_t>(s));
@@ -74,21 +74,21 @@ std::vector<float> ensemble(const NoteSpec& n, int rate, const Ensemble& e) {
   return out;
 }
 
-std::vector<float> pad(const NoteSpec& n, int rate) {
+std::vector<float> pad(const Tone& n, int rate) {
   return ensemble(n, rate, {{-9.0f, 0.0f, 9.0f, 0.0f}, 3, {0.7f, 0.5f, 0.85f, 1.4f}, 2300.0f, 0.2f, 0.0f, 0.8f});
 }
 
-std::vector<float> strings(const NoteSpec& n, int rate) {
+std::vector<float> strings(const Tone& n, int rate) {
   return ensemble(n, rate,
                   {{-13.0f, -4.0f, 5.0f, 12.0f}, 4, {0.16f, 0.3f, 0.9f, 0.6f}, 3600.0f, 0.1f, 0.0025f, 0.9f});
 }
 
-std::vector<float> staccato(const NoteSpec& n, int rate) {
+std::vector<float> staccato(const Tone& n, int rate) {
   return ensemble(n, rate, {{-6.0f, 6.0f, 0.0f, 0.0f}, 2, {0.004f, 0.09f, 0.3f, 0.07f}, 4500.0f, 0.0f, 0.0f, 1.0f});
 }
 
 // A sine with a little of its second and third harmonics, vibrato that grows in, and breath.
-std::vector<float> flute(const NoteSpec& n, int rate) {
+std::vector<float> flute(const Tone& n, int rate) {
   const Envelope shape{0.06f, 0.12f, 0.85f, 0.2f};
   std::vector<float> out(lengthOf(n, shape.release, rate));
   Noise noise = noiseFor(n.seed);
@@ -113,7 +113,7 @@ std::vector<float> flute(const NoteSpec& n, int rate) {
 
 // Two saws through a filter that opens at the attack and settles, a scoop up into pitch
 // and a late vibrato: a synthesised horn section.
-std::vector<float> brass(const NoteSpec& n, int rate) {
+std::vector<float> brass(const Tone& n, int rate) {
   const Envelope shape{0.035f, 0.2f, 0.8f, 0.16f};
   const Envelope brightness{0.05f, 0.3f, 0.45f, 0.16f};
   std::vector<float> out(lengthOf(n, shape.release, rate));
@@ -137,7 +137,7 @@ std::vector<float> brass(const NoteSpec& n, int rate) {
 
 // Frequency modulation with a falling index: a bright strike that mellows, like an
 // electric piano's tine.
-std::vector<float> bell(const NoteSpec& n, int rate) {
+std::vector<float> bell(const Tone& n, int rate) {
   const float release = 0.35f;
   std::vector<float> out(lengthOf(n, release, rate));
   const float hertz = midi(n.key);
@@ -158,7 +158,7 @@ std::vector<float> bell(const NoteSpec& n, int rate) {
 
 // Karplus-Strong: a burst of noise circling a delay line one period long, softened a
 // little each time round, as a plucked string rings and dulls.
-std::vector<float> pluck(const NoteSpec& n, int rate) {
+std::vector<float> pluck(const Tone& n, int rate) {
   const float release = 0.2f;
   std::vector<float> out(lengthOf(n, release, rate));
   const float period = static_cast<float>(rate) / midi(n.key) - 0.5f;  // the averaging adds half a sample
@@ -187,7 +187,7 @@ std::vector<float> pluck(const NoteSpec& n, int rate) {
   return out;
 }
 
-std::vector<float> bass(const NoteSpec& n, int rate) {
+std::vector<float> bass(const Tone& n, int rate) {
   const Envelope shape{0.006f, 0.35f, 0.55f, 0.12f};
   std::vector<float> out(lengthOf(n, shape.release, rate));
   Oscillator osc;
@@ -204,7 +204,7 @@ std::vector<float> bass(const NoteSpec& n, int rate) {
 
 // A saw and a square an octave down through a resonant filter that snaps shut: a bass
 // that drives eighth notes.
-std::vector<float> synthBass(const NoteSpec& n, int rate) {
+std::vector<float> synthBass(const Tone& n, int rate) {
   const Envelope shape{0.003f, 0.15f, 0.7f, 0.06f};
   std::vector<float> out(lengthOf(n, shape.release, rate));
   Oscillator saw, sub;
@@ -228,7 +228,7 @@ std::vector<float> drumBuffer(float length, int rate) {
 float rise(float t) { return std::min(1.0f, t / 0.001f); }
 float fall(float t, float length) { return std::clamp((length - t) / 0.02f, 0.0f, 1.0f); }
 
-std::vector<float> kick(const NoteSpec& n, int rate) {
+std::vector<float> kick(const Tone& n, int rate) {
   const float length = 0.45f;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -246,7 +246,7 @@ std::vector<float> kick(const NoteSpec& n, int rate) {
   return out;
 }
 
-std::vector<float> snare(const NoteSpec& n, int rate) {
+std::vector<float> snare(const Tone& n, int rate) {
   const float length = 0.35f;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -265,7 +265,7 @@ std::vector<float> snare(const NoteSpec& n, int rate) {
 }
 
 // Brushes on a snare: a soft swish that swells for a few milliseconds.
-std::vector<float> brush(const NoteSpec& n, int rate) {
+std::vector<float> brush(const Tone& n, int rate) {
   const float length = 0.25f;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -280,7 +280,7 @@ std::vector<float> brush(const NoteSpec& n, int rate) {
   return out;
 }
 
-std::vector<float> hat(const NoteSpec& n, int rate, float decay, float length) {
+std::vector<float> hat(const Tone& n, int rate, float decay, float length) {
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
   Filter high;
@@ -293,7 +293,7 @@ std::vector<float> hat(const NoteSpec& n, int rate, float decay, float length) {
   return out;
 }
 
-std::vector<float> shaker(const NoteSpec& n, int rate) {
+std::vector<float> shaker(const Tone& n, int rate) {
   const float length = 0.14f;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -310,7 +310,7 @@ std::vector<float> shaker(const NoteSpec& n, int rate) {
 
 // A drum whose pitch drops from above `hertz` onto it: the toms (tuned by the note's key)
 // and the big taiko.
-std::vector<float> tunedDrum(const NoteSpec& n, int rate, float hertz, float length, float decay, float thud) {
+std::vector<float> tunedDrum(const Tone& n, int rate, float hertz, float length, float decay, float thud) {
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
   Filter low;
@@ -327,7 +327,7 @@ std::vector<float> tunedDrum(const NoteSpec& n, int rate, float hertz, float len
 }
 
 // Noise and six clashing square waves, high-passed, ringing away: a cymbal.
-std::vector<float> crash(const NoteSpec& n, int rate) {
+std::vector<float> crash(const Tone& n, int rate) {
   const float length = 2.4f;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -350,7 +350,7 @@ std::vector<float> crash(const NoteSpec& n, int rate) {
 
 // Noise through a band that sweeps up while it swells, over the held time, then gone at
 // once: it lands on the next downbeat.
-std::vector<float> riser(const NoteSpec& n, int rate) {
+std::vector<float> riser(const Tone& n, int rate) {
   const float length = n.held;
   std::vector<float> out = drumBuffer(length, rate);
   Noise noise = noiseFor(n.seed);
@@ -366,7 +366,7 @@ std::vector<float> riser(const NoteSpec& n, int rate) {
 
 }  // namespace
 
-std::vector<float> playNote(Voice voice, const NoteSpec& note, int rate) {
+std::vector<float> playNote(Voice voice, const Tone& note, int rate) {
   switch (voice) {
     case Voice::pad: return pad(note, rate);
     case Voice::strings: return strings(note, rate);

@@ -31,7 +31,7 @@ enum class Voice {
 
 // A note's recipe: key, held seconds, loudness 0..1 (velocity), and a seed that varies the
 // noise and the oscillators' starting phases from note to note, the same on every machine.
-struct NoteSpec {
+struct Tone {
   int key = 60;
   float held = 0.5f;
   float velocity = 0.8f;
@@ -47,7 +47,7 @@ struct VoiceMix {
 };
 
 // The note played by `voice`: held time plus the voice's release, at `rate`.
-std::vector<float> playNote(Voice voice, const NoteSpec& note, int rate);
+std::vector<float> playNote(Voice voice, const Tone& note, int rate);
 VoiceMix mixOf(Voice voice);
 
 }  // namespace outposts
