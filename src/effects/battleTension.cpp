@@ -1,5 +1,6 @@
 #include "effects/battleTension.h"
 
+#include "battle/SeatPlayers.h"
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/troopMover.h"
@@ -27,22 +28,36 @@ void battleTension::update() {
   game().setMusicTension(!now.finished && t < heldUntil_ ? 1.0f : 0.0f);
 }
 
+namespace {
+
+// The side of the columns that a side's bases send.
+troopSide columnsOf(baseSide side) {
+  switch (side) {
+    case baseSide::enemy: return troopSide::enemy;
+    case baseSide::outlander: return troopSide::outlander;
+    default: return troopSide::player;
+  }
+}
+
+}  // namespace
+
 battleTension::Reading battleTension::read() {
   Game& g = game();
+  const baseSide own = sideOfSeat(localSeatOf(g));
   Reading r;
   r.finished = g.shared<gameManager::Shared>().GameIsFinished;
-  r.waveComing = g.find("waveCircle") != nullptr;
+  // The enemy's waves threaten everyone but the enemy.
+  r.waveComing = own != baseSide::enemy && g.find("waveCircle") != nullptr;
   g.findAllWithTag("Base", bases_);
   for (Object* b : bases_)
-    if (const baseManager* base = b->get<baseManager>(); base && base->baseAlliance == baseSide::captured)
-      ++r.playerBases;
+    if (const baseManager* base = b->get<baseManager>(); base && base->baseAlliance == own) ++r.playerBases;
   g.findAllWithTag("Troop", columns_);
   for (Object* c : columns_) {
     const troopMover* column = c->get<troopMover>();
-    if (!column || column->troopAlliance == troopSide::player) continue;
+    if (!column || column->troopAlliance == columnsOf(own)) continue;
     const Object* target = column->destination.get();
     const baseManager* base = target ? target->get<baseManager>() : nullptr;
-    if (base && base->baseAlliance == baseSide::captured) ++r.attacksOnPlayer;
+    if (base && base->baseAlliance == own) ++r.attacksOnPlayer;
   }
   return r;
 }

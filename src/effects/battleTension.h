@@ -8,6 +8,8 @@
 //   - 0 otherwise, and 0 once the battle is over.
 // A rise holds for kHoldSeconds after its reason has gone, so that the music does not
 // drop between two attacks. All in game time: a paused battle holds its tension.
+// "The player" is the side this screen plays: the local seat in a network match (a peer
+// on the enemy's seat hears no threat in the enemy's own wave).
 //
 // One per conquest battle scene, on the object of its music. It only reads the battle;
 // nothing of the rules of play depends on it.
@@ -32,7 +34,7 @@ class battleTension : public Component {
     bool finished = false;   // the referee has ended the battle
     bool waveComing = false;
     int playerBases = 0;
-    int attacksOnPlayer = 0;  // enemy and outlander columns marching on a player base
+    int attacksOnPlayer = 0;  // other sides' columns marching on one of the player's bases
   };
   // The tension a reading gives, before the hold.
   static float tensionOf(const Reading& reading);

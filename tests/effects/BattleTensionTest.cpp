@@ -7,7 +7,9 @@
 #include "../commanders/CommanderFixture.h"
 #include "EffectTestSupport.h"
 #include "battle/gameManager.h"
+#include "battle/SeatPlayers.h"
 #include "commanders/enemyMastermind.h"
+#include "game/MatchSeats.h"
 #include "platform/Game.h"
 #include "scenes/MapLoader.h"
 
@@ -81,6 +83,21 @@ TEST_F(Tension, AWaveRingRaisesItAndTheEndOfTheBattleDropsItAtOnce) {
   game.shared<gameManager::Shared>().GameIsFinished = true;
   runSeconds(game, 0.5);
   EXPECT_EQ(game.musicTension(), 0.0f) << "no hold once the battle is over";
+}
+
+// A peer on the enemy's seat: its last base attacked by the player's column is its danger,
+// the enemy's own wave is not.
+TEST_F(Tension, InANetworkMatchItFollowsTheSideThisScreenPlays) {
+  game.shared<MatchSeats>() = {true, 0b011, kEnemySeat};
+  addBase(game, baseSide::captured, baseType::ground, 3, 30, 10, 1, {}, {4, 0, 0});
+  addSceneGraph(game);
+  game.createObject("waveCircle");
+  launchColumn(game, baseOf(raider).troops, raider, home, troopSide::enemy, 5);
+  runSeconds(game, 0.5);
+  EXPECT_EQ(game.musicTension(), 0.0f) << "the enemy's own wave and attack are no threat to it";
+  launchColumn(game, baseOf(home).troops, home, raider, troopSide::player, 5);
+  runSeconds(game, 0.5);
+  EXPECT_EQ(game.musicTension(), 1.0f) << "its last base is attacked";
 }
 
 TEST_F(Tension, ANewBattleStartsCalm) {
