@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <map>
 
 #include "platform/Gui.h"
@@ -397,6 +398,13 @@ void Game::setListener(float volume, bool paused) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
   listenerPaused_ = paused;
   audio_->setListener(listenerVolume_, listenerPaused_);
+}
+
+void Game::setMusicTension(float tension) {
+  const float clamped = std::isnan(tension) ? 0.0f : std::clamp(tension, 0.0f, 1.0f);
+  if (clamped == musicTension_) return;
+  musicTension_ = clamped;
+  audio_->setMusicTension(musicTension_);
 }
 
 }  // namespace outposts

@@ -181,6 +181,11 @@ class Game {
   float listenerVolume() const { return listenerVolume_; }
   bool listenerPaused() const { return listenerPaused_; }
   void setListener(float volume, bool paused);
+  // How tense the music should be: 0 calm to 1 (clamped), set by the battle as it goes and
+  // kept across scenes. Music with a tense layer fades into it as this rises (art/Sounds.h);
+  // the playback smooths the change, so it may be set every frame.
+  float musicTension() const { return musicTension_; }
+  void setMusicTension(float tension);
 
   // Process-wide values of a component class: made on first use, kept across scenes.
   // Each class has a slot of its own, numbered the first time any game asks for it, so a
@@ -252,6 +257,7 @@ class Game {
   StepScheduler steps_;
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
+  float musicTension_ = 0.0f;
   static size_t nextSharedSlot();
   std::vector<std::shared_ptr<void>> shared_;  // by slot; null until first asked for
 

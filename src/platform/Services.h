@@ -40,6 +40,8 @@ class AudioPlayback {
   virtual void sourceChanged(const AudioSource& /*source*/) {}  // volume, loop, enabled
   virtual void sourceRemoved(const AudioSource& source) = 0;
   virtual void setListener(float /*volume*/, bool /*paused*/) {}
+  // How tense the music should be, 0 calm to 1 (Game::setMusicTension).
+  virtual void setMusicTension(float /*tension*/) {}
 };
 
 // The replays of the session's battles (the app records them; the player's last battles are
@@ -98,12 +100,14 @@ class RecordingAudio final : public AudioPlayback {
     listenerVolume = volume;
     listenerPaused = paused;
   }
+  void setMusicTension(float tension) override { musicTension = tension; }
 
   size_t countOf(std::string_view kind, std::string_view clip) const;
 
   std::vector<Event> events;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
+  float musicTension = 0.0f;
 };
 
 }  // namespace outposts

@@ -27,7 +27,9 @@
 #include "effects/DeleteParticles.h"
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
+#include "effects/battleTension.h"
 #include "effects/troopAudioManager.h"
+#include "frontend/musicPlayer.h"
 #include "game/MatchSeats.h"
 #include "game/GameSpeed.h"
 #include "platform/Audio.h"
@@ -257,6 +259,15 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
   }
 }
 
+// The battle's own music, over the front end's (the device plays the newest track), and
+// what makes it tense.
+void addBattleMusic(Game& game) {
+  Object& music = game.createObject("BattleMusic");
+  music.add<AudioSource>();
+  music.add<bgAudioManager>().bgMusicArray = {"music/battle"};
+  music.add<battleTension>();
+}
+
 }  // namespace
 
 Prefab makeRetreatTextTemplate() {
@@ -423,6 +434,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   addBattlePresentation(game, map.scene);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
+  addBattleMusic(game);
 }
 
 SceneFileFormat mapFileFormat() {
