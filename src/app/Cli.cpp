@@ -6,6 +6,7 @@
 
 #include "app/AssetFolder.h"
 #include "app/HeadlessRunner.h"
+#include "app/MatchCommands.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
 #include "app/ValidateCommand.h"
@@ -99,6 +100,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App* shotCommand = addShotCommand(app, shot);
   SimOptions sim;
   CLI::App* simCommand = addSimCommand(app, sim);
+  HostOptions host;
+  CLI::App* hostCommand = addHostCommand(app, host);
+  JoinOptions join;
+  CLI::App* joinCommand = addJoinCommand(app, join);
+  ServeOptions serve;
+  CLI::App* serveCommand = addServeCommand(app, serve);
 
   std::vector<std::string> validateFiles;
   CLI::App* validateCommand =
@@ -121,6 +128,9 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
   if (*shotCommand) return runShot(shot, out, err);
   if (*simCommand) return runSim(sim, out, err);
+  if (*hostCommand) return runHost(host, out, err);
+  if (*joinCommand) return runJoin(join, out, err);
+  if (*serveCommand) return runServe(serve, out, err);
   return runPlay(*playCommand ? play : topPlay, out, err);
 }
 

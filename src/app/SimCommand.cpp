@@ -1,11 +1,11 @@
 #include "app/SimCommand.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/BattleReport.h"
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/HeadlessRunner.h"
@@ -31,33 +31,10 @@ bool hasReferee(const Game& game) {
   return false;
 }
 
-std::string fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
-
 Manager* castleManager(Game& game) {
   for (const auto& object : game.objects())
     if (auto* manager = object->get<Manager>()) return manager;
   return nullptr;
-}
-
-// A battle's result, field by field in the order they are printed.
-using Report = nlohmann::ordered_json;
-
-// One JSON object, or one `name: value` a line (a number with a fraction to three places).
-void writeReport(const Report& report, bool json, std::ostream& out) {
-  if (json) {
-    out << report.dump() << '\n';
-    return;
-  }
-  for (const auto& [name, value] : report.items())
-    out << name << ": "
-        << (value.is_string()         ? value.get<std::string>()
-            : value.is_number_float() ? fixed3(value.get<double>())
-                                      : value.dump())
-        << '\n';
 }
 
 // A castle battle: Start is clicked, then the castle bot or nobody plays until the
@@ -103,18 +80,7 @@ Report playConquest(const SimOptions& options, Session& session) {
   session.run(botPlays ? static_cast<InputSource&>(botInput) : nobody, pacing, output, [&] {
     return state.GameIsFinished || game.clock().timeSinceLevelLoad() >= options.seconds - 1e-6;
   });
-  const float finishTime = state.GameIsFinished ? state.gameFinishTime : game.clock().timeSinceLevelLoad();
-  Report report;
-  report["result"] = state.GameIsFinished ? state.winOrLose : "UNFINISHED";
-  report["finishTime"] = static_cast<double>(finishTime);
-  report["clock"] = clockText(finishTime);
-  report["unitLost"] = state.unitLost;
-  report["unitDestroyed"] = state.unitDestroyed;
-  report["baseCaptured"] = state.baseCaptured;
-  report["baseLost"] = state.baseLost;
-  report["successfullRetreat"] = state.successfullRetreat;
-  report["frames"] = session.frames();
-  return report;
+  return conquestReport(game, session.frames());
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ void Input::beginFrame() {
   wheel_ = 0.0f;
   std::erase_if(touches_, [](const Touch& t) { return isOver(t.phase); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
+  seatCommands_.clear();
+}
+
+void Input::seatCommand(const SeatCommand& c) {
+  report([&] { return InputEvent::seatCommand(c.seat, c.kind, c.arg0, c.arg1); });
+  seatCommands_.push_back(c);
 }
 
 void Input::touchBegan(int64_t id, glm::vec2 position) {

@@ -46,6 +46,26 @@ enum class Key : uint8_t {
 std::string_view keyName(Key key);
 Key keyFromName(std::string_view name);  // Key::Unknown for a name that is not a key
 
+// What a seat of a network match orders, in terms of the battle rather than of a screen
+// (InputEvents.h carries it in the stream as a Seat event). Arguments not named are 0.
+enum class SeatCommandKind : uint8_t {
+  TapBase = 1,    // arg0: the node ID of the base tapped
+  TapGround = 2,  // a tap on the ground between bases (it clears the selection)
+  Speed = 3,      // arg0: the game speed chosen, N times
+  Leave = 4,      // the seat's person is gone: its computer commander plays it from here
+  Join = 5,       // a person takes the seat: its computer commander stops
+};
+inline constexpr uint8_t kLastSeatCommandKind = static_cast<uint8_t>(SeatCommandKind::Join);
+inline constexpr uint8_t kSeatCount = 4;  // seats 0 .. 3
+
+struct SeatCommand {
+  uint8_t seat = 0;
+  SeatCommandKind kind = SeatCommandKind::TapBase;
+  int32_t arg0 = 0;
+  int32_t arg1 = 0;
+  bool operator==(const SeatCommand&) const = default;
+};
+
 class InputSink;
 
 class Input {
@@ -63,6 +83,9 @@ class Input {
   void keyDown(Key key);
   void keyUp(Key key);
   void releaseAll();  // every key and button up, every touch canceled (the window lost focus)
+  // A seat's command for this frame (a network match's, or a replay's of one), in the
+  // order they come; the battle carries them out. beginFrame() clears them.
+  void seatCommand(const SeatCommand& command);
 
   // --- Capture: the sink (null: none, not owned) hears each filling call above but
   // beginFrame, in order; calls for no key or no button are left out, as they do nothing ---
@@ -87,6 +110,7 @@ class Input {
   bool keyPressed(std::string_view name) const { return keyPressed(keyFromName(name)); }
   bool keyReleased(std::string_view name) const { return keyReleased(keyFromName(name)); }
   bool anyKeyPressed() const;
+  const std::vector<SeatCommand>& seatCommands() const { return seatCommands_; }
 
  private:
   struct ButtonState {
@@ -106,6 +130,7 @@ class Input {
   glm::vec2 mousePosition_{0.0f};
   float wheel_ = 0.0f;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  std::vector<SeatCommand> seatCommands_;
   InputSink* sink_ = nullptr;
 };
 

@@ -168,9 +168,9 @@ void apply(const InputEvent& e, Input& input) {
     case InputEventKind::KeyDown: input.keyDown(e.key); break;
     case InputEventKind::KeyUp: input.keyUp(e.key); break;
     case InputEventKind::ReleaseAll: input.releaseAll(); break;
+    case InputEventKind::Seat: input.seatCommand({e.seat, e.command, e.arg0, e.arg1}); break;
     case InputEventKind::Screen:
     case InputEventKind::FrameTime:
-    case InputEventKind::Seat:
       break;
   }
 }

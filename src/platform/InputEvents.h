@@ -54,16 +54,7 @@ enum class InputEventKind : uint8_t {
 };
 inline constexpr uint8_t kLastInputEventKind = static_cast<uint8_t>(InputEventKind::Seat);
 
-// What a seat orders. Arguments not named are 0.
-enum class SeatCommandKind : uint8_t {
-  TapBase = 1,    // arg0: the node ID of the base tapped
-  TapGround = 2,  // a tap on the ground between bases (it clears the selection)
-  Speed = 3,      // arg0: the game speed chosen, N times
-  Leave = 4,      // the seat's person is gone: its computer commander plays it from here
-  Join = 5,       // a person takes the seat: its computer commander stops
-};
-inline constexpr uint8_t kLastSeatCommandKind = static_cast<uint8_t>(SeatCommandKind::Join);
-inline constexpr uint8_t kSeatCount = 4;  // seats 0 .. 3
+// Seat commands, SeatCommandKind and kSeatCount are Input's (Input.h).
 
 // Screens a stream may hold: each side 1 to kMostScreenSide pixels, the density above 0
 // and at most kMostScreenDensity pixels per point.
@@ -108,8 +99,8 @@ struct InputEvent {
 // number"), or "" for one that can be played. The replay file refuses such events.
 std::string checkEvent(const InputEvent& event);
 
-// Replays a device event into `input` exactly as the device's call made it. Screen, frame
-// time and seat events are not Input's and leave it as it is.
+// Replays an event into `input` exactly as the device's (or the match's) call made it: a
+// seat event through Input::seatCommand. Screen and frame time events leave it as it is.
 void apply(const InputEvent& event, Input& input);
 // A screen event sets the screen's size and density; any other event leaves it.
 void apply(const InputEvent& event, Screen& screen);

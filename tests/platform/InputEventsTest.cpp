@@ -235,8 +235,7 @@ TEST(InputEvents, ScreenAndFrameTimeGoWhereTheyBelongAndNotIntoInput) {
   Screen screen;
   Input input;
   const std::string before = stateOf(input);
-  for (const InputEvent& e : {InputEvent::screen(720, 1560, 2.5f), InputEvent::frameTime(0.05),
-                              InputEvent::seatCommand(1, SeatCommandKind::TapBase, 7)}) {
+  for (const InputEvent& e : {InputEvent::screen(720, 1560, 2.5f), InputEvent::frameTime(0.05)}) {
     apply(e, input);
     apply(e, screen);
   }
@@ -250,6 +249,26 @@ TEST(InputEvents, ScreenAndFrameTimeGoWhereTheyBelongAndNotIntoInput) {
   EXPECT_EQ(frameTimeOf({}), kFrameTime);
   const std::vector<InputEvent> slow = {InputEvent::mouseMoved({1, 1}), InputEvent::frameTime(0.04)};
   EXPECT_EQ(frameTimeOf(slow), 0.04);
+}
+
+TEST(InputEvents, SeatCommandsReachInputInOrderAreHeardAndLastOneFrame) {
+  Input played, replayed;
+  InputCapture capture;
+  played.setSink(&capture);
+  played.beginFrame();
+  const std::vector<SeatCommand> commands = {{1, SeatCommandKind::TapBase, 7, 0}, {0, SeatCommandKind::Speed, 2, 0},
+                                             {2, SeatCommandKind::Leave, 0, 0}};
+  for (const SeatCommand& c : commands) played.seatCommand(c);
+  EXPECT_EQ(played.seatCommands(), commands);
+  const std::vector<InputEvent> heard = {InputEvent::seatCommand(1, SeatCommandKind::TapBase, 7),
+                                         InputEvent::seatCommand(0, SeatCommandKind::Speed, 2),
+                                         InputEvent::seatCommand(2, SeatCommandKind::Leave)};
+  EXPECT_EQ(capture.events(), heard);
+  replayed.beginFrame();
+  for (const InputEvent& e : capture.events()) apply(e, replayed);
+  EXPECT_EQ(replayed.seatCommands(), commands) << "a replay of a match plays through the same path";
+  played.beginFrame();
+  EXPECT_TRUE(played.seatCommands().empty()) << "a frame's commands are that frame's only";
 }
 
 }  // namespace

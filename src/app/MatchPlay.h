@@ -1,0 +1,34 @@
+// MatchPlay: a network match played, once its room has started it — a fresh Session on
+// the match's seed and scene (MatchSeats set before the map loads), the lockstep as its
+// input, the replay kept, and at the end the result lines.
+//
+// Headless (`--headless`), as fast as the room's frames come, at 1/60 s a frame; with
+// `--bot` this peer's seat is played by the seat bot, else nobody plays it here. The
+// windowed match is WindowedMatch.h's. Runs on the caller's thread.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace outposts {
+
+class MatchConnection;
+
+struct MatchPlayOptions {
+  std::string prefsPath;    // this peer's own store: the match's experience is saved there
+  bool bot = false;         // the seat bot plays this peer's seat
+  bool log = false;         // the engine log and the network's lines to `err`
+  std::string recordPath;   // "" the default place (MatchRecorder.h)
+  double seconds = 900.0;   // game time at most
+};
+
+// Plays the started match on `connection` to its end. Prints the result lines (as `sim`
+// does) and "digest: 0x…" (the battle's match digest at its end) to `out`; with `log`, the
+// input delay, the traffic and the host's guard counts to `err`. Exit status 0; 1 when the
+// match stopped (the host left, it went out of step: the reason on `err`, with where the
+// replay is kept).
+int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace outposts

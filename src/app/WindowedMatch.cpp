@@ -1,0 +1,80 @@
+#include "app/WindowedMatch.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/FrameOutputs.h"
+#include "app/FramePacings.h"
+#include "app/InputSources.h"
+#include "app/LockstepInput.h"
+#include "app/MatchMaps.h"
+#include "app/MatchPlay.h"
+#include "app/MatchRecorder.h"
+#include "app/SeatTapBot.h"
+#include "app/Session.h"
+#include "app/WindowRunner.h"
+#include "device/EventPump.h"
+#include "device/GlDrawer.h"
+#include "device/Window.h"
+#include "game/MatchSeats.h"
+#include "net/MatchConnection.h"
+#include "platform/Game.h"
+
+namespace outposts {
+
+int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
+                      std::ostream& err) {
+  MatchPeer& peer = connection.peer();
+  const MatchSetup setup = peer.setup();
+  std::unique_ptr<Window> window;  // outlives the session: its sound closes first
+  SessionConfig config;
+  config.seed = setup.seed;
+  config.prefsPath = options.prefsPath;
+  config.firstScene = setup.scene;
+  config.deviceServices = true;
+  config.logEcho = options.log ? &err : nullptr;
+  config.scenes = matchScenes(setup);
+  Session session(std::move(config), err);
+  if (!session.checkFirstScene(err)) return 1;
+  Game& game = session.game();
+  game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
+  window = openWindow(WindowOptions{}, err);
+  if (!window) return 1;
+
+  const std::string path =
+      options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
+  MatchRecorder recorder(game, path, ReplayHeader{0, OUTPOSTS_VERSION, setup.scene, setup.mapDigest, setup.seed,
+                                                  1280, 720, 1.0f, peer.startPeople(), peer.seat(),
+                                                  {{"match", "network"}}});
+  if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
+  SeatTapBot bot(peer.seat());
+  LockstepInput::SeatPlayer player;
+  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.play(g, commands); };
+  LockstepInput lockstep(connection, &recorder, player);
+
+  GlDrawer drawer;
+  EventPump pump(game, [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
+  DeviceInput device(pump);
+  InputList input{&device, &lockstep};
+  FixedPacing fast;
+  NoOutput nothing;
+  session.showFirstFrame(fast, nothing);
+  // What this peer missed, at full speed; the window stays dark meanwhile.
+  SessionEnd end = session.run(lockstep, fast, nothing, [&] { return !peer.returning() || peer.stopped(); });
+  if (end.reason != SessionEnd::Reason::Failed) {
+    MatchPacing pacing(window->hasVsync());
+    WindowOutput output(game, *window, drawer);
+    end = session.run(input, pacing, output, [&] { return game.activeSceneName() != setup.scene; });
+  }
+  lockstep.finish(game);
+  recorder.finish(session.frames(), "");
+  if (end.reason == SessionEnd::Reason::Failed) {
+    err << end.error << "\n";
+    if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
+    return 1;
+  }
+  out << "left the match after " << session.frames() << " frames" << std::endl;
+  return 0;
+}
+
+}  // namespace outposts
