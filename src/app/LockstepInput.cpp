@@ -65,6 +65,8 @@ bool LockstepInput::waitFor(uint64_t frame) {
   uint64_t closed = peer.closedFrame();
   while (!peer.ready(frame) && !peer.stopped()) {
     connection_.service(2);
+    // The room may have seated this peer again meanwhile: then it owes the frame's commands.
+    peer.sendCommands(frame, {});
     const uint64_t now = steadyMs();
     if (peer.closedFrame() != closed) {
       closed = peer.closedFrame();
@@ -72,12 +74,14 @@ bool LockstepInput::waitFor(uint64_t frame) {
     }
     if (now - heard > kSilentRoomMs) {
       error_ = "the host stopped answering";
+      done_ = true;
       return false;
     }
   }
   waitedMs_ += steadyMs() - start;
   if (peer.stopped()) {
     error_ = peer.stopText();
+    done_ = true;  // nothing more goes to a room that stopped
     return false;
   }
   return true;

@@ -67,6 +67,10 @@ class RemoteRoom final : public MatchConnection {
   void service(uint32_t timeoutMs) override;
   void leave() override;
   NetTraffic traffic() const override { return network_->traffic(); }
+  // Bytes as they are, past the peer's own checks: a hostile peer, for the guard's tests.
+  void sendRawForTests(const std::string& bytes) {
+    if (connected_ && room_) network_->send(*room_, bytes);
+  }
 
  private:
   RemoteRoom(std::unique_ptr<NetHost> network, Message first);

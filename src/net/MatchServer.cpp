@@ -61,7 +61,7 @@ Room& MatchServer::makeLocalRoom(const std::string& code, const MatchSetup& setu
   local.room = &room;
   local.address = "this machine";
   local.budgetAt = nowMs();
-  room.admitOwner(kLocalConnection, nowMs());
+  room.admitOwner(kLocalConnection);
   return room;
 }
 
@@ -164,13 +164,13 @@ void MatchServer::firstMessage(ConnectionId who, Connection& c, const Message& m
     c.room = entry.room.get();
     rooms_.push_back(std::move(entry));
     write("room " + shownJoinCode(code) + " made by " + c.address + " for " + make->setup.scene);
-    c.room->admitOwner(who, nowMs());
+    c.room->admitOwner(who);
     return;
   }
   if (const auto* join = std::get_if<JoinMessage>(&message)) {
     Room* room = roomWithCode(join->code);
     if (!room) return refuse(RefusalReason::WrongCode, "wrong join code");
-    if (!room->admit(who, *join, nowMs())) {
+    if (!room->admit(who, *join)) {
       ++counts_.refused;
       write("refused " + c.address);
       closeConnection(who);

@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kChannels = 1;
 // A reliable packet unanswered for this long (or retried this often past the minimum)
 // means the other side is gone.
-constexpr enet_uint32 kTimeoutLimit = 32, kTimeoutLeastMs = 2000, kTimeoutMostMs = 5000;
+constexpr enet_uint32 kTimeoutLimit = 32, kTimeoutLeastMs = 2000, kTimeoutMostMs = 20000;
 constexpr enet_uint32 kPingIntervalMs = 250;
 
 // splitmix64: the faults' own random numbers, apart from the game's.
@@ -48,7 +48,21 @@ struct FaultLine {
   std::deque<Held> held;          // sorted by due
   std::vector<enet_uint8> current;  // the one ENet is reading now
   uint64_t dropped = 0, kept = 0;
+  // A datagram from this socket is a kick: it lets a held datagram that fell due through
+  // when nothing else arrives (NetHost::service sends one for each).
+  ENetSocket kick = ENET_SOCKET_NULL;
+  ENetAddress kickAddress{};
+
+  size_t due(enet_uint32 now) const {
+    size_t n = 0;
+    while (n < held.size() && static_cast<int32_t>(held[n].due - now) <= 0) ++n;
+    return n;
+  }
 };
+
+bool isKick(const FaultLine& line, const ENetAddress& from) {
+  return line.kick != ENET_SOCKET_NULL && from.port == line.kickAddress.port && from.host == line.kickAddress.host;
+}
 
 // ENet's compressor is the one place a host carries a pointer of ours: the faults ride on
 // it. It never compresses (0 means "send as it is"), and refuses compressed datagrams.
@@ -58,7 +72,9 @@ size_t ENET_CALLBACK noDecompress(void*, const enet_uint8*, size_t, enet_uint8*,
 int ENET_CALLBACK interceptFaults(ENetHost* host, ENetEvent*) {
   auto* line = static_cast<FaultLine*>(host->compressor.context);
   const enet_uint32 now = enet_time_get();
-  if (line->random.fraction() < line->faults.loss) {
+  if (isKick(*line, host->receivedAddress)) {
+    // nothing to hold: it only lets the next one through
+  } else if (line->random.fraction() < line->faults.loss) {
     ++line->dropped;
   } else {
     const auto wait = static_cast<enet_uint32>(line->random.fraction() * line->faults.jitterMs);
@@ -69,8 +85,7 @@ int ENET_CALLBACK interceptFaults(ENetHost* host, ENetEvent*) {
     line->held.insert(at, std::move(h));
     ++line->kept;
   }
-  // Only a datagram that arrives lets one that fell due through; ENet's pings every
-  // quarter second keep them coming.
+  // A datagram that arrives (or a kick) lets one that fell due through.
   if (line->held.empty() || static_cast<int32_t>(line->held.front().due - now) > 0) return 1;
   line->current = std::move(line->held.front().bytes);
   host->receivedAddress = line->held.front().from;
@@ -104,6 +119,36 @@ struct NetHost::Impl {
 
   ~Impl() {
     if (host) enet_host_destroy(host);
+    if (faults.kick != ENET_SOCKET_NULL) enet_socket_destroy(faults.kick);
+  }
+
+  // One kick for each held datagram that is due; the time until the next falls due.
+  enet_uint32 kickDue() {
+    const enet_uint32 now = enet_time_get();
+    const size_t due = faults.due(now);
+    ENetAddress self{};
+    enet_socket_get_address(host->socket, &self);
+    enet_address_set_host_ip(&self, "127.0.0.1");
+    enet_uint8 byte = 0;
+    ENetBuffer buffer{&byte, 1};
+    for (size_t i = 0; i < due; ++i) enet_socket_send(faults.kick, &self, &buffer, 1);
+    if (faults.held.size() <= due) return 1000;
+    return std::max<enet_uint32>(1, faults.held[due].due - now);
+  }
+
+  void startFaults(const NetFaults& f) {
+    faults.faults = f;
+    faults.random.state = f.seed;
+    if (faulty || !f.any()) return;
+    faults.kick = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress loopback{};
+    enet_address_set_host_ip(&loopback, "127.0.0.1");
+    if (faults.kick != ENET_SOCKET_NULL && enet_socket_bind(faults.kick, &loopback) == 0)
+      enet_socket_get_address(faults.kick, &faults.kickAddress);
+    ENetCompressor carrier{&faults, noCompress, noDecompress, nullptr};
+    enet_host_compress(host, &carrier);
+    host->intercept = interceptFaults;
+    faulty = true;
   }
 
   ConnectionId idOf(ENetPeer* peer) {
@@ -162,14 +207,8 @@ std::unique_ptr<NetHost::Impl> makeHost(const ENetAddress* address, size_t peers
   impl->host->maximumPacketSize = kMostMessageBytes + 64;
   impl->host->maximumWaitingData = 4 * kMostMessageBytes;
   std::string faultError;
-  if (std::optional<NetFaults> faults = netFaultsFromEnvironment(faultError); faults && faults->any()) {
-    impl->faults.faults = *faults;
-    impl->faults.random.state = faults->seed;
-    ENetCompressor carrier{&impl->faults, noCompress, noDecompress, nullptr};
-    enet_host_compress(impl->host, &carrier);
-    impl->host->intercept = interceptFaults;
-    impl->faulty = true;
-  }
+  if (std::optional<NetFaults> faults = netFaultsFromEnvironment(faultError); faults && faults->any())
+    impl->startFaults(*faults);
   return impl;
 }
 
@@ -224,7 +263,19 @@ void NetHost::closeNow(ConnectionId who) {
 
 void NetHost::service(uint32_t timeoutMs, std::vector<NetEvent>& into) {
   ENetEvent event;
-  if (enet_host_service(impl_->host, &event, timeoutMs) <= 0) return;
+  if (!impl_->faulty) {
+    if (enet_host_service(impl_->host, &event, timeoutMs) <= 0) return;
+  } else {
+    // Held datagrams fall due while ENet waits: wait no longer than the next, and kick.
+    const enet_uint32 until = enet_time_get() + timeoutMs;
+    for (;;) {
+      const enet_uint32 next = impl_->kickDue();
+      const enet_uint32 now = enet_time_get();
+      const enet_uint32 left = static_cast<int32_t>(until - now) > 0 ? until - now : 0;
+      if (enet_host_service(impl_->host, &event, std::min(left, next)) > 0) break;
+      if (static_cast<int32_t>(until - enet_time_get()) <= 0) return;
+    }
+  }
   impl_->take(event, into);
   while (enet_host_service(impl_->host, &event, 0) > 0) impl_->take(event, into);
 }
@@ -241,15 +292,7 @@ NetTraffic NetHost::traffic() const {
   return {impl_->host->totalSentData, impl_->host->totalReceivedData, impl_->faults.dropped, impl_->faults.kept};
 }
 
-void NetHost::setFaults(const NetFaults& faults) {
-  impl_->faults.faults = faults;
-  impl_->faults.random.state = faults.seed;
-  if (impl_->faulty || !faults.any()) return;
-  ENetCompressor carrier{&impl_->faults, noCompress, noDecompress, nullptr};
-  enet_host_compress(impl_->host, &carrier);
-  impl_->host->intercept = interceptFaults;
-  impl_->faulty = true;
-}
+void NetHost::setFaults(const NetFaults& faults) { impl_->startFaults(faults); }
 
 std::optional<NetFaults> parseNetFaults(std::string_view text, std::string& error) {
   NetFaults faults;

@@ -4,7 +4,7 @@
 // Owned by whoever serves or joins a match (MatchServer, RemoteRoom), used on its thread.
 // service() waits at most its timeout for the network, then hands over every event that
 // is in: connections made, messages received, connections gone (closed by the other side,
-// or timed out: a peer that stops answering is gone within about five seconds). ENet's
+// or timed out: a peer that stops answering is gone within a few seconds). ENet's
 // headers stay in the .cpp, so nothing outside src/net/ sees them.
 //
 // Faults for tests: when the environment variable OUTPOSTS_NET_FAULTS is set

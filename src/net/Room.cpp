@@ -52,17 +52,16 @@ double Room::largestRoundTripMs() const {
   return most;
 }
 
-void Room::admitOwner(ConnectionId who, uint64_t nowMs) {
+void Room::admitOwner(ConnectionId who) {
   Seat& seat = seats_[0];
   seat = Seat{};
   seat.state = SeatState::Waiting;
   seat.who = who;
-  seat.heardAt = nowMs;
   out_.send(who, WelcomeMessage{0, true, false, setup_});
   sendRoster();
 }
 
-bool Room::admit(ConnectionId who, const JoinMessage& join, uint64_t nowMs) {
+bool Room::admit(ConnectionId who, const JoinMessage& join) {
   auto refuse = [&](RefusalReason reason, const std::string& text) {
     out_.send(who, RefusedMessage{reason, text});
     return false;
@@ -72,9 +71,8 @@ bool Room::admit(ConnectionId who, const JoinMessage& join, uint64_t nowMs) {
   if (started_) {
     if (join.seat == kAnySeat || seats_[join.seat].state != SeatState::Left)
       return refuse(RefusalReason::Started, "the match has begun: only a seat whose person left can be taken back");
-    seatReturning(join.seat, nowMs);
+    seatReturning(join.seat);
     seats_[join.seat].who = who;
-    seats_[join.seat].heardAt = nowMs;
     out_.send(who, WelcomeMessage{join.seat, false, true, setup_});
     out_.send(who, StartedMessage{startPeople_, 1, delay_});
     out_.send(who, DelayMessage{delay_, closed_ + 1});
@@ -94,26 +92,23 @@ bool Room::admit(ConnectionId who, const JoinMessage& join, uint64_t nowMs) {
   seats_[seat] = Seat{};
   seats_[seat].state = SeatState::Waiting;
   seats_[seat].who = who;
-  seats_[seat].heardAt = nowMs;
   out_.send(who, WelcomeMessage{static_cast<uint8_t>(seat), false, false, setup_});
   out_.log(seatName(seat) + " joined");
   sendRoster();
   return true;
 }
 
-void Room::seatReturning(int seat, uint64_t nowMs) {
+void Room::seatReturning(int seat) {
   Seat& s = seats_[seat];
   s.state = SeatState::Returning;
   s.pending.clear();
   s.sentUpTo = 0;
-  s.heardAt = nowMs;
 }
 
 Verdict Room::receive(ConnectionId who, const Message& message, uint64_t nowMs) {
   const int seat = seatOf(who);
   if (seat < 0 || over_) return Verdict::NotAllowed;
-  seats_[seat].heardAt = nowMs;
-  if (const auto* m = std::get_if<CommandsMessage>(&message)) return takeCommands(seat, *m);
+  if (const auto* m = std::get_if<CommandsMessage>(&message)) return takeCommands(seat, *m, nowMs);
   if (const auto* m = std::get_if<DigestMessage>(&message)) return takeDigest(seat, *m);
   if (const auto* m = std::get_if<PongMessage>(&message)) {
     if (m->stamp > nowMs) return Verdict::Forged;  // a stamp the room never sent
@@ -122,12 +117,12 @@ Verdict Room::receive(ConnectionId who, const Message& message, uint64_t nowMs) 
   }
   if (std::holds_alternative<StartMessage>(message)) {
     if (seat != 0 || started_) return Verdict::NotAllowed;
-    start();
+    start(nowMs);
     return Verdict::Taken;
   }
   if (std::holds_alternative<ReadyMessage>(message)) {
     if (seats_[seat].state != SeatState::Returning) return Verdict::NotAllowed;
-    ready(seat);
+    ready(seat, nowMs);
     return Verdict::Taken;
   }
   if (std::holds_alternative<DoneMessage>(message)) {
@@ -138,13 +133,14 @@ Verdict Room::receive(ConnectionId who, const Message& message, uint64_t nowMs) 
   return Verdict::NotAllowed;  // a second Join or MakeRoom
 }
 
-Verdict Room::takeCommands(int seat, const CommandsMessage& m) {
+Verdict Room::takeCommands(int seat, const CommandsMessage& m, uint64_t nowMs) {
   Seat& s = seats_[seat];
   if (s.state != SeatState::Playing) return Verdict::NotAllowed;
   for (const SeatCommand& c : m.commands)
     if (c.seat != seat || !isPersonsCommand(c)) return Verdict::Forged;
   if (m.frame <= closed_ || m.frame <= s.sentUpTo || m.frame > closed_ + kMostLeadFrames) return Verdict::OutOfWindow;
   s.sentUpTo = m.frame;
+  s.commandsAt = nowMs;
   if (!m.commands.empty()) {
     std::vector<SeatCommand>& into = s.pending[m.frame];
     into.insert(into.end(), m.commands.begin(), m.commands.end());
@@ -170,13 +166,14 @@ Verdict Room::takeDigest(int seat, const DigestMessage& m) {
   return Verdict::Taken;
 }
 
-void Room::start() {
+void Room::start(uint64_t nowMs) {
   started_ = true;
   startPeople_ = 0;
   for (int s = 0; s < kMatchSeats; ++s) {
     if (seats_[s].state != SeatState::Waiting) continue;
     seats_[s].state = SeatState::Playing;
     seats_[s].sentUpTo = 0;
+    seats_[s].commandsAt = nowMs;
     startPeople_ = static_cast<uint8_t>(startPeople_ | (1u << s));
   }
   out_.log("the match begins: people in seats " + std::to_string(startPeople_) + " (a mask), input delay " +
@@ -185,13 +182,14 @@ void Room::start() {
   sendRoster();
 }
 
-void Room::ready(int seat) {
+void Room::ready(int seat, uint64_t nowMs) {
   // The seat is its person's again from the next frame the room closes: its commander
   // plays it until then, and the room waits for its commands from then on.
   const uint64_t from = closed_ + 1;
   Seat& s = seats_[seat];
   s.state = SeatState::Playing;
   s.sentUpTo = from - 1;
+  s.commandsAt = nowMs;
   roomCommands_[from].push_back({static_cast<uint8_t>(seat), SeatCommandKind::Join, 0, 0});
   out_.send(s.who, SeatedMessage{static_cast<uint8_t>(seat), from});
   out_.log(seatName(seat) + " has caught up: it plays again from frame " + std::to_string(from));
@@ -314,8 +312,10 @@ void Room::stop(StopReason reason, uint64_t frame, const std::string& text) {
 void Room::tick(uint64_t nowMs) {
   if (over_) return;
   for (Seat& s : seats_) {
-    if (s.who == kNoConnection || s.state != SeatState::Playing || nowMs < s.heardAt + kSilentMs) continue;
-    out_.log("a peer was silent for " + std::to_string(kSilentMs / 1000) + " s: it is let go");
+    if (s.who == kNoConnection || s.state != SeatState::Playing || s.sentUpTo > closed_ ||
+        nowMs < s.commandsAt + kSilentMs)
+      continue;
+    out_.log("the room waited " + std::to_string(kSilentMs / 1000) + " s for a peer's commands: it is let go");
     const ConnectionId who = s.who;
     out_.close(who);
     gone(who);

@@ -50,7 +50,9 @@ enum class Verdict {
 // Frames a seat may send ahead of the last closed frame: beyond, its commands are refused.
 inline constexpr uint64_t kMostLeadFrames = 240;
 inline constexpr uint64_t kPingEveryMs = 1000;
-inline constexpr uint64_t kSilentMs = 10000;  // a playing peer not heard for this long is gone
+// A playing peer whose commands the room has waited for this long is gone (answering
+// pings is not enough: a peer that holds the match up must send its commands).
+inline constexpr uint64_t kSilentMs = 10000;
 
 class Room {
  public:
@@ -61,10 +63,10 @@ class Room {
   const MatchSetup& setup() const { return setup_; }
 
   // Seats the room's maker in seat 0.
-  void admitOwner(ConnectionId who, uint64_t nowMs);
+  void admitOwner(ConnectionId who);
   // A Join whose code was right: seats the connection, or refuses it (then false, and the
   // server closes it). A different build is refused here.
-  bool admit(ConnectionId who, const JoinMessage& join, uint64_t nowMs);
+  bool admit(ConnectionId who, const JoinMessage& join);
   // Any later message of a seated connection.
   Verdict receive(ConnectionId who, const Message& message, uint64_t nowMs);
   // The connection is gone (it left, timed out, or was thrown out).
@@ -97,7 +99,7 @@ class Room {
     uint64_t sentUpTo = 0;  // its commands are in for every frame up to this
     std::map<uint64_t, std::vector<SeatCommand>> pending;  // frames not yet closed
     double roundTripMs = 0.0;
-    uint64_t heardAt = 0;
+    uint64_t commandsAt = 0;  // when its last commands came (or it began to play)
   };
   struct DigestSeen {
     uint64_t digest = 0;
@@ -105,11 +107,11 @@ class Room {
   };
 
   int seatOf(ConnectionId who) const;
-  Verdict takeCommands(int seat, const CommandsMessage& m);
+  Verdict takeCommands(int seat, const CommandsMessage& m, uint64_t nowMs);
   Verdict takeDigest(int seat, const DigestMessage& m);
-  void start();
-  void seatReturning(int seat, uint64_t nowMs);
-  void ready(int seat);
+  void start(uint64_t nowMs);
+  void seatReturning(int seat);
+  void ready(int seat, uint64_t nowMs);
   void finish(int seat);
   void closeFrames();
   void broadcast(const Message& message);
