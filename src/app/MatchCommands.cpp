@@ -109,8 +109,9 @@ int playAndLeave(MatchConnection& connection, bool headless, const MatchPlayOpti
   return status;
 }
 
-MatchPlayOptions playOptions(const std::string& prefs, bool bot, bool log, const std::string& record, double seconds) {
+MatchPlayOptions playOptions(const DataFolder& data, const std::string& prefs, bool bot, bool log, const std::string& record, double seconds) {
   MatchPlayOptions play;
+  play.data = data;
   play.prefsPath = prefs;
   play.bot = bot;
   play.log = log;
@@ -195,9 +196,9 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& o) {
   return serve;
 }
 
-int runHost(const HostOptions& options, std::ostream& out, std::ostream& err) {
+int runHost(const HostOptions& options, const DataFolder& data, std::ostream& out, std::ostream& err) {
   std::string error;
-  std::optional<MatchSetup> setup = options.map.empty() ? setupForScene(options.scene, options.seed, error)
+  std::optional<MatchSetup> setup = options.map.empty() ? setupForScene(data, options.scene, options.seed, error)
                                                         : setupForMapFile(options.map, options.seed, error);
   if (!setup) {
     err << error << "\n";
@@ -216,10 +217,10 @@ int runHost(const HostOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   return playAndLeave(*connection, options.headless,
-                      playOptions(options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
+                      playOptions(data, options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
 }
 
-int runJoin(const JoinOptions& options, std::ostream& out, std::ostream& err) {
+int runJoin(const JoinOptions& options, const DataFolder& data, std::ostream& out, std::ostream& err) {
   std::string host;
   uint16_t port = kDefaultMatchPort;
   if (!splitAddress(options.address, host, port)) {
@@ -241,7 +242,7 @@ int runJoin(const JoinOptions& options, std::ostream& out, std::ostream& err) {
     err << (peer.stopped() ? peer.stopText() : std::string("nobody answered at that address")) << "\n";
     return 1;
   }
-  if (const std::string fault = setupFault(peer.setup()); !fault.empty()) {
+  if (const std::string fault = setupFault(data, peer.setup()); !fault.empty()) {
     err << fault << "\n";
     connection->leave();
     return 1;
@@ -252,7 +253,7 @@ int runJoin(const JoinOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   return playAndLeave(*connection, options.headless,
-                      playOptions(options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
+                      playOptions(data, options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
 }
 
 int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) {

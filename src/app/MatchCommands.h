@@ -19,6 +19,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DataFolder.h"
+
 namespace CLI {
 class App;
 }
@@ -69,8 +71,9 @@ CLI::App* addServeCommand(CLI::App& app, ServeOptions& options);
 // Exit status 0 when the match was played to its end; 1 when it could not be (a port in
 // use, a refused join, nobody came, the host left, the match went out of step); 2 when an
 // option or the map was refused before anything ran.
-int runHost(const HostOptions& options, std::ostream& out, std::ostream& err);
-int runJoin(const JoinOptions& options, std::ostream& out, std::ostream& err);
+// `data` is the game's own data folder: the shipped maps a match may be played on.
+int runHost(const HostOptions& options, const DataFolder& data, std::ostream& out, std::ostream& err);
+int runJoin(const JoinOptions& options, const DataFolder& data, std::ostream& out, std::ostream& err);
 int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/AssetFolder.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/StateDigest.h"
 #include "platform/TextFile.h"
@@ -17,9 +16,9 @@ namespace {
 constexpr const char* kSentMapName = "the host's map";
 
 // The text of the shipped map file whose scene is `scene`.
-std::optional<std::string> shippedMapText(const std::string& scene) {
+std::optional<std::string> shippedMapText(const DataFolder& data, const std::string& scene) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(assetFolder() / "maps", error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(data.maps(), error)) {
     if (entry.path().extension() != ".json") continue;
     TextFileRead read = readTextFile(entry.path().string(), kMostMapBytes);
     if (read.text && sceneNameOfMap(*read.text) == scene) return read.text;
@@ -29,8 +28,8 @@ std::optional<std::string> shippedMapText(const std::string& scene) {
 
 }  // namespace
 
-std::optional<MatchSetup> setupForScene(const std::string& scene, uint64_t seed, std::string& error) {
-  std::optional<std::string> text = shippedMapText(scene);
+std::optional<MatchSetup> setupForScene(const DataFolder& data, const std::string& scene, uint64_t seed, std::string& error) {
+  std::optional<std::string> text = shippedMapText(data, scene);
   if (!text) {
     error = "the scene \"" + scene + "\" is no conquest map (a match is a conquest battle)";
     return std::nullopt;
@@ -58,7 +57,7 @@ std::optional<MatchSetup> setupForMapFile(const std::string& path, uint64_t seed
   return MatchSetup{map.map.scene, seed, *read.text, bytesDigest(*read.text)};
 }
 
-std::string setupFault(const MatchSetup& setup) {
+std::string setupFault(const DataFolder& data, const MatchSetup& setup) {
   if (!setup.mapText.empty()) {
     if (bytesDigest(setup.mapText) != setup.mapDigest) return std::string(kSentMapName) + " arrived changed";
     const MapReadResult map = parseMap(setup.mapText, kSentMapName);
@@ -67,7 +66,7 @@ std::string setupFault(const MatchSetup& setup) {
       return std::string(kSentMapName) + " names scene \"" + map.map.scene + "\", not \"" + setup.scene + "\"";
     return "";
   }
-  std::optional<std::string> text = shippedMapText(setup.scene);
+  std::optional<std::string> text = shippedMapText(data, setup.scene);
   if (!text) return "this game has no conquest map \"" + setup.scene + "\"";
   if (bytesDigest(*text) != setup.mapDigest) return "this game's \"" + setup.scene + "\" differs from the host's";
   return "";
@@ -78,7 +77,6 @@ std::function<void(SceneCatalogue&)> matchScenes(const MatchSetup& setup) {
   return [setup](SceneCatalogue& catalogue) {
     // Registered first, the sent map takes its scene's name before a shipped map of that name.
     catalogue.add(setup.scene, [text = setup.mapText](Game& game) { buildMapScene(game, parseMap(text, kSentMapName)); });
-    registerScenes(catalogue);
   };
 }
 

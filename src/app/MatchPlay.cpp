@@ -67,7 +67,8 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   config.prefsPath = options.prefsPath;
   config.firstScene = setup.scene;
   config.logEcho = options.log ? &err : nullptr;
-  config.scenes = matchScenes(setup);
+  config.data = options.data;
+  config.firstScenes = matchScenes(setup);
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return 1;
   Game& game = session.game();

@@ -11,11 +11,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DataFolder.h"
+
 namespace outposts {
 
 class MatchConnection;
 
 struct MatchPlayOptions {
+  DataFolder data;          // the game's own data: the shipped scenes of the match's game
   std::string prefsPath;    // this peer's own store: the match's experience is saved there
   bool bot = false;         // the seat bot plays this peer's seat
   bool log = false;         // the engine log and the network's lines to `err`

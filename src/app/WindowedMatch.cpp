@@ -33,7 +33,8 @@ int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& optio
   config.firstScene = setup.scene;
   config.deviceServices = true;
   config.logEcho = options.log ? &err : nullptr;
-  config.scenes = matchScenes(setup);
+  config.data = options.data;
+  config.firstScenes = matchScenes(setup);
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return 1;
   Game& game = session.game();
