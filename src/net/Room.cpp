@@ -328,10 +328,17 @@ void Room::tick(uint64_t nowMs) {
 }
 
 void Room::updateDelay() {
-  const uint32_t wanted = inputDelayFor(largestRoundTripMs());
-  lowerFor_ = wanted < delay_ ? lowerFor_ + 1 : 0;
+  const double roundTrip = largestRoundTripMs();
+  const uint32_t longer = inputDelayFor(roundTrip);
+  // A shorter delay must fit with half a frame to spare: a round trip near a frame's edge
+  // (a peer answers a ping at its next frame) would otherwise swing it every few seconds.
+  const uint32_t shorter = inputDelayFor(roundTrip + kMatchFrameMs / 2.0);
+  lowerFor_ = shorter < delay_ ? lowerFor_ + 1 : 0;
   // Longer at once, shorter only after three checks in a row, so a spike does not swing it.
-  if (wanted == delay_ || (wanted < delay_ && lowerFor_ < 3)) return;
+  uint32_t wanted = delay_;
+  if (longer > delay_) wanted = longer;
+  else if (shorter < delay_ && lowerFor_ >= 3) wanted = shorter;
+  if (wanted == delay_) return;
   lowerFor_ = 0;
   delay_ = wanted;
   if (!started_) return;  // the Started message gives it

@@ -251,5 +251,30 @@ TEST_F(RoomTest, TheDelayFollowsTheLongestRoundTripFromAFrameNobodyHasPlayed) {
   EXPECT_EQ(room.delay(), kLeastDelay);
 }
 
+TEST_F(RoomTest, ARoundTripNearAFramesEdgeDoesNotSwingTheDelay) {
+  startWithThree();
+  // A peer that answers pings at its next frame measures about one frame on loopback.
+  uint64_t now = 1000, frame = 0;
+  auto check = [&](uint64_t roundTripMs) {
+    frame += 60;  // a second of play, so nobody is let go for silence
+    for (ConnectionId who : {kHost, kGuest, kThird})
+      ASSERT_EQ(room.receive(who, CommandsMessage{frame, {}}, now), Verdict::Taken);
+    room.tick(now);
+    for (ConnectionId who : {kHost, kGuest, kThird})
+      ASSERT_EQ(room.receive(who, PongMessage{now}, now + roundTripMs), Verdict::Taken);
+    now += 1000;
+  };
+  for (int i = 0; i < 6; ++i) check(i == 4 ? 17 : 16);
+  room.tick(now);
+  EXPECT_EQ(room.delay(), 3u) << "16 and 17 ms both keep three frames";
+  EXPECT_TRUE(out.of<DelayMessage>(kGuest).empty()) << "no change was announced";
+  for (int i = 0; i < 4; ++i) check(4);
+  room.tick(now);
+  EXPECT_EQ(room.delay(), kLeastDelay) << "a round trip well inside two frames shortens it";
+  check(17);
+  room.tick(now);
+  EXPECT_EQ(room.delay(), 3u) << "longer at once";
+}
+
 }  // namespace
 }  // namespace outposts
