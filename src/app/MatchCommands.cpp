@@ -109,14 +109,17 @@ int playAndLeave(MatchConnection& connection, bool headless, const MatchPlayOpti
   return status;
 }
 
-MatchPlayOptions playOptions(const DataFolder& data, const std::string& prefs, bool bot, bool log, const std::string& record, double seconds) {
+// What a host's or a joiner's options ask of the match's play.
+template <class Options>
+MatchPlayOptions playOptions(const DataFolder& data, const Options& o) {
   MatchPlayOptions play;
   play.data = data;
-  play.prefsPath = prefs;
-  play.bot = bot;
-  play.log = log;
-  play.recordPath = record;
-  play.seconds = seconds;
+  play.prefsPath = o.prefs;
+  play.bot = o.bot;
+  play.log = o.log;
+  play.recordPath = o.record;
+  play.seconds = o.seconds;
+  play.realTime = o.realTime;
   return play;
 }
 
@@ -163,6 +166,7 @@ CLI::App* addHostCommand(CLI::App& app, HostOptions& o) {
   host->add_option("--server", o.server, "Make the room on this dedicated server (HOST or HOST:PORT)");
   host->add_flag("--bot", o.bot, "The computer plays your seat");
   host->add_flag("--headless", o.headless, "Play without a window, as fast as the match goes");
+  host->add_flag("--real-time", o.realTime, "Headless: play 60 frames a second, as a window does");
   host->add_option("--prefs", o.prefs, "Preference store file (default: under the user's data directory)");
   host->add_option("--record", o.record, "Where to keep the replay of the match");
   host->add_option("--seconds", o.seconds, "Stop after this many seconds of game time (default 900)")
@@ -178,6 +182,7 @@ CLI::App* addJoinCommand(CLI::App& app, JoinOptions& o) {
   join->add_option("--seat", o.seat, "Take back this seat of a match you left (0 to 2)")->check(CLI::Range(0, 2));
   join->add_flag("--bot", o.bot, "The computer plays your seat");
   join->add_flag("--headless", o.headless, "Play without a window, as fast as the match goes");
+  join->add_flag("--real-time", o.realTime, "Headless: play 60 frames a second, as a window does");
   join->add_option("--prefs", o.prefs, "Preference store file (default: under the user's data directory)");
   join->add_option("--record", o.record, "Where to keep the replay of the match");
   join->add_option("--seconds", o.seconds, "Stop after this many seconds of game time (default 900)")
@@ -217,7 +222,7 @@ int runHost(const HostOptions& options, const DataFolder& data, std::ostream& ou
     return 1;
   }
   return playAndLeave(*connection, options.headless,
-                      playOptions(data, options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
+                      playOptions(data, options), out, err);
 }
 
 int runJoin(const JoinOptions& options, const DataFolder& data, std::ostream& out, std::ostream& err) {
@@ -253,7 +258,7 @@ int runJoin(const JoinOptions& options, const DataFolder& data, std::ostream& ou
     return 1;
   }
   return playAndLeave(*connection, options.headless,
-                      playOptions(data, options.prefs, options.bot, options.log, options.record, options.seconds), out, err);
+                      playOptions(data, options), out, err);
 }
 
 int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) {

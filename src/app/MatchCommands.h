@@ -1,9 +1,9 @@
 // The commands of network play (see README.md):
 //
 //   outposts host [--scene NAME | --map FILE] [--port P] [--seed N] [--players N]
-//                 [--server HOST[:PORT]] [--bot] [--headless] [--prefs PATH] [--record FILE]
+//                 [--server HOST[:PORT]] [--bot] [--headless [--real-time]] [--prefs PATH] [--record FILE]
 //                 [--seconds S] [--log]
-//   outposts join HOST[:PORT] --code CODE [--seat N] [--bot] [--headless] [--prefs PATH]
+//   outposts join HOST[:PORT] --code CODE [--seat N] [--bot] [--headless [--real-time]] [--prefs PATH]
 //                 [--record FILE] [--seconds S] [--log]
 //   outposts serve [--port P] [--rooms N] [--seconds S] [--log]
 //
@@ -38,6 +38,7 @@ struct HostOptions {
   std::string server;        // "" host here; else a dedicated server's address
   bool bot = false;
   bool headless = false;
+  bool realTime = false;  // headless: 60 frames a second, not as fast as the match goes
   std::string prefs;
   std::string record;
   double seconds = 900.0;
@@ -51,6 +52,7 @@ struct JoinOptions {
   int seat = -1;  // -1 any free seat
   bool bot = false;
   bool headless = false;
+  bool realTime = false;  // headless: 60 frames a second, not as fast as the match goes
   std::string prefs;
   std::string record;
   double seconds = 900.0;

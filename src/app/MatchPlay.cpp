@@ -42,15 +42,22 @@ ReplayHeader matchHeader(const MatchPeer& peer) {
   return header;
 }
 
+uint64_t perSecond(uint64_t bytes, double seconds) {
+  return static_cast<uint64_t>(static_cast<double>(bytes) / (seconds > 0.0 ? seconds : 1.0));
+}
+
+// The traffic per real second, and per second of play: a headless match runs faster than
+// play, so only the second rate says what a link must carry.
 void writeNetworkLines(const MatchConnection& connection, const LockstepInput& input, double seconds,
                        std::ostream& err) {
   const NetTraffic traffic = connection.traffic();
-  const double s = seconds > 0.0 ? seconds : 1.0;
+  const double played = static_cast<double>(input.frame()) * kFixedFrameSeconds;
   err << "input delay: " << connection.peer().delayAt(input.frame()) << " frames at the end; "
       << input.waitedMs() << " ms waiting for the room\n";
   err << "network: " << traffic.bytesSent << " bytes sent, " << traffic.bytesReceived << " received in "
-      << fixed3(seconds) << " s (" << static_cast<uint64_t>(static_cast<double>(traffic.bytesSent) / s)
-      << " B/s out, " << static_cast<uint64_t>(static_cast<double>(traffic.bytesReceived) / s) << " B/s in)";
+      << fixed3(seconds) << " s (" << perSecond(traffic.bytesSent, seconds) << " B/s out, "
+      << perSecond(traffic.bytesReceived, seconds) << " B/s in); per second of play "
+      << perSecond(traffic.bytesSent, played) << " B out, " << perSecond(traffic.bytesReceived, played) << " B in";
   if (traffic.datagramsDropped) err << "; faults dropped " << traffic.datagramsDropped << " datagrams";
   err << "\n";
   if (const GuardCounts* counts = connection.counts()) err << describe(*counts) << "\n";
@@ -85,7 +92,9 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   LockstepInput input(connection, &recorder, player);
 
   const Stopwatch wall;
-  FixedPacing pacing;
+  FixedPacing fast;
+  MatchPacing sixtyAFrame(false);
+  FramePacing& pacing = options.realTime ? static_cast<FramePacing&>(sixtyAFrame) : fast;
   NoOutput output;
   session.showFirstFrame(pacing, output);
   const auto& state = game.shared<gameManager::Shared>();

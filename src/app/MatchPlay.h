@@ -24,6 +24,7 @@ struct MatchPlayOptions {
   bool log = false;         // the engine log and the network's lines to `err`
   std::string recordPath;   // "" the default place (MatchRecorder.h)
   double seconds = 900.0;   // game time at most
+  bool realTime = false;    // headless: 60 frames a second, as a window plays, not as fast as it goes
 };
 
 // Plays the started match on `connection` to its end. Prints the result lines (as `sim`
