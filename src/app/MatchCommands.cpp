@@ -93,19 +93,10 @@ bool waitForStart(MatchConnection& connection, int startAt, double seconds, std:
   return true;
 }
 
-// After this peer's battle: the host goes on serving until the others are done or gone.
-void serveUntilOver(MatchConnection& connection) {
-  auto* hosted = dynamic_cast<HostedRoom*>(&connection);
-  if (!hosted) return;
-  const double until = steadySeconds() + 30.0;
-  while (hosted->server().roomCount() > 0 && steadySeconds() < until) hosted->service(10);
-}
-
 int playAndLeave(MatchConnection& connection, bool headless, const MatchPlayOptions& play, std::ostream& out,
                  std::ostream& err) {
   const int status = headless ? playMatchHeadless(connection, play, out, err) : playMatchInWindow(connection, play, out, err);
-  serveUntilOver(connection);
-  connection.leave();
+  closeAfterMatch(connection);
   return status;
 }
 
@@ -161,7 +152,7 @@ CLI::App* addHostCommand(CLI::App& app, HostOptions& o) {
   host->add_option("--map", o.map, "A map file to play, sent to everyone who joins")->excludes(scene);
   host->add_option("--port", o.port, "The port to listen on (0: any free one)")->check(CLI::Range(0, 65535));
   host->add_option("--seed", o.seed, "Seed of the random source")->check(seedCheck());
-  host->add_option("--players", o.players, "People (you too) to wait for before a headless match starts")
+  host->add_option("--players", o.players, "People (you too) to wait for before the match starts")
       ->check(CLI::Range(1, 3));
   host->add_option("--server", o.server, "Make the room on this dedicated server (HOST or HOST:PORT)");
   host->add_flag("--bot", o.bot, "The computer plays your seat");
@@ -217,7 +208,7 @@ int runHost(const HostOptions& options, const DataFolder& data, std::ostream& ou
   std::unique_ptr<MatchConnection> connection = openHostRoom(options, *setup, *code, out, err);
   if (!connection) return 1;
   out << "code: " << shownJoinCode(*code) << std::endl;
-  if (!waitForStart(*connection, options.headless ? options.players : 1, options.lobbySeconds, out, err)) {
+  if (!waitForStart(*connection, options.players, options.lobbySeconds, out, err)) {
     connection->leave();
     return 1;
   }

@@ -34,7 +34,7 @@ struct HostOptions {
   std::string map;
   uint16_t port = kDefaultMatchPort;
   uint64_t seed = 1;
-  int players = 1;           // people (the host too) before a headless host starts
+  int players = 1;           // people (the host too) before the match starts
   std::string server;        // "" host here; else a dedicated server's address
   bool bot = false;
   bool headless = false;

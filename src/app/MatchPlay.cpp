@@ -115,4 +115,12 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   return 0;
 }
 
+void closeAfterMatch(MatchConnection& connection) {
+  if (auto* hosted = dynamic_cast<HostedRoom*>(&connection)) {
+    const Stopwatch waited;
+    while (hosted->server().roomCount() > 0 && waited.seconds() < 30.0) hosted->service(10);
+  }
+  connection.leave();
+}
+
 }  // namespace outposts

@@ -35,4 +35,8 @@ struct MatchPlayOptions {
 int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
                       std::ostream& err);
 
+// After this peer's battle: a host goes on serving until the others are done or gone (30 s
+// at most), then the connection says goodbye.
+void closeAfterMatch(MatchConnection& connection);
+
 }  // namespace outposts

@@ -47,6 +47,7 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   GameConfig gameConfig;
   gameConfig.seed = config_.seed;
   gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
+  gameConfig.matches = config_.matches;
   std::function<void(Log&)> attachDeviceLogs;
   if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
   game_ = std::make_unique<Game>(std::move(gameConfig));

@@ -29,6 +29,7 @@
 namespace outposts {
 
 class Game;
+class MatchService;
 class PrefStore;
 class SceneCatalogue;
 
@@ -50,6 +51,8 @@ struct SessionConfig {
   // Scenes put in the catalogue before the game's own, each taking its name's place (a
   // network match's map sent by its host); null: none. Not used with `scenes`.
   std::function<void(SceneCatalogue&)> firstScenes;
+  // Network play for the front end (not owned; it outlives the session); null: none.
+  MatchService* matches = nullptr;
 };
 
 // How a run ended.

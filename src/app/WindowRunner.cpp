@@ -7,11 +7,16 @@
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
+#include "app/MatchCommands.h"
+#include "app/MatchPlay.h"
+#include "app/NetMatchService.h"
 #include "app/Session.h"
+#include "app/WindowedMatch.h"
 #include "device/EventPump.h"
 #include "device/FontFile.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
+#include "game/SceneNames.h"
 #include "platform/Game.h"
 
 namespace outposts {
@@ -28,35 +33,62 @@ std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& e
   return nullptr;
 }
 
-int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
-  // Made before the session and so gone after it: the game's sound closes before the
-  // window quits SDL.
-  std::unique_ptr<Window> window;
+namespace {
+
+SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& scene, MatchService& matches,
+                             std::ostream& out, std::ostream& err) {
   SessionConfig config;
   config.seed = options.seed;
   config.prefsPath = options.prefsPath;
-  if (!options.scene.empty()) config.firstScene = options.scene;
+  if (!scene.empty()) config.firstScene = scene;
   config.dev = options.dev;
   config.deviceServices = true;
   config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
-  Session session(std::move(config), err);
-  if (!session.checkFirstScene(err)) return 2;
-  WindowOptions windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.fullscreen = options.fullscreen;
-  window = openWindow(windowOptions, err);
-  if (!window) return 1;
+  config.matches = &matches;
+  return config;
+}
 
-  GlDrawer drawer;
-  EventPump pump(session.game(), [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
-  DeviceInput input(pump);
-  DisplayPacing pacing(window->hasVsync());
-  WindowOutput output(session.game(), *window, drawer);
-  session.run(input, pacing, output, {});
-  return 0;
+}  // namespace
+
+int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
+  // Made before any session and so gone after it: a game's sound closes before the window
+  // quits SDL. The match service outlives the front end's game too: a match begun there is
+  // played on its connection in a game of its own, then the front end comes back.
+  std::unique_ptr<Window> window;
+  NetMatchService matches(DataFolder::shipped(options.data.root), kDefaultMatchPort);
+  std::string scene = options.scene;
+  for (bool first = true;; first = false) {
+    {
+      Session session(frontEndConfig(options, scene, matches, out, err), err);
+      if (first && !session.checkFirstScene(err)) return 2;
+      if (!window) {
+        WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullscreen = options.fullscreen;
+        window = openWindow(windowOptions, err);
+        if (!window) return 1;
+      }
+      GlDrawer drawer;
+      EventPump pump(session.game(),
+                     [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
+      DeviceInput input(pump);
+      DisplayPacing pacing(window->hasVsync());
+      WindowOutput output(session.game(), *window, drawer);
+      session.run(input, pacing, output, [&matches] { return matches.started(); });
+      if (!matches.started()) return 0;
+    }
+    MatchPlayOptions play;
+    play.data = DataFolder::shipped(options.data.root);
+    play.prefsPath = options.prefsPath;
+    play.log = options.log;
+    const WindowedMatchEnd end = playMatchIn(*window, *matches.connection(), play, out, err);
+    matches.matchOver(end.status == 0 ? "" : end.next);
+    if (end.windowClosed) return 0;
+    scene = end.status == 0 && !end.next.empty() ? end.next : std::string(scene::kPlayWithFriends);
+  }
 }
 
 }  // namespace outposts

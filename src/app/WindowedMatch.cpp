@@ -24,9 +24,15 @@ namespace outposts {
 
 int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
                       std::ostream& err) {
+  std::unique_ptr<Window> window = openWindow(WindowOptions{}, err);
+  if (!window) return 1;
+  return playMatchIn(*window, connection, options, out, err).status;
+}
+
+WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const MatchPlayOptions& options,
+                             std::ostream& out, std::ostream& err) {
   MatchPeer& peer = connection.peer();
   const MatchSetup setup = peer.setup();
-  std::unique_ptr<Window> window;  // outlives the session: its sound closes first
   SessionConfig config;
   config.seed = setup.seed;
   config.prefsPath = options.prefsPath;
@@ -36,11 +42,9 @@ int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& optio
   config.data = options.data;
   config.firstScenes = matchScenes(setup);
   Session session(std::move(config), err);
-  if (!session.checkFirstScene(err)) return 1;
+  if (!session.checkFirstScene(err)) return {1, false, ""};
   Game& game = session.game();
   game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
-  window = openWindow(WindowOptions{}, err);
-  if (!window) return 1;
 
   const std::string path =
       options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
@@ -54,7 +58,7 @@ int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& optio
   LockstepInput lockstep(connection, &recorder, player);
 
   GlDrawer drawer;
-  EventPump pump(game, [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
+  EventPump pump(game, [&window] { return ScreenMetrics{window.sizeInPoints(), window.sizeInPixels()}; });
   DeviceInput device(pump);
   InputList input{&device, &lockstep};
   FixedPacing fast;
@@ -63,19 +67,20 @@ int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& optio
   // What this peer missed, at full speed; the window stays dark meanwhile.
   SessionEnd end = session.run(lockstep, fast, nothing, [&] { return !peer.returning() || peer.stopped(); });
   if (end.reason != SessionEnd::Reason::Failed) {
-    MatchPacing pacing(window->hasVsync());
-    WindowOutput output(game, *window, drawer);
+    MatchPacing pacing(window.hasVsync());
+    WindowOutput output(game, window, drawer);
     end = session.run(input, pacing, output, [&] { return game.activeSceneName() != setup.scene; });
   }
   lockstep.finish(game);
   recorder.finish(session.frames(), "");
+  const bool closed = end.reason == SessionEnd::Reason::InputEnded || end.reason == SessionEnd::Reason::Quit;
   if (end.reason == SessionEnd::Reason::Failed) {
     err << end.error << "\n";
     if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
-    return 1;
+    return {1, false, end.error};
   }
   out << "left the match after " << session.frames() << " frames" << std::endl;
-  return 0;
+  return {0, closed, closed ? "" : game.activeSceneName()};
 }
 
 }  // namespace outposts

@@ -9,14 +9,27 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 namespace outposts {
 
 class MatchConnection;
+class Window;
 struct MatchPlayOptions;
 
-// Exit status as playMatchHeadless; 1 too when there is no display.
+// Opens a window and plays the match in it (`outposts host`, `outposts join`). Exit status
+// as playMatchHeadless; 1 too when there is no display.
 int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
                       std::ostream& err);
+
+struct WindowedMatchEnd {
+  int status = 0;            // as playMatchInWindow's
+  bool windowClosed = false; // the player closed the window (or the game quit): the run ends
+  std::string next;          // the scene the player left the battle for; "" none; or, with
+                             // status 1, why the match stopped
+};
+// Plays the match in `window`, which the front end's run already has ("Play with friends").
+WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const MatchPlayOptions& options,
+                             std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

@@ -46,6 +46,7 @@ Game::Game(GameConfig config)
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>(clock_.timeSource())),
+      matches_(config.matches ? config.matches : &noMatches_),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),

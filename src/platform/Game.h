@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MatchService.h"
 #include "platform/Object.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -69,6 +70,7 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  MatchService* matches = nullptr;  // not owned: the app's, outliving the game; null none
 };
 
 class Game {
@@ -141,6 +143,7 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  MatchService& matches() { return *matches_; }  // network play (MatchService.h)
   Screen& screen() { return screen_; }
   Physics& physics() { return *physics_; }
   Navigation& navigation();  // made on first use
@@ -204,6 +207,8 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  NoMatchService noMatches_;
+  MatchService* matches_ = &noMatches_;
   Screen screen_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;

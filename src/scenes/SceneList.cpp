@@ -51,6 +51,7 @@ void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const Dat
     if (definition.name.find("Two") != std::string::npos) take(catalogue, maps, definition.name);
   catalogue.add(scene::kConquestMenu, buildConquestMenuScene);
   catalogue.add(scene::kConquestLevels, buildConquestLevelsScene);
+  catalogue.add(scene::kPlayWithFriends, buildPlayWithFriendsScene);
   take(catalogue, maps, scene::kMultiplayerDemo);
   // Any other level or map keeps its place after the scenes the menus know.
   for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
