@@ -5,6 +5,7 @@
 #include "platform/SceneCatalogue.h"
 #include "platform/StateDigest.h"
 #include "platform/TextFile.h"
+#include "scenes/JsonFaults.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
 #include "scenes/SceneList.h"
@@ -21,7 +22,7 @@ std::optional<std::string> shippedMapText(const DataFolder& data, const std::str
   for (const auto& entry : std::filesystem::directory_iterator(data.maps(), error)) {
     if (entry.path().extension() != ".json") continue;
     TextFileRead read = readTextFile(entry.path().string(), kMostMapBytes);
-    if (read.text && sceneNameOfMap(*read.text) == scene) return read.text;
+    if (read.text && jsonfaults::headOfText(*read.text).scene == scene) return read.text;
   }
   return std::nullopt;
 }

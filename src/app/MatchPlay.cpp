@@ -12,8 +12,8 @@
 #include "app/MatchDigest.h"
 #include "app/MatchMaps.h"
 #include "app/MatchRecorder.h"
-#include "app/SeatTapBot.h"
 #include "app/Session.h"
+#include "battle/SeatBot.h"
 #include "battle/gameManager.h"
 #include "device/Stopwatch.h"
 #include "game/MatchSeats.h"
@@ -86,9 +86,9 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
       options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
   MatchRecorder recorder(game, path, matchHeader(peer));
   if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
-  SeatTapBot bot(peer.seat());
+  SeatBot bot(peer.seat());
   LockstepInput::SeatPlayer player;
-  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.play(g, commands); };
+  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.beforeFrame(g, commands); };
   LockstepInput input(connection, &recorder, player);
 
   const Stopwatch wall;

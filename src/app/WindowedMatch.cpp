@@ -10,9 +10,9 @@
 #include "app/MatchMaps.h"
 #include "app/MatchPlay.h"
 #include "app/MatchRecorder.h"
-#include "app/SeatTapBot.h"
 #include "app/Session.h"
 #include "app/WindowRunner.h"
+#include "battle/SeatBot.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
@@ -52,9 +52,9 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
                                                   1280, 720, 1.0f, peer.startPeople(), peer.seat(),
                                                   {{"match", "network"}}});
   if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
-  SeatTapBot bot(peer.seat());
+  SeatBot bot(peer.seat());
   LockstepInput::SeatPlayer player;
-  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.play(g, commands); };
+  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.beforeFrame(g, commands); };
   LockstepInput lockstep(connection, &recorder, player);
 
   GlDrawer drawer;

@@ -1,10 +1,11 @@
-// MatchSeats: who plays which seat of a conquest battle between peers over the network.
+// MatchSeats: who plays which side of a network match, as every game folder sees it.
 //
-// Lives in Game (game.shared<MatchSeats>()); the match session sets it before the map
-// loads, so every peer builds the battle from the same seats. Seats: 0 the player's side
-// ("captured"), 1 the enemy, 2 the outlanders. A seat whose bit is clear keeps its
-// computer commander; a Leave seat command clears the bit at its frame, a Join sets it.
-// Outside a match, `networked` is false and nothing else is read.
+// Lives in Game (game.shared<MatchSeats>()); the match's session sets it before the battle
+// map loads, the same on every peer but for `localSeat`. Seats: 0 the player's side
+// ("captured"), 1 the enemy, 2 the outlanders. A seat whose bit is clear keeps its computer
+// commander (the player's seat: the seat bot); the battle clears a seat's bit at the frame of
+// its Leave command and sets it at a Join (battle/SeatPlayers.h). In single play it stays as
+// made: not networked, nobody seated, seat 0 on this screen.
 #pragma once
 
 #include <cstdint>

@@ -52,14 +52,9 @@ void Input::beginFrame() {
   for (ButtonState& b : mouse_) b.down = b.up = false;
   for (KeyState& k : keys_) k.pressed = k.released = false;
   wheel_ = 0.0f;
+  seatCommands_.clear();  // keeps the storage: a frame allocates nothing
   std::erase_if(touches_, [](const Touch& t) { return isOver(t.phase); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
-  seatCommands_.clear();
-}
-
-void Input::seatCommand(const SeatCommand& c) {
-  report([&] { return InputEvent::seatCommand(c.seat, c.kind, c.arg0, c.arg1); });
-  seatCommands_.push_back(c);
 }
 
 void Input::touchBegan(int64_t id, glm::vec2 position) {
@@ -155,6 +150,11 @@ void Input::releaseAll() {
   for (Touch& t : touches_) {
     if (!isOver(t.phase)) t.phase = TouchPhase::Canceled;
   }
+}
+
+void Input::seatCommand(const SeatCommand& command) {
+  report([&] { return InputEvent::seatCommand(command); });
+  seatCommands_.push_back(command);
 }
 
 bool Input::anyKeyPressed() const {

@@ -5,7 +5,8 @@
 // points are pixels with the origin at the bottom-left corner of the screen, y upwards.
 // Edge flags (down, up, pressed, released, touch phases) last exactly one frame. A sink, when
 // set, hears every filling call as it is made (InputEvents.h): that is how a battle's input
-// is recorded for its replay and sent to the other peers of a match.
+// is recorded for its replay and sent to the other peers of a match. A network match's
+// frame also carries every seat's commands (SeatCommand.h); they too last one frame.
 #pragma once
 
 #include <array>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "platform/SeatCommand.h"
 
 namespace outposts {
 
@@ -49,32 +52,13 @@ enum class Key : uint8_t {
 std::string_view keyName(Key key);
 Key keyFromName(std::string_view name);  // Key::Unknown for a name that is not a key
 
-// What a seat of a network match orders, in terms of the battle rather than of a screen
-// (InputEvents.h carries it in the stream as a Seat event). Arguments not named are 0.
-enum class SeatCommandKind : uint8_t {
-  TapBase = 1,    // arg0: the node ID of the base tapped
-  TapGround = 2,  // a tap on the ground between bases (it clears the selection)
-  Speed = 3,      // arg0: the game speed chosen, N times
-  Leave = 4,      // the seat's person is gone: its computer commander plays it from here
-  Join = 5,       // a person takes the seat: its computer commander stops
-};
-inline constexpr uint8_t kLastSeatCommandKind = static_cast<uint8_t>(SeatCommandKind::Join);
-inline constexpr uint8_t kSeatCount = 4;  // seats 0 .. 3
-
-struct SeatCommand {
-  uint8_t seat = 0;
-  SeatCommandKind kind = SeatCommandKind::TapBase;
-  int32_t arg0 = 0;
-  int32_t arg1 = 0;
-  bool operator==(const SeatCommand&) const = default;
-};
-
 class InputSink;
 
 class Input {
  public:
   // --- Filling (device or script), once per frame before Game::tick ---
-  void beginFrame();  // clears this frame's edges; ended touches go, began touches turn stationary
+  // Clears this frame's edges and seat commands; ended touches go, began touches turn stationary.
+  void beginFrame();
   void touchBegan(int64_t id, glm::vec2 position);
   void touchMoved(int64_t id, glm::vec2 position);
   void touchEnded(int64_t id, glm::vec2 position);
@@ -86,8 +70,7 @@ class Input {
   void keyDown(Key key);
   void keyUp(Key key);
   void releaseAll();  // every key and button up, every touch canceled (the window lost focus)
-  // A seat's command for this frame (a network match's, or a replay's of one), in the
-  // order they come; the battle carries them out. beginFrame() clears them.
+  // A seat's command for this frame (a network match, or its replay), kept in the order given.
   void seatCommand(const SeatCommand& command);
 
   // --- Capture: the sink (null: none, not owned) hears each filling call above but
@@ -113,6 +96,7 @@ class Input {
   bool keyPressed(std::string_view name) const { return keyPressed(keyFromName(name)); }
   bool keyReleased(std::string_view name) const { return keyReleased(keyFromName(name)); }
   bool anyKeyPressed() const;
+  // This frame's seat commands, in the order given; empty outside a network match.
   const std::vector<SeatCommand>& seatCommands() const { return seatCommands_; }
 
  private:

@@ -121,6 +121,8 @@ InputEvent InputEvent::seatCommand(uint8_t seat, SeatCommandKind command, int32_
   return e;
 }
 
+InputEvent InputEvent::seatCommand(const SeatCommand& c) { return seatCommand(c.seat, c.kind, c.arg0, c.arg1); }
+
 std::string checkEvent(const InputEvent& e) {
   switch (e.kind) {
     case InputEventKind::Screen:

@@ -35,9 +35,10 @@ void shelve(MapShelf& shelf, std::vector<SceneFileEntry> files, bool level) {
 // are gathered first and then placed where the menus expect them.
 void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const DataFolder& data) {
   SceneCatalogue levels;
-  shelve(shelf, registerLevelScenes(levels, data.levels().string()), true);
+  // The game's own files are many and read at every start: each is checked when it loads.
+  shelve(shelf, registerLevelScenes(levels, data.levels().string(), FileCheck::WhenLoaded), true);
   SceneCatalogue maps;
-  shelve(shelf, registerMapScenes(maps, data.maps().string()), false);
+  shelve(shelf, registerMapScenes(maps, data.maps().string(), FileCheck::WhenLoaded), false);
 
   catalogue.add(scene::kSplash, buildSplashScene);
   catalogue.add(scene::kMenu, buildMainMenuScene);
@@ -51,12 +52,12 @@ void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const Dat
     if (definition.name.find("Two") != std::string::npos) take(catalogue, maps, definition.name);
   catalogue.add(scene::kConquestMenu, buildConquestMenuScene);
   catalogue.add(scene::kConquestLevels, buildConquestLevelsScene);
-  catalogue.add(scene::kPlayWithFriends, buildPlayWithFriendsScene);
   take(catalogue, maps, scene::kMultiplayerDemo);
   // Any other level or map keeps its place after the scenes the menus know.
   for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
   for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
   catalogue.add(kUnitViewerScene, buildUnitViewerScene);
+  catalogue.add(scene::kPlayWithFriends, buildPlayWithFriendsScene);  // new: after the old order
   // The faulty files stay out but are not forgotten: the game's log names each one.
   for (const SceneCatalogue* files : {&levels, &maps})
     for (const RefusedScene& refused : files->refused()) catalogue.refuse(refused.name, refused.why);

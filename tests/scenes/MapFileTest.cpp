@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/JsonFaults.h"
+
 namespace outposts {
 namespace {
 
@@ -184,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenMap{"scene_empty", R"([{"op":"replace","path":"/scene","value":""}])",
                   {"t.json: map: scene must be the name of a scene, not an empty string"}},
         BrokenMap{"scene_built_in", R"([{"op":"replace","path":"/scene","value":"levelselect"}])",
-                  {"t.json: map: scene \"levelselect\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
+                  {"t.json: map: scene \"levelselect\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, friends, Unit viewer); give the battle a name of its own"}},
         BrokenMap{"scene_unit_viewer", R"([{"op":"replace","path":"/scene","value":"Unit viewer"}])",
-                  {"t.json: map: scene \"Unit viewer\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
+                  {"t.json: map: scene \"Unit viewer\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, friends, Unit viewer); give the battle a name of its own"}},
         BrokenMap{"title_too_long", R"([{"op":"add","path":"/title","value":"The very long title of a map of mine: 41!"}])",
                   {"t.json: map: title is 41 characters long; at most 40"}},
         BrokenMap{"title_many_bytes", R"([{"op":"add","path":"/title","value":"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}])",
@@ -354,9 +356,36 @@ TEST(MapFileSyntax, WholeFileFaults) {
   EXPECT_EQ(parseMap(R"({"scene": "t", "bases": [], "x\ny": 1})", "t.json").faults,
             (std::vector<std::string>{"t.json: map: unknown field \"x\\ny\"", "t.json: map: bases lists no base"}));
   EXPECT_EQ(readMapFile("/nonexistent/x.json", "x.json").faults, std::vector<std::string>{"x.json: file: does not exist"});
-  EXPECT_EQ(sceneNameOfMap(kGoodMap), "t");
-  EXPECT_EQ(sceneNameOfMap("{\"scene\": 3}"), "");
-  EXPECT_EQ(sceneNameOfMap("{\"scene\": \"t\""), "");
+}
+
+// The scene list reads only a file's head: the scene and the title, wherever they stand at
+// the top level; a text that stops being JSON before both are read names no scene.
+TEST(FileHead, IsTheTopLevelSceneAndTitle) {
+  const struct {
+    const char* text;
+    const char* scene;
+    const char* title;
+  } cases[] = {
+      {R"({"scene": "t", "title": "A map", "bases": []})", "t", "A map"},
+      {R"({"bases": [{"scene": "inner", "title": "Inner"}], "title": "Late", "scene": "t"})", "t", "Late"},
+      {R"({"scene": "t", "bases": []})", "t", ""},
+      // Both read: what follows is the full check's business.
+      {R"({"scene": "t", "title": "A map", "bases": [)", "t", "A map"},
+      {R"({"scene": "t")", "", ""},
+      {R"({"scene": "t"} trailing)", "", ""},
+      {R"({"scene": 3, "title": "A map"})", "", "A map"},
+      {R"({"scene": {"name": "t"}, "title": ""})", "", ""},
+      {R"({"title": "two\nlines", "scene": "t"})", "t", ""},
+      {R"(["scene", "t"])", "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const jsonfaults::FileHead head = jsonfaults::headOfText(c.text);
+    EXPECT_EQ(head.scene, c.scene);
+    EXPECT_EQ(head.title, c.title);
+  }
+  EXPECT_EQ(jsonfaults::headOfText(kGoodMap).scene, "t");
 }
 
 TEST(MapFileRobustness, TruncatedAndMutatedCampaignMapNeverCrashes) {
