@@ -96,9 +96,9 @@ void LockstepInput::sendFinal(Game& game, bool battleOver) {
   connection_.service(0);
 }
 
-void LockstepInput::finish(Game& game) {
+void LockstepInput::finish(Game& game, bool leaving) {
   if (recorder_) recorder_->framePlayed(frame_);
-  if (!done_) sendFinal(game, !battleRuns(game));
+  if (!done_ && !leaving) sendFinal(game, !battleRuns(game));
 }
 
 }  // namespace outposts

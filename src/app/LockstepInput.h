@@ -42,8 +42,9 @@ class LockstepInput final : public InputSource {
 
   uint64_t frame() const { return frame_; }  // the last frame filled
   // After the session's last frame: its replay record, and the last digest and Done
-  // unless they went already.
-  void finish(Game& game);
+  // unless they went already. A peer `leaving` a battle that still runs sends neither: it
+  // goes, and the room gives its seat to its commander (or, for the host, ends the match).
+  void finish(Game& game, bool leaving = false);
   bool battleDone() const { return done_; }
   uint64_t waitedMs() const { return waitedMs_; }  // real time spent waiting for the room
 

@@ -12,7 +12,9 @@
 #include "app/MatchMaps.h"
 #include "app/MatchPlay.h"
 #include "app/OptionChecks.h"
+#include "app/WindowRunner.h"
 #include "app/WindowedMatch.h"
+#include "device/Window.h"
 #include "net/JoinCode.h"
 #include "net/MatchConnection.h"
 #include "net/MatchServer.h"
@@ -95,9 +97,23 @@ bool waitForStart(MatchConnection& connection, int startAt, double seconds, std:
 
 int playAndLeave(MatchConnection& connection, bool headless, const MatchPlayOptions& play, std::ostream& out,
                  std::ostream& err) {
-  const int status = headless ? playMatchHeadless(connection, play, out, err) : playMatchInWindow(connection, play, out, err);
-  closeAfterMatch(connection);
-  return status;
+  if (headless) {
+    const int status = playMatchHeadless(connection, play, out, err);
+    closeAfterMatch(connection);
+    return status;
+  }
+  std::unique_ptr<Window> window = openWindow(WindowOptions{}, err);
+  if (!window) {
+    connection.leave();
+    return 1;
+  }
+  const WindowedMatchEnd end = playMatchIn(*window, connection, play, out, err);
+  // A player who left the battle before its end has left the match: no serving the others.
+  if (end.battleOver)
+    closeAfterMatch(connection);
+  else
+    connection.leave();
+  return end.status;
 }
 
 // What a host's or a joiner's options ask of the match's play.

@@ -14,6 +14,7 @@
 #include "app/MatchRecorder.h"
 #include "app/Session.h"
 #include "battle/SeatBot.h"
+#include "battle/SeatResult.h"
 #include "battle/gameManager.h"
 #include "device/Stopwatch.h"
 #include "game/MatchSeats.h"
@@ -40,6 +41,15 @@ ReplayHeader matchHeader(const MatchPeer& peer) {
   header.ownSeat = peer.seat();
   header.notes.push_back({"match", "network"});
   return header;
+}
+
+// "seats: 0 LOSE, 1 WIN, 2 LOSE": how the battle ended for each seat, the same on every peer
+// (the lines above are the player's side's, as `sim` prints them).
+std::string seatResultsLine(Game& game) {
+  std::string line = "seats:";
+  for (int seat = 0; seat < kMatchSeats; ++seat)
+    line += (seat ? ", " : " ") + std::to_string(seat) + " " + resultOfSeat(game, seat).winOrLose;
+  return line;
 }
 
 uint64_t perSecond(uint64_t bytes, double seconds) {
@@ -104,6 +114,7 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   input.finish(game);
   std::ostringstream lines;
   writeReport(conquestReport(game, session.frames()), false, lines);
+  if (state.GameIsFinished) lines << seatResultsLine(game) << "\n";
   recorder.finish(session.frames(), lines.str());
   if (options.log) writeNetworkLines(connection, input, wall.seconds(), err);
   if (end.reason == SessionEnd::Reason::Failed) {

@@ -28,7 +28,8 @@ struct MatchPlayOptions {
 };
 
 // Plays the started match on `connection` to its end. Prints the result lines (as `sim`
-// does) and "digest: 0x…" (the battle's match digest at its end) to `out`; with `log`, the
+// does), for a finished battle "seats: 0 LOSE, 1 WIN, 2 LOSE", and "digest: 0x…" (the
+// battle's match digest at its end) to `out`; with `log`, the
 // input delay, the traffic and the host's guard counts to `err`. Exit status 0; 1 when the
 // match stopped (the host left, it went out of step: the reason on `err`, with where the
 // replay is kept).

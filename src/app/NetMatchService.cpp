@@ -66,8 +66,8 @@ bool NetMatchService::started() const {
   return connection_ && connection_->peer().phase() == MatchPeer::Phase::Playing;
 }
 
-void NetMatchService::matchOver(const std::string& why) {
-  if (connection_) closeAfterMatch(*connection_);
+void NetMatchService::matchOver(const std::string& why, bool battleOver) {
+  if (connection_ && battleOver) closeAfterMatch(*connection_);
   connection_.reset();
   leave();
   fault_ = why;

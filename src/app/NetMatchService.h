@@ -34,9 +34,10 @@ class NetMatchService final : public MatchService {
   // The match has begun: connection() is the one to play it on.
   bool started() const;
   MatchConnection* connection() { return connection_.get(); }
-  // After the match: the host serves the others to their end, the connection closes, and
-  // `why` (the reason a match stopped; "" none) is what the front end shows next.
-  void matchOver(const std::string& why);
+  // After the match: a host whose battle is over serves the others to their end (one that
+  // left it early ends the match), the connection closes, and `why` (the reason a match
+  // stopped; "" none) is what the front end shows next.
+  void matchOver(const std::string& why, bool battleOver);
 
  private:
   void fail(std::string why);

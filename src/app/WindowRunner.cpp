@@ -85,7 +85,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
     play.prefsPath = options.prefsPath;
     play.log = options.log;
     const WindowedMatchEnd end = playMatchIn(*window, *matches.connection(), play, out, err);
-    matches.matchOver(end.status == 0 ? "" : end.next);
+    matches.matchOver(end.status == 0 ? "" : end.next, end.battleOver);
     if (end.windowClosed) return 0;
     scene = end.status == 0 && !end.next.empty() ? end.next : std::string(scene::kPlayWithFriends);
   }

@@ -22,13 +22,6 @@
 
 namespace outposts {
 
-int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
-                      std::ostream& err) {
-  std::unique_ptr<Window> window = openWindow(WindowOptions{}, err);
-  if (!window) return 1;
-  return playMatchIn(*window, connection, options, out, err).status;
-}
-
 WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const MatchPlayOptions& options,
                              std::ostream& out, std::ostream& err) {
   MatchPeer& peer = connection.peer();
@@ -42,7 +35,7 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
   config.data = options.data;
   config.firstScenes = matchScenes(setup);
   Session session(std::move(config), err);
-  if (!session.checkFirstScene(err)) return {1, false, ""};
+  if (!session.checkFirstScene(err)) return {1, false, false, ""};
   Game& game = session.game();
   game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
 
@@ -71,16 +64,18 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
     WindowOutput output(game, window, drawer);
     end = session.run(input, pacing, output, [&] { return game.activeSceneName() != setup.scene; });
   }
-  lockstep.finish(game);
+  // A player who leaves the battle before its end leaves the match.
+  const bool over = lockstep.battleDone();
+  lockstep.finish(game, !over);
   recorder.finish(session.frames(), "");
   const bool closed = end.reason == SessionEnd::Reason::InputEnded || end.reason == SessionEnd::Reason::Quit;
   if (end.reason == SessionEnd::Reason::Failed) {
     err << end.error << "\n";
     if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
-    return {1, false, end.error};
+    return {1, false, true, end.error};
   }
   out << "left the match after " << session.frames() << " frames" << std::endl;
-  return {0, closed, closed ? "" : game.activeSceneName()};
+  return {0, closed, over, closed ? "" : game.activeSceneName()};
 }
 
 }  // namespace outposts

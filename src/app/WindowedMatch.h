@@ -17,18 +17,15 @@ class MatchConnection;
 class Window;
 struct MatchPlayOptions;
 
-// Opens a window and plays the match in it (`outposts host`, `outposts join`). Exit status
-// as playMatchHeadless; 1 too when there is no display.
-int playMatchInWindow(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
-                      std::ostream& err);
-
 struct WindowedMatchEnd {
-  int status = 0;            // as playMatchInWindow's
+  int status = 0;            // as playMatchHeadless's
   bool windowClosed = false; // the player closed the window (or the game quit): the run ends
+  bool battleOver = false;   // the battle had finished when the player left it
   std::string next;          // the scene the player left the battle for; "" none; or, with
                              // status 1, why the match stopped
 };
-// Plays the match in `window`, which the front end's run already has ("Play with friends").
+// Plays the match in `window`: `outposts host` and `join` open one for it, the front end's
+// run ("Play with friends") has its own already.
 WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const MatchPlayOptions& options,
                              std::ostream& out, std::ostream& err);
 

@@ -68,6 +68,8 @@ void expectTheSameEnd(const std::vector<Peer*>& peers) {
   const std::string first = peers.front()->resultLines();
   EXPECT_NE(first.find("digest: 0x"), std::string::npos) << peers.front()->out() << peers.front()->err();
   EXPECT_EQ(first.find("UNFINISHED"), std::string::npos) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("\nseats: 0 (WIN|LOSE), 1 (WIN|LOSE), 2 (WIN|LOSE)\n")))
+      << "how it ended for every seat: " << first;
   for (Peer* p : peers) EXPECT_EQ(p->resultLines(), first) << p->err();
 }
 
