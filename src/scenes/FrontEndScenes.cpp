@@ -454,18 +454,19 @@ void buildPlayWithFriendsScene(Game& game) {
   addTitle(game, "Play with friends", "Up to three people, one on each side; a side nobody takes is the computer's");
   auto& menu = addMenuObject<PlayWithFriends>(game, "FriendsMenu");
   menu.maps = friendsMaps(game);
-  constexpr float left = -4.2f, right = 4.2f;
+  // Two columns that fit a 4:3 screen as well as a wide one.
+  constexpr float left = -3.5f, right = 3.5f, wide = 5.2f;
   addText(game, "HostHeading", "Host a match", {left, kTextHeight, 2.4f}, 0.45f);
-  addButton(game, "FriendsMap", "", left, 1.3f, 5.6f, 1.1f, 0.3f);
+  addButton(game, "FriendsMap", "", left, 1.3f, wide, 1.1f, 0.3f);
   menu.mapLabel = game.find("FriendsMap label");
-  addButton(game, "FriendsHost", "Host\nothers join you", left, -0.1f, 5.6f, 1.2f, 0.35f);
+  addButton(game, "FriendsHost", "Host\nothers join you", left, -0.1f, wide, 1.2f, 0.35f);
   menu.hostInfo = &addText(game, "FriendsHostInfo", "", {left, kTextHeight, -1.55f}, 0.3f);
   menu.startButton = &addButton(game, "FriendsStart", "Start\nthe match", left, -3.0f, 4.0f, 1.0f, 0.35f);
   menu.startLabel = game.find("FriendsStart label");
   addText(game, "JoinHeading", "Join a match", {right, kTextHeight, 2.4f}, 0.45f);
-  addButton(game, "FriendsAddress", "", right, 1.3f, 5.6f, 1.0f, 0.32f);
+  addButton(game, "FriendsAddress", "", right, 1.3f, wide, 1.0f, 0.32f);
   menu.addressLabel = game.find("FriendsAddress label");
-  addButton(game, "FriendsCode", "", right, 0.1f, 5.6f, 1.0f, 0.32f);
+  addButton(game, "FriendsCode", "", right, 0.1f, wide, 1.0f, 0.32f);
   menu.codeLabel = game.find("FriendsCode label");
   addButton(game, "FriendsJoin", "Join", right, -1.2f, 4.0f, 1.0f, 0.4f);
   menu.status = &addText(game, "FriendsStatus", "", {0.0f, kTextHeight, -3.9f}, 0.3f);
