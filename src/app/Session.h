@@ -53,6 +53,11 @@ struct SessionConfig {
   std::function<void(SceneCatalogue&)> firstScenes;
   // Network play for the front end (not owned; it outlives the session); null: none.
   MatchService* matches = nullptr;
+  // The screen the game lays out for until a device measures its own: the whole run when
+  // nothing draws. Pixels, and pixels per point.
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  float density = 1.0f;
 };
 
 // How a run ended.

@@ -51,7 +51,10 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
   LockstepInput lockstep(connection, &recorder, player);
 
   GlDrawer drawer;
-  EventPump pump(game, [&window] { return ScreenMetrics{window.sizeInPoints(), window.sizeInPixels()}; });
+  EventPump pump(game, [&window] {
+    return ScreenMetrics{window.sizeInPoints(), window.sizeInPixels(), window.displayDensity()};
+  });
+  pump.setFullscreenToggle([&window] { window.setFullscreen(!window.fullscreen()); });
   DeviceInput device(pump);
   InputList input{&device, &lockstep};
   FixedPacing fast;
