@@ -9,6 +9,9 @@
 
 #include <zlib.h>
 
+#include "net/MatchPeer.h"
+#include "net/MatchServer.h"
+#include "net/NetMessages.h"
 #include "platform/ByteCodec.h"
 #include "platform/Game.h"
 #include "platform/Input.h"
@@ -263,6 +266,39 @@ std::string replayInput(std::string_view bytes) {
     if (!broken.empty()) return broken;
     if (read.replay) appliedToInput(*read.replay);
   }
+  return "";
+}
+
+std::string messageInput(std::string_view bytes) {
+  const MessageRead read = decodeMessage(bytes);
+  if (read.message && !read.fault.empty()) return "an accepted message came with a fault: " + read.fault;
+  if (!read.message) {
+    if (read.fault.empty()) return "a refused message has no fault";
+    if (read.fault.find('\n') != std::string::npos) return "a fault spans more than one line: " + read.fault;
+    if (bytes.size() <= kMostMessageBytes && read.fault.rfind("byte ", 0) != 0 && read.fault.rfind("protocol ", 0) != 0)
+      return "a fault does not say where: " + read.fault;
+  } else {
+    // Bytes may say a number in more than one way; the message they say is one.
+    const MessageRead again = decodeMessage(encodeMessage(*read.message));
+    if (!again.message || !(*again.message == *read.message))
+      return "an accepted message does not read back the same once written: " + again.fault;
+  }
+  // A room's guard and a peer take any bytes at all: the guard as the first message of a
+  // stranger, and of a seated guest of a started room; the peer in every phase.
+  MatchServer server(nullptr, 1, "fuzz");
+  std::vector<std::string> toHost;
+  server.makeLocalRoom("ABCDEFGH", MatchSetup{"scene11", 1, "", 0}, [&toHost](std::string b) { toHost.push_back(b); });
+  server.receiveLocal(encodeMessage(StartMessage{}));
+  server.receiveLocal(std::string(bytes));
+  server.service(0);
+  MatchPeer peer([](const Message&) {});
+  peer.receive(bytes);
+  peer.receive(encodeMessage(WelcomeMessage{1, false, false, MatchSetup{"scene11", 1, "", 0}}));
+  peer.receive(bytes);
+  peer.receive(encodeMessage(StartedMessage{3, 1, 3}));
+  peer.receive(bytes);
+  if (peer.ready(1)) peer.commandsOf(1);
+  peer.sendCommands(1, {});
   return "";
 }
 

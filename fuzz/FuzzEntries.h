@@ -1,6 +1,6 @@
 // FuzzEntries: the bodies of the fuzz targets, one a decoder of what players and map makers
 // write — conquest maps, castle levels, headless scripts — or of what the game writes and
-// reads back, replay files. Each reads one input through the
+// reads back, replay files, or of what another peer sends, network messages. Each reads one input through the
 // decoder exactly as the game does and checks what the game relies on afterwards: nothing
 // thrown, faults as single lines naming the file (or the script line), and a map, level or
 // script that is accepted holding only what its loader or player can use.
@@ -25,6 +25,11 @@ std::string scriptInput(std::string_view text);
 // readReplay on the bytes of a replay file read as "fuzz.opr"; an accepted replay written
 // again and read back, and its events applied to a fresh Input and screen.
 std::string replayInput(std::string_view bytes);
+
+// decodeMessage on the bytes of a network message, as a room or a peer receives them; an
+// accepted message written again reads back the same, and a room's guard and a peer take
+// it without breaking (MatchServer, MatchPeer).
+std::string messageInput(std::string_view bytes);
 
 // The name the readers give the input in their fault lines.
 inline constexpr std::string_view kFuzzFile = "fuzz.json";

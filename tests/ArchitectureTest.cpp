@@ -1,6 +1,6 @@
 // The layers of src/ and the arrows between them. Every `#include "folder/..."` of a file
-// under src/ must follow an arrow of kArrows, and only the folders of kDeviceLibraryUsers
-// include SDL, OpenGL or Dear ImGui headers. A break is reported with the file, the line,
+// under src/ must follow an arrow of kArrows, only the folders of kDeviceLibraryUsers
+// include SDL, OpenGL or Dear ImGui headers, and only net includes ENet's. A break is reported with the file, the line,
 // the arrow it draws and the arrows its folder has.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ const std::map<std::string, std::set<std::string>> kArrows = {
     {"effects", {"battle", "game", "platform"}},
     {"frontend", {"game", "platform"}},
     {"castle", {"game", "platform"}},
-    {"net", {"battle", "game", "platform"}},
+    {"net", {"game", "platform"}},
     {"scenes", {"battle", "castle", "commanders", "effects", "frontend", "game", "platform", "results"}},
     {"app", {"art", "battle", "castle", "commanders", "device", "effects", "frontend", "game", "net",
              "platform", "results", "scenes"}},
@@ -45,6 +45,10 @@ const std::set<std::string> kDeviceLibraryUsers = {"device"};
 // The beginnings of the header names of those libraries: <SDL.h>, <SDL2/...>, <GLES3/...>,
 // <GL/...>, <EGL/...>, <KHR/...>, <imgui.h>, <imgui_impl_...>.
 const std::vector<std::string_view> kDeviceLibraryHeaders = {"SDL", "GL", "EGL", "KHR", "imgui"};
+
+// The network library's headers (<enet/enet.h>) and the one folder that may include them.
+constexpr std::string_view kNetworkLibraryHeader = "enet/";
+constexpr std::string_view kNetworkLibraryUser = "net";
 
 std::string listOf(const std::set<std::string>& folders) {
   std::string text;
@@ -75,6 +79,8 @@ bool isDeviceLibraryHeader(std::string_view name) {
 std::string arrowFault(const std::string& folder, const std::string& header) {
   const std::string name = header.substr(1, header.size() - 2);
   if (header.front() == '<') {
+    if (name.rfind(kNetworkLibraryHeader, 0) == 0 && folder != kNetworkLibraryUser)
+      return folder + " → " + header + ": only net may include ENet's headers";
     if (!isDeviceLibraryHeader(name) || kDeviceLibraryUsers.count(folder)) return "";
     return folder + " → " + header + ": only " + listOf(kDeviceLibraryUsers) +
            " may include SDL, GL or ImGui headers";
@@ -168,6 +174,11 @@ TEST(IncludeArrows, ABreakNamesTheFileTheLineAndTheArrow) {
        {"src/platform/x.cpp:1: platform → <GLES3/gl3.h>: only device may include SDL, GL or ImGui headers",
         "src/platform/x.cpp:2: platform → <imgui.h>: only device may include SDL, GL or ImGui headers"}},
       {"SDL in the device", "src/device/Window.cpp", "#include <SDL.h>\n#include \"art/Pictures.h\"\n", {}},
+      {"ENet in the network folder", "src/net/NetHost.cpp", "#include <enet/enet.h>\n", {}},
+      {"ENet in the command line's folder", "src/app/x.cpp", "#include <enet/enet.h>\n",
+       {"src/app/x.cpp:1: app → <enet/enet.h>: only net may include ENet's headers"}},
+      {"the network folder into the battle", "src/net/x.cpp", "#include \"battle/baseManager.h\"\n",
+       {"src/net/x.cpp:1: net → battle is not an arrow (\"battle/baseManager.h\"); net may include game, platform"}},
       {"a folder without a row", "src/tools/x.cpp", "#include \"platform/Game.h\"\n",
        {"src/tools/x.cpp: the folder tools has no row in the table of arrows"}},
       {"a file in no folder", "src/x.cpp", "", {"src/x.cpp: lies in src/ itself, in no folder"}},

@@ -13,12 +13,6 @@ namespace outposts {
 
 namespace {
 
-std::string fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
-
 Manager* castleManager(Game& game) {
   for (const auto& object : game.objects())
     if (auto* manager = object->get<Manager>()) return manager;
@@ -135,6 +129,12 @@ Report storySeries(const BattleStory& story) {
     case BattleStory::Kind::None: break;
   }
   return Report::object();
+}
+
+std::string fixed3(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
 }
 
 std::string reportText(const Report& report, bool json) {

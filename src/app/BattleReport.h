@@ -45,5 +45,7 @@ Report storySeries(const BattleStory& story);
 // One JSON object on a line, or one `name: value` a line (a number with a fraction to
 // three places, a JSON value as JSON).
 std::string reportText(const Report& report, bool json);
+// A number to three places ("%.3f"), as the result lines give it.
+std::string fixed3(double value);
 
 }  // namespace outposts

@@ -6,6 +6,7 @@
 
 #include "app/DataOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/MatchCommands.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
 #include "app/ReplayCommand.h"
@@ -129,6 +130,16 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   DataOptions simData;
   CLI::App* simCommand = addSimCommand(app, sim);
   addDataOptions(*simCommand, simData, true, simCommand->get_option("--scene"));
+  HostOptions host;
+  DataOptions hostData;
+  CLI::App* hostCommand = addHostCommand(app, host);
+  addDataOptions(*hostCommand, hostData, false);
+  JoinOptions join;
+  DataOptions joinData;
+  CLI::App* joinCommand = addJoinCommand(app, join);
+  addDataOptions(*joinCommand, joinData, false);
+  ServeOptions serve;
+  CLI::App* serveCommand = addServeCommand(app, serve);
 
   ReplayOptions replay;
   DataOptions replayData;
@@ -186,6 +197,15 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     replay.data = *data;
     return runReplay(replay, out, err);
   }
+  if (*hostCommand || *joinCommand) {
+    std::optional<DataFolder> data = findDataFor(*hostCommand ? hostData : joinData, argv0, err);
+    if (!data) return 2;
+    // A match is played on the game's own data alone, the same on every peer.
+    const DataFolder shipped = DataFolder::shipped(data->root);
+    if (*hostCommand) return runHost(host, shipped, out, err);
+    return runJoin(join, shipped, out, err);
+  }
+  if (*serveCommand) return runServe(serve, out, err);
   const PlayOptions& chosen = *playCommand ? play : topPlay;
   std::optional<DataFolder> data = findDataFor(chosen.data, argv0, err);
   if (!data) return 2;

@@ -5,6 +5,9 @@
 //                  give the same run on every machine
 //   DisplayPacing  the real length of each frame of a window, paced by the display's
 //                  vertical sync or, without it, by a timer (FrameClock)
+//   MatchPacing    paced by the display like DisplayPacing, yet every frame
+//                  kFixedFrameSeconds long: the peers of a network match must agree on
+//                  every frame's time, whatever their displays do
 //
 // Owned by the command that runs the session.
 #pragma once
@@ -27,6 +30,18 @@ class DisplayPacing final : public FramePacing {
   // `vsync`: the window's swap waits for the display (Window::hasVsync).
   explicit DisplayPacing(bool vsync) : clock_(vsync) {}
   double nextFrame() override { return clock_.nextFrame(); }
+
+ private:
+  FrameClock clock_;
+};
+
+class MatchPacing final : public FramePacing {
+ public:
+  explicit MatchPacing(bool vsync) : clock_(vsync) {}
+  double nextFrame() override {
+    clock_.nextFrame();
+    return kFixedFrameSeconds;
+  }
 
  private:
   FrameClock clock_;

@@ -53,6 +53,7 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   GameConfig gameConfig;
   gameConfig.seed = config_.seed;
   gameConfig.prefs = config_.prefs ? std::move(config_.prefs) : openPrefsFor(config_.prefsPath, err);
+  gameConfig.matches = config_.matches;
   // In every mode, drawn or not: texts are laid out as the screen draws them.
   auto fonts = std::make_unique<TtfFontMetrics>();
   const bool fontLoaded = fonts->loaded();
@@ -75,8 +76,10 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   screen.dpiScale = config_.density;
   if (config_.scenes)
     config_.scenes(game_->scenes());
-  else
+  else {
+    if (config_.firstScenes) config_.firstScenes(game_->scenes());
     mapFile_ = registerScenes(*game_, config_.data);
+  }
   if (!config_.firstScene && !mapFile_.scene.empty()) config_.firstScene = mapFile_.scene;
   showStoreNotice(*game_);
   if (std::ostream* lines = config_.sceneLines)

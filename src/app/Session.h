@@ -31,6 +31,8 @@
 namespace outposts {
 
 class Game;
+class MatchService;
+class PrefStore;
 class SceneCatalogue;
 
 struct SessionConfig {
@@ -51,6 +53,11 @@ struct SessionConfig {
   DataFolder data;
   // Fills the scene catalogue; null: the game's own scenes, from `data`.
   std::function<void(SceneCatalogue&)> scenes;
+  // Scenes put in the catalogue before the game's own, each taking its name's place (a
+  // network match's map sent by its host); null: none. Not used with `scenes`.
+  std::function<void(SceneCatalogue&)> firstScenes;
+  // Network play for the front end (not owned; it outlives the session); null: none.
+  MatchService* matches = nullptr;
   // The screen the game lays out for until a device measures its own: the whole run when
   // nothing draws. Pixels, and pixels per point.
   int screenWidth = 1280;

@@ -8,14 +8,19 @@
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
+#include "app/MatchCommands.h"
+#include "app/MatchPlay.h"
+#include "app/NetMatchService.h"
 #include "app/ReplayFolder.h"
 #include "app/ReplayPlayback.h"
 #include "app/SessionRecording.h"
 #include "app/Session.h"
+#include "app/WindowedMatch.h"
 #include "device/EventPump.h"
 #include "device/FontFile.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
+#include "game/SceneNames.h"
 #include "platform/Game.h"
 
 namespace outposts {
@@ -32,19 +37,29 @@ std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& e
   return nullptr;
 }
 
-int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
-  // Made before the session and so gone after it: the game's sound closes before the
-  // window quits SDL.
-  std::unique_ptr<Window> window;
+namespace {
+
+SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& scene, MatchService& matches,
+                             std::ostream& out, std::ostream& err) {
   SessionConfig config;
   config.seed = options.seed;
   config.prefsPath = options.prefsPath;
-  if (!options.scene.empty()) config.firstScene = options.scene;
+  if (!scene.empty()) config.firstScene = scene;
   config.dev = options.dev;
   config.deviceServices = true;
   config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
+  config.matches = &matches;
+  return config;
+}
+
+// Plays one session of the front end in `window` (opened by the first) until it ends or a
+// match begins; every battle of it is recorded. The command's status, or -1 when a match
+// began.
+int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool first, NetMatchService& matches,
+                 std::unique_ptr<Window>& window, std::ostream& out, std::ostream& err) {
+  SessionConfig config = frontEndConfig(options, scene, matches, out, err);
   // Every battle's replay joins the player's shelf (none without a home folder to hold it).
   ReplayFolder* shelf = nullptr;
   if (const std::filesystem::path folder = playerReplayFolder(); !folder.empty()) {
@@ -54,14 +69,15 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   }
   Session session(std::move(config), err);
   if (shelf) shelf->attachLog(session.game().log());
-  if (!session.checkFirstScene(err)) return 2;
-  WindowOptions windowOptions;
-  windowOptions.width = options.width;
-  windowOptions.height = options.height;
-  windowOptions.fullscreen = options.fullscreen;
-  window = openWindow(windowOptions, err);
-  if (!window) return 1;
-
+  if (first && !session.checkFirstScene(err)) return 2;
+  if (!window) {
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    window = openWindow(windowOptions, err);
+    if (!window) return 1;
+  }
   GlDrawer drawer;
   // Asked again at every resize and move to another display, so the display's DPI follows
   // the window.
@@ -81,7 +97,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   RecordingInput recorded(input, recording);
   DisplayPacing pacing(window->hasVsync());
   WindowOutput output(session.game(), *window, drawer);
-  session.run(recorded, pacing, output, {});
+  session.run(recorded, pacing, output, [&matches] { return matches.started(); });
   recording.finish();
   if (!recording.error().empty()) session.game().log().write("The session's recording failed: " + recording.error());
   if (!options.record.empty())
@@ -89,7 +105,30 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
       err << fault << '\n';
       return 1;
     }
-  return 0;
+  return matches.started() ? -1 : 0;
+}
+
+}  // namespace
+
+int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err) {
+  // Made before any session and so gone after it: a game's sound closes before the window
+  // quits SDL. The match service outlives the front end's game too: a match begun there is
+  // played on its connection in a game of its own, then the front end comes back.
+  std::unique_ptr<Window> window;
+  NetMatchService matches(DataFolder::shipped(options.data.root), kDefaultMatchPort);
+  std::string scene = options.scene;
+  for (bool first = true;; first = false) {
+    if (const int status = playFrontEnd(options, scene, first, matches, window, out, err); status >= 0)
+      return status;
+    MatchPlayOptions play;
+    play.data = DataFolder::shipped(options.data.root);
+    play.prefsPath = options.prefsPath;
+    play.log = options.log;
+    const WindowedMatchEnd end = playMatchIn(*window, *matches.connection(), play, out, err);
+    matches.matchOver(end.status == 0 ? "" : end.next, end.battleOver);
+    if (end.windowClosed) return 0;
+    scene = end.status == 0 && !end.next.empty() ? end.next : std::string(scene::kPlayWithFriends);
+  }
 }
 
 }  // namespace outposts

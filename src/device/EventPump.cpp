@@ -31,6 +31,10 @@ Key keyFromSdl(int code) {
     case SDLK_RCTRL: return Key::RightCtrl;
     case SDLK_LALT: return Key::LeftAlt;
     case SDLK_RALT: return Key::RightAlt;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_KP_PERIOD: return Key::Period;
+    case SDLK_COLON: return Key::Colon;
+    case SDLK_SEMICOLON: return Key::Colon;
     default: return Key::Unknown;
   }
 }

@@ -10,6 +10,8 @@ void menuManager::update() {
     const std::string& name = tapped->name();
     if (name == "MenuButton_01")
       startStep(loadLevel(scene::kLevelSelect));
+    else if (name == "MenuButton_Friends")
+      startStep(loadLevel(scene::kPlayWithFriends));
     else if (name == "MenuButton_02" || name == "MenuButton_03")
       openLinkOf(scene::kMenu, name);
   }

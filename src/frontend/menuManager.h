@@ -1,4 +1,5 @@
-// menuManager: the main menu. "MenuButton_01" leads to the level selection, "MenuButton_02"
+// menuManager: the main menu. "MenuButton_01" leads to the level selection,
+// "MenuButton_Friends" to "Play with friends" (network play), "MenuButton_02"
 // and "MenuButton_03" open their links at once; holding Escape (a phone's back key) asks
 // for an interstitial advert and leaves for the quit menu, every frame it is held.
 #pragma once

@@ -17,5 +17,6 @@ inline constexpr const char* kEndless = "endless-01";
 inline constexpr const char* kConquestMenu = "menu-c#";
 inline constexpr const char* kConquestLevels = "levelSelection-c#";
 inline constexpr const char* kMultiplayerDemo = "Multiplayer demo";
+inline constexpr const char* kPlayWithFriends = "friends";
 
 }  // namespace outposts::scene

@@ -48,6 +48,7 @@ Game::Game(GameConfig config)
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
+      matches_(config.matches ? config.matches : &noMatches_),
       fonts_(config.fonts ? std::move(config.fonts) : std::make_unique<EstimatedFontMetrics>()),
       replays_(config.replays ? std::move(config.replays) : std::make_unique<RecordingReplayShelf>()),
       sounds_(clock_.timeSource(), std::move(config.clipSeconds)),

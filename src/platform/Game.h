@@ -36,6 +36,7 @@
 #include "platform/FontMetrics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/MatchService.h"
 #include "platform/Object.h"
 #include "platform/PrefStore.h"
 #include "platform/Random.h"
@@ -82,6 +83,7 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  MatchService* matches = nullptr;  // not owned: the app's, outliving the game; null none
   std::unique_ptr<FontMetrics> fonts;  // null: an estimate (EstimatedFontMetrics)
   std::unique_ptr<ReplayShelf> replays;
   // The length of each clip in seconds (0 unknown), for the game's own answer to whether a
@@ -161,6 +163,7 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  MatchService& matches() { return *matches_; }  // network play (MatchService.h)
   // The font's metrics, for laying texts out as they will be drawn (UIText's best fit).
   FontMetrics& fonts() { return *fonts_; }
   // Goes up in the screen stage of each frame that sees a new size or density; code that
@@ -243,6 +246,8 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  NoMatchService noMatches_;
+  MatchService* matches_ = &noMatches_;
   std::unique_ptr<FontMetrics> fonts_;
   std::unique_ptr<ReplayShelf> replays_;
   SoundTimeline sounds_;

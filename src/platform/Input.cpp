@@ -17,6 +17,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "up", "down", "left", "right",
     "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "period", "colon",
 };
 
 bool isOver(TouchPhase phase) {

@@ -34,7 +34,9 @@ enum class MouseButton { Primary = 0, Secondary = 1, Middle = 2 };
 // Key codes. Names, as keyName() gives and keyFromName() takes, are lower case:
 // "a" … "z", "0" … "9", "escape", "space", "return", "tab", "backspace", "delete",
 // "up", "down", "left", "right", "left shift", "right shift", "left ctrl", "right ctrl",
-// "left alt", "right alt", "f1" … "f12". Escape is also a phone's back key.
+// "left alt", "right alt", "f1" … "f12", "period", "colon" (the key that types ':', the
+// semicolon key on most keyboards). Escape is also a phone's back key. New keys go last, so
+// a key's number in a replay file never changes.
 enum class Key : uint8_t {
   Unknown = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -43,6 +45,7 @@ enum class Key : uint8_t {
   Up, Down, Left, Right,
   LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Period, Colon,
   Count
 };
 

@@ -13,9 +13,10 @@
 
 namespace outposts {
 
-inline constexpr std::array<std::string_view, 8> kBuiltInScenes = {
-    scene::kSplash,       scene::kMenu,          scene::kQuit,            scene::kLevelSelect,
-    scene::kLevelSelect2, scene::kConquestMenu,  scene::kConquestLevels,  kUnitViewerScene,
+inline constexpr std::array<std::string_view, 9> kBuiltInScenes = {
+    scene::kSplash,       scene::kMenu,         scene::kQuit,           scene::kLevelSelect,
+    scene::kLevelSelect2, scene::kConquestMenu, scene::kConquestLevels, scene::kPlayWithFriends,
+    kUnitViewerScene,
 };
 
 inline bool isBuiltInScene(std::string_view name) {

@@ -14,6 +14,7 @@
 #include "frontend/LinkBook.h"
 #include "frontend/LockLevel.h"
 #include "frontend/MenuLevelLock.h"
+#include "frontend/PlayWithFriends.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/backToButton.h"
 #include "frontend/levelselectmanager.h"
@@ -321,9 +322,10 @@ void buildMainMenuScene(Game& game) {
   addTitle(game, "OUTPOSTS", "Main menu");
   LinkBook links = readLinkBook(game.shared<FrontEndConfig>().linksFile);
   logFaults(game, links);
-  addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.3f, 6.0f, 1.5f, 0.45f);
-  addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -0.6f, 6.0f, 1.3f, 0.35f);
-  addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -2.3f, 6.0f, 1.3f, 0.35f);
+  addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.7f, 6.0f, 1.5f, 0.45f);
+  addButton(game, "MenuButton_Friends", "Play with friends\nover the network", 0.0f, 0.0f, 6.0f, 1.3f, 0.4f);
+  addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -1.6f, 6.0f, 1.2f, 0.33f);
+  addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -3.1f, 6.0f, 1.2f, 0.33f);
   addHint(game, "Hold Esc (Back) to leave the game");
   addMenuObject<menuManager>(game, "MenuManager");
   addMusic(game);
@@ -430,6 +432,47 @@ void buildConquestLevelsScene(Game& game) {
   addLevelLocks(game, levelButtons, w, h);
   addBackButton(game, scene::kConquestMenu, "Back\nconquest menu");
   addHint(game, "Esc (Back) returns to the conquest menu");
+  addMusic(game);
+  addLoadingPlane(game);
+}
+
+namespace {
+
+// The conquest maps a host may pick: the campaign's levels, then the skirmishes of campaign two.
+std::vector<std::string> friendsMaps(Game& game) {
+  std::vector<std::string> maps;
+  for (int level = 11; level <= 18; ++level)
+    if (game.scenes().find("scene" + std::to_string(level))) maps.push_back("scene" + std::to_string(level));
+  for (int skirmish = 1; skirmish <= 4; ++skirmish)
+    if (game.scenes().find("sceneTwo" + std::to_string(skirmish))) maps.push_back("sceneTwo" + std::to_string(skirmish));
+  return maps;
+}
+
+}  // namespace
+
+void buildPlayWithFriendsScene(Game& game) {
+  addCamera(game);
+  addBackground(game);
+  addTitle(game, "Play with friends", "Up to three people, one on each side; a side nobody takes is the computer's");
+  auto& menu = addMenuObject<PlayWithFriends>(game, "FriendsMenu");
+  menu.maps = friendsMaps(game);
+  // Two columns that fit a 4:3 screen as well as a wide one.
+  constexpr float left = -3.5f, right = 3.5f, wide = 5.2f;
+  addText(game, "HostHeading", "Host a match", {left, kTextHeight, 2.4f}, 0.45f);
+  addButton(game, "FriendsMap", "", left, 1.3f, wide, 1.1f, 0.3f);
+  menu.mapLabel = game.find("FriendsMap label");
+  addButton(game, "FriendsHost", "Host\nothers join you", left, -0.1f, wide, 1.2f, 0.35f);
+  menu.hostInfo = &addText(game, "FriendsHostInfo", "", {left, kTextHeight, -1.55f}, 0.3f);
+  menu.startButton = &addButton(game, "FriendsStart", "Start\nthe match", left, -3.0f, 4.0f, 1.0f, 0.35f);
+  menu.startLabel = game.find("FriendsStart label");
+  addText(game, "JoinHeading", "Join a match", {right, kTextHeight, 2.4f}, 0.45f);
+  addButton(game, "FriendsAddress", "", right, 1.3f, wide, 1.0f, 0.32f);
+  menu.addressLabel = game.find("FriendsAddress label");
+  addButton(game, "FriendsCode", "", right, 0.1f, wide, 1.0f, 0.32f);
+  menu.codeLabel = game.find("FriendsCode label");
+  addButton(game, "FriendsJoin", "Join", right, -1.2f, 4.0f, 1.0f, 0.4f);
+  menu.status = &addText(game, "FriendsStatus", "", {0.0f, kTextHeight, -3.9f}, 0.3f);
+  addHint(game, "Tap a field and type; Tab for the other, Return joins. Hold Esc (Back) for the main menu");
   addMusic(game);
   addLoadingPlane(game);
 }

@@ -20,6 +20,8 @@ void buildLevelSelectScene(Game& game);   // "levelselect"
 void buildMoreMapsScene(Game& game);
 void buildConquestMenuScene(Game& game);  // "menu-c#"
 void buildConquestLevelsScene(Game& game);  // "levelSelection-c#": the conquest levels of campaign one
+// "friends": host a conquest match or join one over the network (PlayWithFriends.h).
+void buildPlayWithFriendsScene(Game& game);
 
 // The loading plane (nowLoading) that a loader's fade request brings over everything; any
 // scene whose loaders fade (the battle's results panel) adds one.

@@ -56,6 +56,7 @@ void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const Dat
   // Any other level or map keeps its place after the scenes the menus know.
   for (const SceneDefinition& definition : levels.all()) take(catalogue, levels, definition.name);
   for (const SceneDefinition& definition : maps.all()) take(catalogue, maps, definition.name);
+  catalogue.add(scene::kPlayWithFriends, buildPlayWithFriendsScene);  // after the menus' old order
   catalogue.add(kUnitViewerScene, buildUnitViewerScene);
   // The faulty files stay out but are not forgotten: the game's log names each one.
   for (const SceneCatalogue* files : {&levels, &maps})

@@ -55,7 +55,7 @@ TEST_F(ValidateRefuses, WhatIsNoMapOrLevelFileWithOneLineNamingTheFile) {
     out << "{\"scene\": \"big\", \"bases\": [" << std::string(jsonfaults::kMostFileBytes, ' ') << "]}";
   }
   const std::string own = " is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, "
-                          "menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own";
+                          "menu-c#, levelSelection-c#, friends, Unit viewer); give the battle a name of its own";
   const struct {
     std::string file;
     std::string line;  // the whole line it prints

@@ -9,7 +9,17 @@
 
 namespace outposts::frontend_test {
 
-Harness::Harness(const DataFolder& data) {
+namespace {
+
+GameConfig withMatches(MatchService* matches) {
+  GameConfig config;
+  config.matches = matches;
+  return config;
+}
+
+}  // namespace
+
+Harness::Harness(const DataFolder& data, MatchService* matches) : game(withMatches(matches)) {
   registerScenes(game, data);
   for (int level = 1; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);

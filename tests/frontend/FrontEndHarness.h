@@ -21,8 +21,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class Harness {
  public:
-  // The game's scenes from `data`: the shipped ones of the source tree by default.
-  explicit Harness(const DataFolder& data = shippedData());
+  // The game's scenes from `data`: the shipped ones of the source tree by default; network
+  // play through `matches` (not owned) when given.
+  explicit Harness(const DataFolder& data = shippedData(), MatchService* matches = nullptr);
 
   Game game;
   std::vector<std::string> visited;  // every scene change, in order

@@ -41,6 +41,7 @@ TEST(FuzzCorpus, EveryInputKeepsItsDecodersPromises) {
       {"level", {corpus + "level", assets + "levels"}, fuzz::levelInput},
       {"script", {corpus + "script"}, fuzz::scriptInput},
       {"replay", {corpus + "replay"}, fuzz::replayInput},
+      {"message", {corpus + "message"}, fuzz::messageInput},
   };
   for (const Decoder& d : decoders) {
     ASSERT_FALSE(filesOf(d.folders.front()).empty()) << "the " << d.name << " corpus is missing";

@@ -272,5 +272,25 @@ TEST(InputEvents, ScreenAndFrameTimeGoWhereTheyBelongAndNotIntoInput) {
   EXPECT_EQ(frameTimeOf(slow), 0.04);
 }
 
+TEST(InputEvents, SeatCommandsReachInputInOrderAreHeardAndLastOneFrame) {
+  Input played, replayed;
+  InputCapture capture;
+  played.setSink(&capture);
+  played.beginFrame();
+  const std::vector<SeatCommand> commands = {{1, SeatCommandKind::TapBase, 7, 0}, {0, SeatCommandKind::Speed, 2, 0},
+                                             {2, SeatCommandKind::Leave, 0, 0}};
+  for (const SeatCommand& c : commands) played.seatCommand(c);
+  EXPECT_EQ(played.seatCommands(), commands);
+  const std::vector<InputEvent> heard = {InputEvent::seatCommand(1, SeatCommandKind::TapBase, 7),
+                                         InputEvent::seatCommand(0, SeatCommandKind::Speed, 2),
+                                         InputEvent::seatCommand(2, SeatCommandKind::Leave)};
+  EXPECT_EQ(capture.events(), heard);
+  replayed.beginFrame();
+  for (const InputEvent& e : capture.events()) apply(e, replayed);
+  EXPECT_EQ(replayed.seatCommands(), commands) << "a replay of a match plays through the same path";
+  played.beginFrame();
+  EXPECT_TRUE(played.seatCommands().empty()) << "a frame's commands are that frame's only";
+}
+
 }  // namespace
 }  // namespace outposts

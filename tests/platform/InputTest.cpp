@@ -140,12 +140,17 @@ TEST(InputTest, KnownKeyNames) {
       {"left shift", Key::LeftShift}, {"right alt", Key::RightAlt},
       {"left ctrl", Key::LeftCtrl},   {"f1", Key::F1},
       {"f10", Key::F10},       {"f12", Key::F12},
+      {"period", Key::Period}, {"colon", Key::Colon},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(keyFromName(c.name), c.key);
     EXPECT_EQ(keyName(c.key), c.name);
   }
+  // The keys added last keep the numbers a replay file holds for the others.
+  EXPECT_EQ(static_cast<int>(Key::F12), 64);
+  EXPECT_EQ(static_cast<int>(Key::Period), 65);
+  EXPECT_EQ(static_cast<int>(Key::Colon), 66);
 }
 
 TEST(InputTest, NamesThatAreNoKey) {

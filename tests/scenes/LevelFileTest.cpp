@@ -91,7 +91,7 @@ TEST(LevelFile, EachFaultIsNamedWithItsEntry) {
   const std::vector<FaultCase> cases{
       {"scene missing", [](json& j) { j.erase("scene"); }, "f.json: level: \"scene\" is missing"},
       {"scene built in", [](json& j) { j["scene"] = "menu-c#"; },
-       "f.json: level: scene \"menu-c#\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"},
+       "f.json: level: scene \"menu-c#\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, friends, Unit viewer); give the battle a name of its own"},
       {"title too long", [](json& j) { j["title"] = std::string(41, 't'); },
        "f.json: level: title is 41 characters long; at most 40"},
       {"title of a tab", [](json& j) { j["title"] = "A\tB"; },

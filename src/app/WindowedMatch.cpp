@@ -1,0 +1,82 @@
+#include "app/WindowedMatch.h"
+
+#include <memory>
+#include <ostream>
+
+#include "app/FrameOutputs.h"
+#include "app/FramePacings.h"
+#include "app/InputSources.h"
+#include "app/LockstepInput.h"
+#include "app/MatchMaps.h"
+#include "app/MatchPlay.h"
+#include "app/MatchRecorder.h"
+#include "app/Session.h"
+#include "app/WindowRunner.h"
+#include "battle/SeatBot.h"
+#include "device/EventPump.h"
+#include "device/GlDrawer.h"
+#include "device/Window.h"
+#include "game/MatchSeats.h"
+#include "net/MatchConnection.h"
+#include "platform/Game.h"
+
+namespace outposts {
+
+WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const MatchPlayOptions& options,
+                             std::ostream& out, std::ostream& err) {
+  MatchPeer& peer = connection.peer();
+  const MatchSetup setup = peer.setup();
+  SessionConfig config;
+  config.seed = setup.seed;
+  config.prefsPath = options.prefsPath;
+  config.firstScene = setup.scene;
+  config.deviceServices = true;
+  config.logEcho = options.log ? &err : nullptr;
+  config.data = options.data;
+  config.firstScenes = matchScenes(setup);
+  Session session(std::move(config), err);
+  if (!session.checkFirstScene(err)) return {1, false, false, ""};
+  Game& game = session.game();
+  game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
+
+  const std::string path =
+      options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
+  MatchRecorder recorder(game, path, matchHeader(peer));
+  if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
+  SeatBot bot(peer.seat());
+  LockstepInput::SeatPlayer player;
+  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.beforeFrame(g, commands); };
+  LockstepInput lockstep(connection, &recorder, player);
+
+  GlDrawer drawer;
+  EventPump pump(game, [&window] {
+    return ScreenMetrics{window.sizeInPoints(), window.sizeInPixels(), window.displayDensity()};
+  });
+  pump.setFullscreenToggle([&window] { window.setFullscreen(!window.fullscreen()); });
+  DeviceInput device(pump);
+  InputList input{&device, &lockstep};
+  FixedPacing fast;
+  NoOutput nothing;
+  session.showFirstFrame(fast, nothing);
+  // What this peer missed, at full speed; the window stays dark meanwhile.
+  SessionEnd end = session.run(lockstep, fast, nothing, [&] { return !peer.returning() || peer.stopped(); });
+  if (end.reason != SessionEnd::Reason::Failed) {
+    MatchPacing pacing(window.hasVsync());
+    WindowOutput output(game, window, drawer);
+    end = session.run(input, pacing, output, [&] { return game.activeSceneName() != setup.scene; });
+  }
+  // A player who leaves the battle before its end leaves the match.
+  const bool over = lockstep.battleDone();
+  lockstep.finish(game, !over);
+  recorder.finish(session.frames(), "");
+  const bool closed = end.reason == SessionEnd::Reason::InputEnded || end.reason == SessionEnd::Reason::Quit;
+  if (end.reason == SessionEnd::Reason::Failed) {
+    err << end.error << "\n";
+    if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
+    return {1, false, true, end.error};
+  }
+  out << "left the match after " << session.frames() << " frames" << std::endl;
+  return {0, closed, over, closed ? "" : game.activeSceneName()};
+}
+
+}  // namespace outposts
