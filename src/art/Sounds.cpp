@@ -21,6 +21,7 @@ constexpr Maker kMakers[] = {
     {"boom", boomSound},
     {"capture", [](int r) { return arpeggio(r, {72, 76, 79, 84}, 0.12f); }},
     {"retreat", [](int r) { return arpeggio(r, {67, 64, 60, 55}, 0.15f); }},
+    {"locked", [](int r) { return arpeggio(r, {52, 47}, 0.09f); }},
     {"music/menu", menuMusic},
     {"music/battle", battleMusic},
 };

@@ -5,6 +5,7 @@
 //   "cry"           a battle cry; "siren" a rising and falling wail; "burst" a burst of fire
 //   "boom"          one blast: a deep falling thump under a rumble, under a second long
 //   "capture"       a rising fanfare; "retreat" a falling one
+//   "locked"        two low falling notes: a locked level was tapped
 //   "music/menu", "music/battle"   a few seconds of melody, made to loop (Music.h)
 // "sfx/NAME" is NAME: game settings name effects with or without their folder.
 //

@@ -11,6 +11,7 @@ namespace {
 
 // The pointer of this frame: the first touch when there is one, else the mouse.
 struct Pointer {
+  bool present = true;  // a mouse is always somewhere; a finger only while it touches
   bool began = false, ended = false;
   glm::vec2 at{0.0f};
 };
@@ -50,6 +51,10 @@ void MenuGesture::observe(Game& game) {
     if (glm::length(p.at - start_) > slop) dragged_ = true;
   }
   at_ = p.at;
+  const std::optional<RaycastHit> hit =
+      p.present ? game.physics().raycastFromScreen(p.at) : std::optional<RaycastHit>();
+  hovered_ = hit ? ObjectRef(hit->object) : ObjectRef();
+  if (p.began) pressedOn_ = hovered_;
   if (p.ended && pressing_) {
     pressing_ = false;
     released_ = true;

@@ -27,8 +27,8 @@ void ScrollRows::update() {
     dragged_ = 0.0f;
   }
   if (auto hit = menuTap(game())) {
-    if (hit->object == up.get()) turn = -1;
-    if (hit->object == down.get()) turn = 1;
+    if (hit->object->name() == kUpName) turn = -1;
+    if (hit->object->name() == kDownName) turn = 1;
   }
   if (turn != 0) scrollTo(firstRow + turn);
 }
@@ -38,9 +38,9 @@ void ScrollRows::scrollTo(int row) {
   for (size_t i = 0; i < cells.size(); ++i) {
     Object* cell = cells[i].get();
     if (!cell) continue;
-    const int index = static_cast<int>(i);
+    const int index = period > 0 ? static_cast<int>(i) % period : static_cast<int>(i);
     const glm::vec2 at = flow.centreOf(index, firstRow);
-    cell->setPosition({at.x, cell->position().y, at.y});
+    cell->setLocalPosition({at.x, cell->localPosition().y, at.y});
     const int r = flow.rowOf(index);
     cell->setActive(r >= firstRow && r < firstRow + flow.visibleRows);
   }
@@ -49,6 +49,7 @@ void ScrollRows::scrollTo(int row) {
 }
 
 void ScrollRows::reveal(int index) {
+  if (period > 0) index %= period;
   const int row = flow.rowOf(index);
   if (row < firstRow) scrollTo(row);
   else if (row >= firstRow + flow.visibleRows) scrollTo(row - flow.visibleRows + 1);

@@ -25,7 +25,10 @@ class ScrollRows : public Component {
 
   std::vector<ObjectRef> cells;
   GridFlowResult flow;
-  ObjectRef up, down;  // the arrow buttons; optional
+  // Cells that repeat every `period` (a list on pages: cell i is button i % period of its
+  // page); 0 when they do not.
+  int period = 0;
+  ObjectRef up, down;  // what shows the arrow buttons (named kUpName, kDownName); optional
   int firstRow = 0;
 
   void update() override;
