@@ -32,11 +32,13 @@ GridFlowResult flowGrid(const GridSpec& spec, glm::vec2 topLeft, glm::vec2 box) 
   // A button may grow past its 16:9 size only to reach the touch target.
   const float maxScale = std::max(1.0f, spec.minHeight / spec.cell.y);
   const int mostColumns = std::max(1, std::min(spec.maxColumns, out.count));
+  // A column fewer rather than a button under a finger's size, or below its good height.
+  const float good = std::max(spec.goodHeight, spec.minHeight);
   int columns = mostColumns;
   float scale = 1.0f;
   for (; columns >= 1; --columns) {
     scale = std::min(maxScale, box.x / blockWidth(spec, columns));
-    if (columns == 1 || scale * spec.cell.y >= spec.goodHeight) break;
+    if (columns == 1 || scale * spec.cell.y >= good) break;
   }
   columns = std::max(1, columns);
   const int rows = (out.count + columns - 1) / columns;

@@ -169,8 +169,8 @@ Object& addLevelLocks(Game& game, const std::vector<std::pair<int, Object*>>& le
 // (made before the menu, so that it scrolls before the menu picks the tap).
 ScrollRows& addScrollList(Game& game, MenuPlan& plan, const std::string& name, const std::string& what) {
   ScrollRows& rows = game.createObject(name).add<ScrollRows>();
-  plan.scrollUp = slotOf(addButton(game, ScrollRows::kUpName, "\u25B2 " + what, 0.0f, 2.8f, 3.6f, 0.55f, 0.26f));
-  plan.scrollDown = slotOf(addButton(game, ScrollRows::kDownName, "\u25BC " + what, 0.0f, -2.8f, 3.6f, 0.55f, 0.26f));
+  plan.scrollUp = slotOf(addButton(game, ScrollRows::kUpName, "\u25B2 " + what, 0.0f, 2.8f, 2.4f, 0.55f, 0.26f));
+  plan.scrollDown = slotOf(addButton(game, ScrollRows::kDownName, "\u25BC " + what, 0.0f, -2.8f, 2.4f, 0.55f, 0.26f));
   rows.up = plan.scrollUp;
   rows.down = plan.scrollDown;
   return rows;

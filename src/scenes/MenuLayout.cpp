@@ -11,7 +11,7 @@ namespace outposts {
 
 namespace {
 
-constexpr float kEdge = 0.08f;      // between the groups and the screen's sides [units]
+constexpr float kEdge = 0.12f;      // between the groups and the screen's sides [units]
 constexpr float kTitleDrop = 0.9f, kSubtitleDrop = 1.7f;  // below the top edge, at 16:9
 constexpr float kHintRise = 0.5f;   // the hint's middle above the bottom edge, at 16:9
 constexpr float kTextHeight = 0.1f;

@@ -9,7 +9,9 @@
 
 namespace outposts::frontend_test {
 
-Harness::Harness(const DataFolder& data) {
+Harness::Harness(const DataFolder& data) : Harness(GameConfig{}, data) {}
+
+Harness::Harness(GameConfig config, const DataFolder& data) : game(std::move(config)) {
   registerScenes(game, data);
   for (int level = 1; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);

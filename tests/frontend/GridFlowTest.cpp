@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "frontend/GridFlow.h"
@@ -30,6 +31,10 @@ struct FlowCase {
   int columns, rows, visibleRows;
   float scale;
 };
+
+void PrintTo(const FlowCase& c, std::ostream* out) {
+  *out << c.name << ": " << c.count << " buttons in " << c.box.x << " x " << c.box.y;
+}
 
 class GridFlowCases : public testing::TestWithParam<FlowCase> {};
 
