@@ -41,6 +41,10 @@ GridFlowResult flowGrid(const GridSpec& spec, glm::vec2 topLeft, glm::vec2 box) 
     if (columns == 1 || scale * spec.cell.y >= good) break;
   }
   columns = std::max(1, columns);
+  // Reflowed into fewer columns, a button grows no taller than a little over its good height:
+  // the room goes to more rows rather than to larger buttons.
+  if (columns < mostColumns && spec.goodHeight > 0.0f)
+    scale = std::min(scale, std::max(kReflowGrowth * good, spec.minHeight) / spec.cell.y);
   const int rows = (out.count + columns - 1) / columns;
   // Shrinking a little saves scrolling, down to the good height (and the touch target).
   if (rows > 0 && scale * blockHeight(spec, rows) > box.y) {

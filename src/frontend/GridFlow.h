@@ -11,6 +11,10 @@
 
 namespace outposts {
 
+// A grid reflowed into fewer columns than at 16:9 keeps its buttons at most this many times
+// their good height.
+inline constexpr float kReflowGrowth = 1.2f;
+
 struct GridSpec {
   int count = 0;            // buttons, in reading order
   glm::vec2 cell{1.0f};     // one button's width and height at scale 1
@@ -42,7 +46,8 @@ struct GridFlowResult {
 
 // Lays the grid into the box whose top-left corner is `topLeft` and whose size is `box`:
 // the most columns (up to maxColumns) at which a button keeps goodHeight while the row fits
-// the box's width, at the largest scale up to 1 that the width allows; the scale shrinks
+// the box's width, at the largest scale up to 1 that the width allows (reflowed, no more than
+// kReflowGrowth times the good height); the scale shrinks
 // further (not below goodHeight) when that saves scrolling; rows that do not fit the box's
 // height scroll. The columns' block is centred across the box; the rows start at its top.
 GridFlowResult flowGrid(const GridSpec& spec, glm::vec2 topLeft, glm::vec2 box);

@@ -488,12 +488,12 @@ void buildMoreMapsScene(Game& game) {
   const std::filesystem::path& own = game.shared<MapShelf>().playerMaps;
   if (!own.empty()) {
     const std::string where = "Your own maps go in " + own.string();
-    plan.notes.push_back({&addText(game, "PlayersFolder", where, {0.0f, kTextHeight, 2.95f}, 0.22f), where, 0.22f});
+    plan.notes.push_back({&addText(game, "PlayersFolder", where, {0.0f, kTextHeight, 2.95f}, 0.22f), where, 0.22f, 2.95f});
   }
   const std::vector<MapChoice> choices = moreMapsChoices(game);
   if (choices.empty()) {
     const std::string none = "No extra maps are installed";
-    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f});
+    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f, 0.5f});
   }
   auto& menu = addMenuObject<sceneSelection>(game, "MoreMapsMenu");
   addMapPages(game, plan, menu, choices);
@@ -548,7 +548,7 @@ void buildConquestLevelsScene(Game& game) {
   }
   if (choices.empty()) {
     const std::string none = "No conquest levels are installed";
-    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f});
+    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f, 0.5f});
   }
   ScrollRows& rows = addScrollList(game, plan, "ConquestLevelList", "more levels");
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestLevels");

@@ -15,6 +15,8 @@ constexpr float kEdge = 0.12f;      // between the groups and the screen's sides
 constexpr float kTitleDrop = 0.9f, kSubtitleDrop = 1.7f;  // below the top edge, at 16:9
 constexpr float kHintRise = 0.5f;   // the hint's middle above the bottom edge, at 16:9
 constexpr float kTextHeight = 0.1f;
+constexpr float kLeastShrink = 0.7f;
+constexpr float kLeastDrop = 0.6f;    // the top's heights shrink with the chrome, this far  // a text shrinks this far before it breaks into lines
 // The back button as a 16:9 screen shows it: 3.8 x 0.9, its corner 0.39 and 0.35 from the
 // screen's bottom-left corner; the page turner mirrors it at the bottom right.
 constexpr float kBackWidth = 3.8f, kBackHeight = 0.9f, kBackSide = 0.39f, kBackBottom = 0.35f;
@@ -41,6 +43,8 @@ void placeText(const MenuText& t, float size, float width, glm::vec2 at) {
   if (!object) return;
   auto* mesh = object->get<TextMesh>();
   if (!mesh) return;
+  // Smaller letters first, down to kLeastShrink of the size; then the words break into lines.
+  size = std::max(kLeastShrink * size, std::min(size, fittedSize(t.text, size, width, 1e6f)));
   const size_t letters = static_cast<size_t>(std::max(1.0f, std::floor(width / (kLetterWidth * size))));
   mesh->text = wrapText(t.text, letters);
   mesh->characterSize = fittedSize(mesh->text, size, width, 1e6f);
@@ -96,16 +100,18 @@ Bottom layOutBottom(const MenuPlan& plan, const ViewFrame& frame) {
   return {bottom + 0.1f};
 }
 
+// A height given for a 16:9 screen, as far below the top edge as the chrome is scaled.
+float dropped(const ViewFrame& frame, float designZ) {
+  return frame.top - (5.0f - designZ) * std::max(kLeastDrop, frame.chromeScale());
+}
+
 void layOutTop(const MenuPlan& plan, const ViewFrame& frame) {
   const float chrome = frame.chromeScale();
   const float width = frame.width() - 2.0f * kEdge;
   const float x = frame.centre().x;
   placeText(plan.title, plan.title.size * chrome, width, {x, frame.top - kTitleDrop * chrome});
   placeText(plan.subtitle, plan.subtitle.size * chrome, width, {x, frame.top - kSubtitleDrop * chrome});
-  for (const MenuText& note : plan.notes) {
-    const Object* object = note.object.get();
-    if (object) placeText(note, note.size * chrome, width, {x, object->localPosition().z});
-  }
+  for (const MenuText& note : plan.notes) placeText(note, note.size * chrome, width, {x, dropped(frame, note.at)});
 }
 
 void placeGroup(const MenuGroup& group, const GridFlowResult& flow) {
@@ -153,7 +159,7 @@ void layOutMenu(const MenuPlan& plan, const ViewFrame& frame) {
     return sum;
   };
   std::vector<GridFlowResult> flows(plan.groups.size());
-  float z = frame.top - (5.0f - plan.contentTop);
+  float z = dropped(frame, plan.contentTop);
   for (size_t i = 0; i < plan.groups.size(); ++i) {
     const MenuGroup& group = plan.groups[i];
     if (i > 0) z -= group.gapAbove;

@@ -28,6 +28,7 @@ struct MenuText {
   ObjectRef object;
   std::string text;
   float size = 0.3f;  // its character size on a 16:9 screen [units]
+  float at = 0.0f;    // its height on a 16:9 screen, for a note [world z]
 };
 
 struct MenuGroup {

@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, GridFlowCases,
     testing::Values(FlowCase{"Wide", 18, {17.6f, 5.4f}, 6, 3, 3, 1.0f},
                     FlowCase{"FourByThree", 18, {13.1f, 5.4f}, 6, 3, 3, 0.744f},
-                    FlowCase{"Portrait", 18, {5.4f, 5.4f}, 2, 9, 3, 0.964f},
-                    FlowCase{"PortraitTall", 18, {5.4f, 16.5f}, 2, 9, 9, 0.964f},
-                    FlowCase{"NarrowShrinksToSaveScrolling", 18, {5.4f, 14.0f}, 2, 9, 9, 0.886f},
+                    FlowCase{"Portrait", 18, {5.4f, 5.4f}, 2, 9, 3, 0.857f},
+                    FlowCase{"PortraitTall", 18, {5.4f, 16.5f}, 2, 9, 9, 0.857f},
+                    FlowCase{"NarrowShrinksToSaveScrolling", 18, {5.4f, 12.5f}, 2, 9, 9, 0.791f},
                     FlowCase{"ShortLastRow", 7, {17.6f, 5.4f}, 6, 2, 2, 1.0f},
                     FlowCase{"FewerThanAColumnEach", 2, {17.6f, 5.4f}, 2, 1, 1, 1.0f}),
     [](const testing::TestParamInfo<FlowCase>& c) { return c.param.name; });
