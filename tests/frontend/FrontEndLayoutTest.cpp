@@ -93,6 +93,12 @@ void expectLaidOut(Harness& h) {
       EXPECT_TRUE(textBox(game, *object, *text).inside(game.screen())) << object->name() << ": " << text->text;
     }
   }
+  // The loading plane, once it fades in, covers the whole screen.
+  if (Object* plane = game.find("LoadingPlane")) {
+    const glm::vec3 size = glm::abs(plane->lossyScale());
+    EXPECT_GE(size.x, frame.width());
+    EXPECT_GE(size.z, frame.height());
+  }
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j) {
       const Object& a = buttons[i].first->object();
