@@ -14,6 +14,8 @@
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
+#include "battle/seatBotPlayer.h"
+#include "battle/seatView.h"
 #include "battle/troopMover.h"
 #include "commanders/endlessManager.h"
 #include "commanders/enemyMastermind.h"
@@ -25,6 +27,7 @@
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
+#include "game/MatchSeats.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -404,6 +407,12 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
   input.add<globalTouchManager>().selectionCircle = &ring;
+  if (game.shared<MatchSeats>().networked) {
+    // The player's seat without a person is the seat bot's, and each peer shows its own
+    // seat's side as the player's.
+    game.createObject("SeatBotPlayer").add<seatBotPlayer>();
+    game.createObject("SeatView").add<seatView>();
+  }
   addBattlePresentation(game, map.scene);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
@@ -411,13 +420,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
 SceneFileFormat mapFileFormat() {
   return {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
-          sceneNameOfMap, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildMapScene(game, readMapFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  return registerSceneFiles(catalogue, mapDir, mapFileFormat());
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, mapDir, mapFileFormat(), check);
 }
 
 }  // namespace outposts
