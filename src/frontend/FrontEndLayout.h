@@ -14,7 +14,7 @@
 
 namespace outposts {
 
-class FrontEndLayout : public Component {
+class FrontEndLayout final : public Component {
  public:
   std::function<void(const ViewFrame&)> layOut;
 

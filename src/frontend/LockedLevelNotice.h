@@ -13,7 +13,7 @@
 
 namespace outposts {
 
-class LockedLevelNotice : public Component {
+class LockedLevelNotice final : public Component {
  public:
   static constexpr float kShakeSeconds = 0.4f;
   static constexpr float kShakeWidth = 0.15f;  // the first swing [units]

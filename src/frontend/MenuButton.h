@@ -16,7 +16,7 @@
 
 namespace outposts {
 
-class MenuButton : public Component {
+class MenuButton final : public Component {
  public:
   enum class Look { Rest, Hover, Press };
   static constexpr float kHoverLighten = 0.25f;  // of the way to white

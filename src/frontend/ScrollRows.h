@@ -18,7 +18,7 @@
 
 namespace outposts {
 
-class ScrollRows : public Component {
+class ScrollRows final : public Component {
  public:
   static constexpr const char* kUpName = "ScrollUp";
   static constexpr const char* kDownName = "ScrollDown";
