@@ -352,6 +352,7 @@ void addMapPages(Game& game, MenuPlan& plan, sceneSelection& menu, const std::ve
   if (!group.slots.empty()) {
     group.scroll = &addScrollList(game, plan, "MapList", "more maps");
     group.scroll->period = kMapsPerPage;
+    menu.scrollList = &group.scroll->object();
     plan.groups.push_back(std::move(group));
   }
 }

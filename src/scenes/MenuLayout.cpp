@@ -55,12 +55,9 @@ float heightOf(const GridFlowResult& flow, int rows) {
   return rows <= 0 ? 0.0f : static_cast<float>(rows) * flow.pitch.y - (flow.pitch.y - flow.cell.y);
 }
 
-struct Bottom {
-  float contentBottom;  // the lowest z a group may reach
-};
-
-// The hint, the back button and the page turner along the bottom edge.
-Bottom layOutBottom(const MenuPlan& plan, const ViewFrame& frame) {
+// The hint, the back button and the page turner along the bottom edge; gives the lowest z a
+// group of buttons may reach.
+float layOutBottom(const MenuPlan& plan, const ViewFrame& frame) {
   const float chrome = frame.chromeScale();
   const float bar = std::max(chrome, frame.touchTarget() / kBackHeight);  // the buttons' scale
   const float barTop = frame.bottom + (kBackBottom + kBackHeight) * bar;
@@ -78,16 +75,16 @@ Bottom layOutBottom(const MenuPlan& plan, const ViewFrame& frame) {
     placeSlot(plan.pagePrevious.get(), {right - (1.5f * kPageButtonWidth + kPageLabelWidth) * bar, barMiddle}, bar);
     rightUsed = right - (2.0f * kPageButtonWidth + kPageLabelWidth) * bar;
   }
-  const bool bar_ = plan.back.get() || plan.pageNext.get();
-  float bottom = bar_ ? barTop : frame.bottom + 2.0f * kHintRise * chrome;
+  const bool hasBar = plan.back.get() || plan.pageNext.get();
+  float bottom = hasBar ? barTop : frame.bottom + 2.0f * kHintRise * chrome;
   if (plan.hint.object.get()) {
     // Beside the buttons when it fits between them, else above them.
     const float size = plan.hint.size * chrome;
     const float between = 2.0f * std::min(frame.centre().x - leftUsed, rightUsed - frame.centre().x) - 0.4f;
     const float besideWidth = textWidth(plan.hint.text, size);
-    if (!bar_ || besideWidth <= between) {
-      const float z = bar_ ? std::min(barMiddle, frame.bottom + kHintRise) : frame.bottom + kHintRise * chrome;
-      placeText(plan.hint, size, bar_ ? between : frame.width() - 2.0f * kEdge, {frame.centre().x, z});
+    if (!hasBar || besideWidth <= between) {
+      const float z = hasBar ? std::min(barMiddle, frame.bottom + kHintRise) : frame.bottom + kHintRise * chrome;
+      placeText(plan.hint, size, hasBar ? between : frame.width() - 2.0f * kEdge, {frame.centre().x, z});
     } else {
       placeText(plan.hint, size, frame.width() - 2.0f * kEdge, {frame.centre().x, 0.0f});
       const auto* mesh = plan.hint.object->get<TextMesh>();
@@ -97,7 +94,7 @@ Bottom layOutBottom(const MenuPlan& plan, const ViewFrame& frame) {
       bottom = barTop + 0.2f + tall;
     }
   }
-  return {bottom + 0.1f};
+  return bottom + 0.1f;
 }
 
 // A height given for a 16:9 screen, as far below the top edge as the chrome is scaled.
@@ -143,7 +140,7 @@ void layOutMenu(const MenuPlan& plan, const ViewFrame& frame) {
   }
   if (Object* plane = plan.loadingPlane.get()) plane->setLocalScale({frame.width() + 2.0f, 1.0f, frame.height() + 2.0f});
   layOutTop(plan, frame);
-  const Bottom bottom = layOutBottom(plan, frame);
+  const float contentBottom = layOutBottom(plan, frame);
   const glm::vec2 box{frame.width() - 2.0f * kEdge, 0.0f};
   const float left = frame.left + kEdge;
   // The fixed groups take the height their rows take; the scrolling group gets the rest.
@@ -170,7 +167,7 @@ void layOutMenu(const MenuPlan& plan, const ViewFrame& frame) {
       continue;
     }
     const GridSpec spec = specOf(group, frame);
-    const float room = std::max(0.0f, z - bottom.contentBottom - heightBelow(i));
+    const float room = std::max(0.0f, z - contentBottom - heightBelow(i));
     GridFlowResult flow = flowGrid(spec, {left, z}, {box.x, room});
     const float arrow = std::max(kArrowHeight * frame.chromeScale(), frame.touchTarget());
     if (flow.scrolls()) {
