@@ -3,8 +3,7 @@
 // turned) — by calling the scene's own layout with the view its camera shows (ViewFrame).
 //
 // On one object of each front-end scene, added last when the scene is built. Runs at start
-// (before the first frame is drawn) and in update, where it compares the screen with the one
-// it last laid out for.
+// (before the first frame is drawn) and at the frame's screen stage (onScreenChange).
 #pragma once
 
 #include <functional>
@@ -19,12 +18,8 @@ class FrontEndLayout final : public Component {
   std::function<void(const ViewFrame&)> layOut;
 
   void start() override { relayOut(); }
-  void update() override;
+  void onScreenChange() override { relayOut(); }
   void relayOut();
-
- private:
-  int width_ = 0, height_ = 0;
-  float density_ = 0.0f;
 };
 
 }  // namespace outposts

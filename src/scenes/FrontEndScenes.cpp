@@ -32,6 +32,7 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/TapTarget.h"
 #include "scenes/MapShelf.h"
 #include "scenes/MenuLayout.h"
 #include "scenes/SceneList.h"
@@ -121,8 +122,8 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   look.material.mainTexture = "ui/button";
   look.material.color = Color::fromBytes(70, 120, 180);
   button.add<MenuButton>().face = &face;
-  addText(game, name + " label", label, {0.0f, kTextHeight, 0.0f}, fittedSize(label, textSize, 0.92f * w, 0.9f * h),
-          &slot);
+  button.add<TapTarget>().label = &addText(game, name + " label", label, {0.0f, kTextHeight, 0.0f},
+                                           fittedSize(label, textSize, 0.92f * w, 0.9f * h), &slot);
   return button;
 }
 
@@ -147,7 +148,8 @@ Object& addLockCover(Game& game, int level, Object& button, float w, float h) {
   lockLook.material.mainTexture = "ui/lock";
   lockLook.sortingOrder = 5;
   const std::string words = "Locked: win level " + std::to_string(level - 1);
-  addText(game, "Label", words, {0.0f, kTextHeight, -0.35f}, fittedSize(words, 0.22f, 0.92f * w, 0.4f), &cover);
+  cover.add<TapTarget>().label =
+      &addText(game, "Label", words, {0.0f, kTextHeight, -0.35f}, fittedSize(words, 0.22f, 0.92f * w, 0.4f), &cover);
   return cover;
 }
 
