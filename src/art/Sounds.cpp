@@ -35,6 +35,7 @@ constexpr Maker kMakers[] = {
     {"boom", Kind::effect, boomSound, nullptr, 35280},
     {"capture", Kind::effect, [](int r) { return arpeggio(r, {72, 76, 79, 84}, 0.12f); }, nullptr, 34397},
     {"retreat", Kind::effect, [](int r) { return arpeggio(r, {67, 64, 60, 55}, 0.15f); }, nullptr, 39690},
+    {"locked", Kind::effect, [](int r) { return arpeggio(r, {52, 47}, 0.09f); }, nullptr, 21168},
     {"music/menu", Kind::music, nullptr, menuScore, 0},
     {"music/battle", Kind::music, nullptr, [] { return battleScore(false); }, 0},
     {"music/battle-tense", Kind::music, nullptr, [] { return battleScore(true); }, 0},

@@ -5,6 +5,7 @@
 //   "cry"           a battle cry; "siren" a rising and falling wail; "burst" a burst of fire
 //   "boom"          one blast: a deep falling thump under a rumble, under a second long
 //   "capture"       a rising fanfare; "retreat" a falling one
+//   "locked"        two low falling notes: a locked level was tapped
 //   "music/menu", "music/battle", "music/battle-tense"
 //                   tracks of a minute and more, stereo, made to loop (MenuMusic.h,
 //                   BattleMusic.h)

@@ -2,9 +2,13 @@
 
 #include "frontend/FrontEndConfig.h"
 #include "frontend/LinkBook.h"
+#include "frontend/MenuGesture.h"
+#include "frontend/TextFit.h"
+#include "frontend/ViewFrame.h"
 #include "frontend/nowLoading.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
+#include "platform/Render.h"
 #include "platform/TapPick.h"
 
 namespace outposts {
@@ -23,7 +27,7 @@ void FrontEndMenu::awake() {
 void FrontEndMenu::start() { game().screen().sleepTimeout = -1; }
 
 Object* FrontEndMenu::handleTap() {
-  const std::optional<RaycastHit> hit = pickTap(game(), TapMoment::Release);
+  const std::optional<RaycastHit> hit = menuTap(game());
   if (!hit) return nullptr;
   hitInfo = *hit;
   objectTapped = hit->object;
@@ -61,7 +65,23 @@ void FrontEndMenu::openLinkOf(const std::string& menu, const std::string& button
     game().log("No link for " + button + " in " + menu);
     return;
   }
-  openLink(game(), link->address);
+  if (!openLink(game(), link->address)) showLinkFailure(link->address);
+}
+
+void FrontEndMenu::showLinkFailure(const std::string& address) {
+  if (Object* old = game().find(kLinkNoticeName)) game().remove(*old);
+  const ViewFrame frame = viewFrameOf(game());
+  const std::string line = "Could not open " + address + " (no browser took it)";
+  Object& notice = game().createObject(kLinkNoticeName);
+  notice.setPosition({frame.centre().x, 0.2f, frame.bottom + 1.1f * frame.chromeScale()});
+  notice.setEulerAngles({90.0f, 0.0f, 0.0f});
+  auto& text = notice.add<TextMesh>();
+  text.text = line;
+  text.anchor = TextAnchor::MiddleCenter;
+  text.alignment = TextAlignment::Center;
+  text.color = Color::fromBytes(255, 200, 120);
+  text.characterSize = fittedSize(line, 0.32f * frame.chromeScale(), frame.width() - 0.4f, 1.0f);
+  game().remove(notice, kLinkNoticeSeconds);
 }
 
 }  // namespace outposts

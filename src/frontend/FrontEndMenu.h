@@ -22,6 +22,9 @@ class FrontEndMenu : public Component {
   // The tapped button's scale while its scene loads (a pressed look).
   static constexpr glm::vec3 kPressedScale{6.8f, 0.001f, 2.2f};
   static constexpr float kLoadWait = 0.5f;
+  // The line that says a link could not be opened, and how long it stays [s].
+  static constexpr const char* kLinkNoticeName = "LinkNotice";
+  static constexpr float kLinkNoticeSeconds = 5.0f;
 
   std::string menuTapSfx = "tap";
   ObjectRef objectTapped;
@@ -43,10 +46,13 @@ class FrontEndMenu : public Component {
   void playSfx(const std::string& _sfx);
 
  protected:
-  // The object hit by this frame's tap, kept in objectTapped; null when there was none.
+  // The object hit by this frame's tap, kept in objectTapped; null when there was none or
+  // the press was a drag (MenuGesture).
   Object* handleTap();
-  // Tap sound, then the link of `button` in the link table's `menu` section, at once.
+  // Tap sound, then the link of `button` in the link table's `menu` section, at once; when it
+  // cannot be opened, a line near the bottom of the screen says so for kLinkNoticeSeconds.
   void openLinkOf(const std::string& menu, const std::string& button);
+  void showLinkFailure(const std::string& address);
 };
 
 // The reset that every menu applies when it is created (see FrontEndMenu::awake).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/ScrollRows.h"
 #include "platform/Game.h"
 #include "platform/Render.h"
 
@@ -10,7 +11,9 @@ namespace outposts {
 void sceneSelection::update() {
   Object* tapped = handleTap();
   if (pages.size() > 1) {
-    const float wheel = game().input().wheelDelta();
+    ScrollRows* rows = scrollList ? scrollList->get<ScrollRows>() : nullptr;
+    const bool rowsScroll = rows && rows->flow.scrolls();
+    const float wheel = rowsScroll ? 0.0f : game().input().wheelDelta();
     // As in any list, the wheel turned towards the player brings the later entries.
     int turn = wheel < 0.0f ? 1 : wheel > 0.0f ? -1 : 0;
     if (tapped && tapped->name() == "PageNext") turn = 1;
@@ -18,6 +21,7 @@ void sceneSelection::update() {
     if (turn != 0) {
       playSfx(menuTapSfx);
       showPage(page + turn);
+      if (rows) rows->scrollTo(0);
       return;
     }
   }

@@ -27,6 +27,9 @@ class sceneSelection : public FrontEndMenu {
   std::vector<Entry> entries;
   std::vector<ObjectRef> pages;  // one holder object per page; none for a selection of one screen
   ObjectRef pageLabel;           // its TextMesh shows the current page
+  // The rows of the pages (ScrollRows) when the screen is too low for a page: while they
+  // scroll, the wheel scrolls them and only the page buttons turn the page.
+  ObjectRef scrollList;
   int page = 0;
 
   void update() override;

@@ -11,10 +11,14 @@
 
 #include "frontend/BACKTOMENU.h"
 #include "frontend/FrontEndConfig.h"
+#include "frontend/FrontEndLayout.h"
 #include "frontend/LinkBook.h"
 #include "frontend/LockLevel.h"
+#include "frontend/LockedLevelNotice.h"
+#include "frontend/MenuButton.h"
 #include "frontend/MenuLevelLock.h"
 #include "frontend/PlayWithFriends.h"
+#include "frontend/ScrollRows.h"
 #include "frontend/SplashScreen.h"
 #include "frontend/backToButton.h"
 #include "frontend/levelselectmanager.h"
@@ -31,6 +35,7 @@
 #include "platform/Render.h"
 #include "platform/TapTarget.h"
 #include "scenes/MapShelf.h"
+#include "scenes/MenuLayout.h"
 #include "scenes/SceneList.h"
 #include "scenes/TextWrap.h"
 
@@ -58,14 +63,17 @@ Object& addText(Game& game, const std::string& name, const std::string& text, gl
   return object;
 }
 
-void addTitle(Game& game, const std::string& title, const std::string& subtitle = "") {
-  addText(game, "Title", title, {0.0f, kTextHeight, 4.1f}, 0.8f);
-  if (!subtitle.empty()) addText(game, "Subtitle", subtitle, {0.0f, kTextHeight, 3.3f}, 0.35f);
+void addTitle(Game& game, MenuPlan& plan, const std::string& title, const std::string& subtitle = "") {
+  plan.title = {&addText(game, "Title", title, {0.0f, kTextHeight, 4.1f}, 0.8f), title, 0.8f};
+  if (!subtitle.empty())
+    plan.subtitle = {&addText(game, "Subtitle", subtitle, {0.0f, kTextHeight, 3.3f}, 0.35f), subtitle, 0.35f};
 }
 
-void addHint(Game& game, const std::string& hint) { addText(game, "Hint", hint, {0.0f, kTextHeight, -4.5f}, 0.3f); }
+void addHint(Game& game, MenuPlan& plan, const std::string& hint) {
+  plan.hint = {&addText(game, "Hint", hint, {0.0f, kTextHeight, -4.5f}, 0.3f), hint, 0.3f};
+}
 
-void addBackground(Game& game) {
+void addBackground(Game& game, MenuPlan& plan) {
   Object& back = game.createObject("Background");
   back.setPosition({0.0f, -1.0f, 0.0f});
   back.setLocalScale({18.0f, 1.0f, 10.2f});
@@ -73,6 +81,7 @@ void addBackground(Game& game) {
   look.material.mainTexture = "ui/panel";
   look.material.color = Color::fromBytes(28, 40, 58);
   look.sortingOrder = -10;
+  plan.background = &back;
 }
 
 }  // namespace
@@ -97,12 +106,14 @@ void addCamera(Game& game) {
   camera.get<Camera>()->background = Color::fromBytes(18, 26, 38);
 }
 
-// A button of w × h world units centred at (x, z), named `name`, with a flat label; under
-// `parent` (which stands at the origin, unturned and unscaled) when there is one.
+// A button of w × h world units centred at (x, z), named `name`, with a flat label: both in
+// a slot (MenuLayout.h) that stands at (x, z), under `parent` when there is one (which stands
+// at the origin, unturned and unscaled). The label's letters shrink until its lines fit.
 Object& addButton(Game& game, const std::string& name, const std::string& label, float x, float z, float w,
                   float h, float textSize = 0.4f, Object* parent = nullptr) {
-  Object& button = game.createObject(name, parent);
-  button.setPosition({x, 0.0f, z});
+  Object& slot = game.createObject(name + " slot", parent);
+  slot.setLocalPosition({x, 0.0f, z});
+  Object& button = game.createObject(name, &slot);
   button.setLocalScale(kButtonRestScale);
   const glm::vec3 inner{w / kButtonRestScale.x, 1.0f, h / kButtonRestScale.z};
   button.add<BoxCollider>().size = inner;
@@ -111,16 +122,21 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   auto& look = face.add<Renderer>();
   look.material.mainTexture = "ui/button";
   look.material.color = Color::fromBytes(70, 120, 180);
-  button.add<TapTarget>().label = &addText(game, name + " label", label, {x, kTextHeight, z}, textSize, parent);
+  button.add<MenuButton>().face = &face;
+  button.add<TapTarget>().label = &addText(game, name + " label", label, {0.0f, kTextHeight, 0.0f},
+                                           fittedSize(label, textSize, 0.92f * w, 0.9f * h), &slot);
   return button;
 }
 
-// A cover over a level button at (x, z): it stands nearer the camera and takes the taps.
-Object& addLockCover(Game& game, int level, float x, float z, float w, float h) {
+// The slot of a button made by addButton.
+ObjectRef slotOf(Object& button) { return button.parent(); }
+
+// A cover over a level button, in its slot: it stands nearer the camera and takes the taps.
+Object& addLockCover(Game& game, int level, Object& button, float w, float h) {
   char name[24];
   std::snprintf(name, sizeof name, "LockCover_%02d", level);
-  Object& cover = game.createObject(name);
-  cover.setPosition({x, kLockCoverHeight, z});
+  Object& cover = game.createObject(name, button.parent());
+  cover.setLocalPosition({0.0f, kLockCoverHeight, 0.0f});
   cover.add<BoxCollider>().size = {w + 0.1f, 0.02f, h + 0.1f};
   // An opaque plate hides the button and its label behind it; the lock and the words sit on it.
   Object& plate = game.createObject("Plate", &cover);
@@ -132,9 +148,9 @@ Object& addLockCover(Game& game, int level, float x, float z, float w, float h) 
   auto& lockLook = icon.add<Renderer>();
   lockLook.material.mainTexture = "ui/lock";
   lockLook.sortingOrder = 5;
+  const std::string words = "Locked: win level " + std::to_string(level - 1);
   cover.add<TapTarget>().label =
-      &addText(game, "Label", "Locked: win level " + std::to_string(level - 1), {0.0f, kTextHeight, -0.35f}, 0.22f,
-               &cover);
+      &addText(game, "Label", words, {0.0f, kTextHeight, -0.35f}, fittedSize(words, 0.22f, 0.92f * w, 0.4f), &cover);
   return cover;
 }
 
@@ -144,12 +160,31 @@ Object& addLockCover(Game& game, int level, float x, float z, float w, float h) 
 Object& addLevelLocks(Game& game, const std::vector<std::pair<int, Object*>>& levelButtons, float w, float h) {
   Object& locks = game.createObject("LevelLocks");
   MenuLevelLock& lock = locks.add<MenuLevelLock>();
+  locks.add<AudioSource>();
+  locks.add<LockedLevelNotice>();
   for (const auto& [level, button] : levelButtons) {
     if (!MenuLevelLock::locksLevel(level)) continue;
-    const glm::vec3 at = button->position();
-    lock.coverOf(level) = &addLockCover(game, level, at.x, at.z, w, h);
+    lock.coverOf(level) = &addLockCover(game, level, *button, w, h);
   }
   return locks;
+}
+
+// The arrows of the plan's scrolling list, and the list's ScrollRows on an object of its own
+// (made before the menu, so that it scrolls before the menu picks the tap).
+ScrollRows& addScrollList(Game& game, MenuPlan& plan, const std::string& name, const std::string& what) {
+  ScrollRows& rows = game.createObject(name).add<ScrollRows>();
+  plan.scrollUp = slotOf(addButton(game, ScrollRows::kUpName, "\u25B2 " + what, 0.0f, 2.8f, 2.4f, 0.55f, 0.26f));
+  plan.scrollDown = slotOf(addButton(game, ScrollRows::kDownName, "\u25BC " + what, 0.0f, -2.8f, 2.4f, 0.55f, 0.26f));
+  rows.up = plan.scrollUp;
+  rows.down = plan.scrollDown;
+  return rows;
+}
+
+// The layout of the scene, run now and whenever the screen changes.
+void addLayout(Game& game, MenuPlan plan) {
+  game.createObject("Layout").add<FrontEndLayout>().layOut = [plan = std::move(plan)](const ViewFrame& frame) {
+    layOutMenu(plan, frame);
+  };
 }
 
 void addMusic(Game& game) {
@@ -165,41 +200,53 @@ Menu& addMenuObject(Game& game, const std::string& name) {
   return object.add<Menu>();
 }
 
-void addLinkButton(Game& game, const LinkBook& links, const std::string& menu, const std::string& button, float x,
-                   float z, float w, float h, float textSize) {
+Object& addLinkButton(Game& game, const LinkBook& links, const std::string& menu, const std::string& button, float x,
+                      float z, float w, float h, float textSize) {
   const Link* link = links.find(menu, button);
   std::string label = link && !link->label.empty() ? link->label : "More";
-  addButton(game, button, label + "\n(opens in your browser)", x, z, w, h, textSize);
+  return addButton(game, button, label + "\n(opens in your browser)", x, z, w, h, textSize);
 }
 
 void logFaults(Game& game, const LinkBook& links) {
   for (const std::string& fault : links.faults) game.log(fault);
 }
 
-// The scene picked by a button of the conquest selections, with where it sits.
+// The scene picked by a button of the conquest selections.
 struct Choice {
   std::string button, label, scene;
   bool battle;
 };
 
-void addChoices(Game& game, sceneSelection& menu, const std::vector<Choice>& choices, int columns, float top,
-                float w, float h, float textSize) {
-  const float gapX = w + 0.4f, gapZ = h + 0.4f;
+// The choices as one group of w x h buttons, `columns` across at 16:9 (their first row's top
+// at `top`), each leading to its scene.
+MenuGroup addChoices(Game& game, sceneSelection& menu, const std::vector<Choice>& choices, int columns, float top,
+                     float w, float h, float textSize) {
+  MenuGroup group;
+  group.grid.cell = {w, h};
+  group.grid.gap = {0.4f, 0.4f};
+  group.grid.maxColumns = columns;
+  group.grid.goodHeight = 0.7f * h;
+  group.grid.count = static_cast<int>(choices.size());
+  const GridFlowResult flow = flowGrid(group.grid, {-8.8889f, top}, {17.7778f, 1e6f});
   for (size_t i = 0; i < choices.size(); ++i) {
-    const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-    const int inRow = std::min(columns, static_cast<int>(choices.size()) - row * columns);
-    const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * gapX;
-    const float z = top - static_cast<float>(row) * gapZ;
-    addButton(game, choices[i].button, choices[i].label, x, z, w, h, textSize);
+    const glm::vec2 at = flow.centreOf(static_cast<int>(i));
+    group.slots.push_back(slotOf(addButton(game, choices[i].button, choices[i].label, at.x, at.y, w, h, textSize)));
     menu.entries.push_back({choices[i].button, choices[i].scene, choices[i].battle});
   }
+  return group;
 }
 
-void addBackButton(Game& game, const std::string& backTo, const std::string& label) {
-  addButton(game, "BackButton", label, -6.6f, -4.2f, 3.8f, 0.9f, 0.3f);
+void addBackButton(Game& game, MenuPlan& plan, const std::string& backTo, const std::string& label) {
+  plan.back = slotOf(addButton(game, "BackButton", label, -6.6f, -4.2f, 3.8f, 0.9f, 0.3f));
   Object& back = game.createObject("Back");
   back.add<AudioSource>();
   back.add<backToButton>().backTo = backTo;
+}
+
+void addSceneEnd(Game& game, MenuPlan& plan) {
+  addMusic(game);
+  plan.loadingPlane = &addLoadingPlane(game);
+  addLayout(game, std::move(plan));
 }
 
 // One entry of "More maps": a map or level to play, or a broken file of the player's, shown
@@ -245,63 +292,90 @@ constexpr int kMapColumns = 3, kMapRows = 4, kMapsPerPage = kMapColumns * kMapRo
 constexpr float kMapWidth = 5.0f, kMapHeight = 1.3f, kMapTop = 2.0f;
 constexpr size_t kFaultLineLength = 44, kFaultLines = 3;
 
-// A broken file's entry: a greyed button with its title and, in small text, its first fault.
-void addBrokenMap(Game& game, const MapChoice& choice, float x, float z, Object* page) {
-  Object& plate = game.createObject(choice.button, page);
-  plate.setPosition({x, 0.0f, z});
+// A broken file's entry: a greyed button with its title and, in small text, its first fault,
+// in a slot as the other entries.
+Object& addBrokenMap(Game& game, const MapChoice& choice, float x, float z, Object* page) {
+  Object& slot = game.createObject(choice.button + " slot", page);
+  slot.setLocalPosition({x, 0.0f, z});
+  Object& plate = game.createObject(choice.button, &slot);
   plate.setLocalScale({kMapWidth, 1.0f, kMapHeight});
   auto& look = plate.add<Renderer>();
   look.material.mainTexture = "ui/button";
   look.material.color = Color::fromBytes(78, 80, 88);
   plate.add<BoxCollider>();  // a tap on it lands on it and loads nothing
   const Color grey = Color::fromBytes(170, 170, 176);
-  addText(game, choice.button + " label", choice.label + " (broken)", {x, kTextHeight, z + 0.36f}, 0.3f, page)
+  const std::string title = choice.label + " (broken)";
+  addText(game, choice.button + " label", title, {0.0f, kTextHeight, 0.36f},
+          fittedSize(title, 0.3f, 0.92f * kMapWidth, 0.4f), &slot)
       .get<TextMesh>()
       ->color = grey;
-  addText(game, choice.button + " fault", wrapText(choice.fault, kFaultLineLength, kFaultLines),
-          {x, kTextHeight, z - 0.2f}, 0.18f, page)
+  const std::string fault = wrapText(choice.fault, kFaultLineLength, kFaultLines);
+  addText(game, choice.button + " fault", fault, {0.0f, kTextHeight, -0.2f},
+          fittedSize(fault, 0.18f, 0.92f * kMapWidth, 0.7f), &slot)
       .get<TextMesh>()
       ->color = grey;
+  return plate;
 }
 
-// The choices laid out on pages of kMapsPerPage, with the page buttons when there is more
-// than one page.
-void addMapPages(Game& game, sceneSelection& menu, const std::vector<MapChoice>& choices) {
-  const float gapX = kMapWidth + 0.4f, gapZ = kMapHeight + 0.3f;
+// The choices on pages of kMapsPerPage, with the page turner when there is more than one
+// page: one scrolling group whose cells repeat every page.
+void addMapPages(Game& game, MenuPlan& plan, sceneSelection& menu, const std::vector<MapChoice>& choices) {
+  MenuGroup group;
+  group.grid.cell = {kMapWidth, kMapHeight};
+  group.grid.gap = {0.4f, 0.3f};
+  group.grid.maxColumns = kMapColumns;
+  group.grid.goodHeight = 0.9f;
+  group.grid.count = static_cast<int>(std::min<size_t>(kMapsPerPage, choices.size()));
+  group.gapAbove = 0.0f;
+  const GridFlowResult flow = flowGrid(group.grid, {-8.8889f, kMapTop + 0.5f * kMapHeight}, {17.7778f, 1e6f});
   const size_t pageCount = (choices.size() + kMapsPerPage - 1) / kMapsPerPage;
   for (size_t p = 0; p < pageCount; ++p) {
     Object& page = game.createObject("Page_" + std::to_string(p + 1));
     menu.pages.push_back(&page);
     const size_t first = p * kMapsPerPage, count = std::min<size_t>(kMapsPerPage, choices.size() - first);
     for (size_t i = 0; i < count; ++i) {
-      const int col = static_cast<int>(i) % kMapColumns, row = static_cast<int>(i) / kMapColumns;
-      const int inRow = std::min(kMapColumns, static_cast<int>(count) - row * kMapColumns);
-      const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * gapX;
-      const float z = kMapTop - static_cast<float>(row) * gapZ;
+      const glm::vec2 at = flow.centreOf(static_cast<int>(i));
       const MapChoice& choice = choices[first + i];
       if (choice.scene.empty()) {
-        addBrokenMap(game, choice, x, z, &page);
+        group.slots.push_back(slotOf(addBrokenMap(game, choice, at.x, at.y, &page)));
         continue;
       }
-      addButton(game, choice.button, choice.label, x, z, kMapWidth, kMapHeight, 0.32f, &page);
+      group.slots.push_back(slotOf(addButton(game, choice.button, choice.label, at.x, at.y, kMapWidth, kMapHeight,
+                                             0.32f, &page)));
       menu.entries.push_back({choice.button, choice.scene, true});
     }
   }
   if (pageCount > 1) {
-    // Bottom right, clear of the back button and the hint.
-    addButton(game, "PagePrevious", "< Previous", 4.5f, -4.2f, 1.7f, 0.9f, 0.26f);
-    addButton(game, "PageNext", "Next >", 7.9f, -4.2f, 1.7f, 0.9f, 0.26f);
+    plan.pagePrevious = slotOf(addButton(game, "PagePrevious", "< Previous", 4.5f, -4.2f, 1.7f, 0.9f, 0.26f));
+    plan.pageNext = slotOf(addButton(game, "PageNext", "Next >", 7.9f, -4.2f, 1.7f, 0.9f, 0.26f));
     menu.pageLabel = &addText(game, "PageLabel", "", {6.2f, kTextHeight, -4.2f}, 0.24f);
+    plan.pageLabel = {menu.pageLabel, "Page 1 of " + std::to_string(pageCount), 0.24f};
   }
   menu.showPage(0);
+  if (!group.slots.empty()) {
+    group.scroll = &addScrollList(game, plan, "MapList", "more maps");
+    group.scroll->period = kMapsPerPage;
+    menu.scrollList = &group.scroll->object();
+    plan.groups.push_back(std::move(group));
+  }
+}
+
+// What a level button says: its number and kind, then its map's title.
+std::string levelLabel(Game& game, int level) {
+  const ShelfEntry* entry = game.shared<MapShelf>().find("scene" + std::to_string(level));
+  const std::string kind = level <= 10 ? "castle" : "conquest";
+  std::string label = "Level " + std::to_string(level) + " \u00B7 " + kind;
+  if (entry) label += "\n" + wrapText(entry->shownTitle(), 14, 2);
+  return label;
 }
 
 }  // namespace
 
 void buildSplashScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "OUTPOSTS", "Hold the bases. Take the map.");
+  addBackground(game, plan);
+  addTitle(game, plan, "OUTPOSTS", "Hold the bases. Take the map.");
   Object& spinner = game.createObject("LoadingSpinner");
   spinner.setPosition({0.0f, 0.0f, -1.2f});
   spinner.setEulerAngles({90.0f, 0.0f, 0.0f});  // its own z axis points down the view
@@ -312,128 +386,191 @@ void buildSplashScene(Game& game) {
   addText(game, "Loading", "Loading...", {0.0f, kTextHeight, -2.6f}, 0.35f);
   Object& splash = game.createObject("Splash");
   splash.add<SplashScreen>().loadingspinner = &spinner;
-  addMusic(game);
-  addLoadingPlane(game);
+  addSceneEnd(game, plan);
 }
 
 void buildMainMenuScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "OUTPOSTS", "Main menu");
+  addBackground(game, plan);
+  addTitle(game, plan, "OUTPOSTS", "Main menu");
   LinkBook links = readLinkBook(game.shared<FrontEndConfig>().linksFile);
   logFaults(game, links);
-  addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.7f, 6.0f, 1.5f, 0.45f);
-  addButton(game, "MenuButton_Friends", "Play with friends\nover the network", 0.0f, 0.0f, 6.0f, 1.3f, 0.4f);
-  addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -1.6f, 6.0f, 1.2f, 0.33f);
-  addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -3.1f, 6.0f, 1.2f, 0.33f);
-  addHint(game, "Hold Esc (Back) to leave the game");
+  plan.contentTop = 2.05f;
+  MenuGroup play;
+  play.grid.cell = {6.0f, 1.5f};
+  play.slots.push_back(slotOf(addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.3f, 6.0f, 1.5f, 0.45f)));
+  MenuGroup friends;
+  friends.grid.cell = {6.0f, 1.3f};
+  friends.gapAbove = 0.3f;
+  friends.slots.push_back(
+      slotOf(addButton(game, "MenuButton_Friends", "Play with friends\nover the network", 0.0f, 0.0f, 6.0f, 1.3f, 0.4f)));
+  MenuGroup pages;
+  pages.grid.cell = {6.0f, 1.3f};
+  pages.gapAbove = 0.5f;
+  pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -0.6f, 6.0f, 1.3f, 0.35f)));
+  pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -2.3f, 6.0f, 1.3f, 0.35f)));
+  plan.groups = {play, friends, pages};
+  addHint(game, plan, "Hold Esc (Back) to leave the game");
   addMenuObject<menuManager>(game, "MenuManager");
-  addMusic(game);
-  addLoadingPlane(game);
+  addSceneEnd(game, plan);
 }
 
 void buildQuitMenuScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "Leave Outposts?");
+  addBackground(game, plan);
+  addTitle(game, plan, "Leave Outposts?");
   LinkBook links = readLinkBook(game.shared<FrontEndConfig>().linksFile);
   logFaults(game, links);
-  addButton(game, "MenuButton_01", "Quit\nclose the game", -3.4f, 1.9f, 6.0f, 1.5f, 0.45f);
-  addButton(game, "MenuButton_02", "Stay\nback to the main menu", 3.4f, 1.9f, 6.0f, 1.5f, 0.45f);
+  plan.contentTop = 2.65f;
+  MenuGroup leave;
+  leave.grid.cell = {6.0f, 1.5f};
+  leave.grid.gap = {0.8f, 0.4f};
+  leave.grid.maxColumns = 2;
+  leave.slots.push_back(slotOf(addButton(game, "MenuButton_01", "Quit\nclose the game", -3.4f, 1.9f, 6.0f, 1.5f, 0.45f)));
+  leave.slots.push_back(
+      slotOf(addButton(game, "MenuButton_02", "Stay\nback to the main menu", 3.4f, 1.9f, 6.0f, 1.5f, 0.45f)));
+  MenuGroup pages;
+  pages.grid.cell = {5.2f, 1.4f};
+  pages.grid.gap = {0.4f, 0.5f};
+  pages.grid.maxColumns = 3;
+  pages.grid.goodHeight = 1.0f;
+  pages.gapAbove = 0.85f;
+  pages.scroll = &addScrollList(game, plan, "LinkList", "more links");
   const char* buttons[] = {"MenuButton_03", "MenuButton_04", "MenuButton_05", "MenuButton_06", "MenuButton_07"};
   for (int i = 0; i < 5; ++i) {
     const bool top = i < 3;
     const float x = top ? (static_cast<float>(i) - 1.0f) * 5.6f : (static_cast<float>(i - 3) - 0.5f) * 5.6f;
-    addLinkButton(game, links, scene::kQuit, buttons[i], x, top ? -0.4f : -2.3f, 5.2f, 1.4f, 0.3f);
+    pages.slots.push_back(
+        slotOf(addLinkButton(game, links, scene::kQuit, buttons[i], x, top ? -0.4f : -2.3f, 5.2f, 1.4f, 0.3f)));
   }
+  plan.groups = {leave, pages};
   addMenuObject<quitmenu>(game, "QuitMenu");
-  addMusic(game);
-  addLoadingPlane(game);
+  addSceneEnd(game, plan);
 }
 
 void buildLevelSelectScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "Choose a level");
+  addBackground(game, plan);
+  addTitle(game, plan, "Choose a level");
   constexpr float w = 2.6f, h = 1.4f;
   constexpr int columns = 6;
+  MenuGroup levels;
+  levels.grid.cell = {w, h};
+  levels.grid.maxColumns = columns;
+  levels.grid.goodHeight = 1.0f;
+  levels.scroll = &addScrollList(game, plan, "LevelList", "more levels");
   std::vector<std::pair<int, Object*>> levelButtons;
   for (int level = 1; level <= 18; ++level) {
     const int col = (level - 1) % columns, row = (level - 1) / columns;
     const float x = (static_cast<float>(col) - 2.5f) * 3.0f, z = 2.3f - static_cast<float>(row) * 1.8f;
-    const std::string kind = level <= 10 ? "castle battle" : "conquest";
-    levelButtons.emplace_back(level, &addButton(game, std::string(kLevelButtons[static_cast<size_t>(level - 1)].button),
-                                                "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f));
+    Object& button = addButton(game, std::string(kLevelButtons[static_cast<size_t>(level - 1)].button),
+                               levelLabel(game, level), x, z, w, h, 0.3f);
+    levelButtons.emplace_back(level, &button);
+    levels.slots.push_back(slotOf(button));
   }
   addLevelLocks(game, levelButtons, w, h).add<LockLevel>();
-  addButton(game, "SINGLEWARS", "More maps\nendless, skirmishes and your own", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
-  addButton(game, "MULTIPLAYER", "Demo battle\nwatch the computer play", 3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
-  addHint(game, "Win a level to open the next one. Hold Esc (Back) for the main menu");
+  MenuGroup more;
+  more.grid.cell = {6.0f, 1.3f};
+  more.grid.gap = {0.6f, 0.4f};
+  more.grid.maxColumns = 2;
+  more.grid.goodHeight = 0.9f;
+  more.gapAbove = 0.55f;
+  const ShelfEntry* demo = game.shared<MapShelf>().find(scene::kMultiplayerDemo);
+  const std::string demoLabel = "Demo battle" + (demo ? ": " + demo->shownTitle() : std::string()) + "\nwatch the computer play";
+  more.slots.push_back(
+      slotOf(addButton(game, "SINGLEWARS", "More maps\nendless, skirmishes and your own", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f)));
+  more.slots.push_back(slotOf(addButton(game, "MULTIPLAYER", demoLabel, 3.3f, -3.2f, 6.0f, 1.3f, 0.35f)));
+  plan.groups = {levels, more};
+  addHint(game, plan, "Win a level to open the next one. Hold Esc (Back) for the main menu");
   addMenuObject<levelselectmanager>(game, "LevelSelectManager");
-  addMusic(game);
-  addLoadingPlane(game);
+  addSceneEnd(game, plan);
 }
 
 void buildMoreMapsScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "More maps", "Endless waves, the skirmishes of campaign two and your own maps");
+  addBackground(game, plan);
+  addTitle(game, plan, "More maps", "Endless waves, the skirmishes of campaign two and your own maps");
+  plan.contentTop = kMapTop + 0.5f * kMapHeight;
   const std::filesystem::path& own = game.shared<MapShelf>().playerMaps;
-  if (!own.empty())
-    addText(game, "PlayersFolder", "Your own maps go in " + own.string(), {0.0f, kTextHeight, 2.95f}, 0.22f);
+  if (!own.empty()) {
+    const std::string where = "Your own maps go in " + own.string();
+    plan.notes.push_back({&addText(game, "PlayersFolder", where, {0.0f, kTextHeight, 2.95f}, 0.22f), where, 0.22f, 2.95f});
+  }
   const std::vector<MapChoice> choices = moreMapsChoices(game);
+  if (choices.empty()) {
+    const std::string none = "No extra maps are installed";
+    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f, 0.5f});
+  }
   auto& menu = addMenuObject<sceneSelection>(game, "MoreMapsMenu");
-  if (choices.empty()) addText(game, "Empty", "No extra maps are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
-  addMapPages(game, menu, choices);
-  addBackButton(game, scene::kLevelSelect, "Back\nlevel selection");
-  addHint(game, "Esc (Back) returns to the level selection");
-  addMusic(game);
-  addLoadingPlane(game);
+  addMapPages(game, plan, menu, choices);
+  addBackButton(game, plan, scene::kLevelSelect, "Back\nlevel selection");
+  addHint(game, plan, "Esc (Back) returns to the level selection");
+  addSceneEnd(game, plan);
 }
 
 void buildConquestMenuScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "Conquest");
+  addBackground(game, plan);
+  addTitle(game, plan, "Conquest");
+  plan.contentTop = 2.35f;
+  ScrollRows& rows = addScrollList(game, plan, "ConquestList", "more");
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestMenu");
-  addChoices(game, menu,
-             {{"ConquestButton_Levels", "Campaign\nthe conquest levels", scene::kConquestLevels, false},
-              {"ConquestButton_Extra", "More maps\nendless, skirmishes and your own", scene::kLevelSelect2, false},
-              {"ConquestButton_Demo", "Demo battle\nwatch the computer play", scene::kMultiplayerDemo, true},
-              {"ConquestButton_Menu", "Main menu", scene::kMenu, false}},
-             2, 1.6f, 6.0f, 1.5f, 0.4f);
+  const ShelfEntry* demo = game.shared<MapShelf>().find(scene::kMultiplayerDemo);
+  const std::string demoLabel = "Demo battle" + (demo ? ": " + demo->shownTitle() : std::string()) + "\nwatch the computer play";
+  MenuGroup group = addChoices(
+      game, menu,
+      {{"ConquestButton_Levels", "Campaign\nthe conquest levels", scene::kConquestLevels, false},
+       {"ConquestButton_Extra", "More maps\nendless, skirmishes and your own", scene::kLevelSelect2, false},
+       {"ConquestButton_Demo", demoLabel, scene::kMultiplayerDemo, true},
+       {"ConquestButton_Menu", "Main menu", scene::kMenu, false}},
+      2, 2.35f, 6.0f, 1.5f, 0.4f);
+  group.scroll = &rows;
+  plan.groups = {group};
   menu.object().add<BACKTOMENU>();
-  addHint(game, "Hold Esc (Back) for the main menu");
-  addMusic(game);
-  addLoadingPlane(game);
+  addHint(game, plan, "Hold Esc (Back) for the main menu");
+  addSceneEnd(game, plan);
 }
 
 void buildConquestLevelsScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "Conquest levels", "Capture every base to win");
+  addBackground(game, plan);
+  addTitle(game, plan, "Conquest levels", "Capture every base to win");
+  plan.contentTop = 2.3f;
   constexpr float w = 3.6f, h = 1.4f;
   std::vector<Choice> choices;
   std::vector<int> levels;
+  const MapShelf& shelf = game.shared<MapShelf>();
   for (int level = 11; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);
     if (!game.scenes().find(name)) continue;
     std::string label = "Level " + std::to_string(level);
+    if (const ShelfEntry* entry = shelf.find(name)) label += "\n" + entry->shownTitle();
     const float best = game.prefs().getFloat("userRecord_Level_" + std::to_string(level) + "_Campaign_1");
     label += best > 0.0f ? "\nbest " + clockText(best) : "\nnot won yet";
     choices.push_back({"LevelButton_" + std::to_string(level), label, name, true});
     levels.push_back(level);
   }
-  if (choices.empty()) addText(game, "Empty", "No conquest levels are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
+  if (choices.empty()) {
+    const std::string none = "No conquest levels are installed";
+    plan.notes.push_back({&addText(game, "Empty", none, {0.0f, kTextHeight, 0.5f}, 0.4f), none, 0.4f, 0.5f});
+  }
+  ScrollRows& rows = addScrollList(game, plan, "ConquestLevelList", "more levels");
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestLevels");
-  addChoices(game, menu, choices, 4, 1.6f, w, h, 0.32f);
+  MenuGroup group = addChoices(game, menu, choices, 4, 2.3f, w, h, 0.32f);
+  group.scroll = &rows;
+  plan.groups = {group};
   std::vector<std::pair<int, Object*>> levelButtons;
   for (size_t i = 0; i < levels.size(); ++i) levelButtons.emplace_back(levels[i], game.find(choices[i].button));
   addLevelLocks(game, levelButtons, w, h);
-  addBackButton(game, scene::kConquestMenu, "Back\nconquest menu");
-  addHint(game, "Esc (Back) returns to the conquest menu");
-  addMusic(game);
-  addLoadingPlane(game);
+  addBackButton(game, plan, scene::kConquestMenu, "Back\nconquest menu");
+  addHint(game, plan, "Esc (Back) returns to the conquest menu");
+  addSceneEnd(game, plan);
 }
 
 namespace {
@@ -451,30 +588,48 @@ std::vector<std::string> friendsMaps(Game& game) {
 }  // namespace
 
 void buildPlayWithFriendsScene(Game& game) {
+  MenuPlan plan;
   addCamera(game);
-  addBackground(game);
-  addTitle(game, "Play with friends", "Up to three people, one on each side; a side nobody takes is the computer's");
+  addBackground(game, plan);
+  addTitle(game, plan, "Play with friends", "Up to three people, one on each side; a side nobody takes is the computer's");
+  ScrollRows& scroll = addScrollList(game, plan, "FriendsList", "more");
   auto& menu = addMenuObject<PlayWithFriends>(game, "FriendsMenu");
   menu.maps = friendsMaps(game);
-  // Two columns that fit a 4:3 screen as well as a wide one.
-  constexpr float left = -3.5f, right = 3.5f, wide = 5.2f;
-  addText(game, "HostHeading", "Host a match", {left, kTextHeight, 2.4f}, 0.45f);
-  addButton(game, "FriendsMap", "", left, 1.3f, wide, 1.1f, 0.3f);
+  // Two columns, hosting and joining, each moved and scaled as one: side by side on a wide
+  // screen, one over the other on an upright one.
+  constexpr float wide = 5.2f;
+  Object& host = game.createObject("FriendsHostColumn");
+  addText(game, "HostHeading", "Host a match", {0.0f, kTextHeight, 2.7f}, 0.45f, &host);
+  addButton(game, "FriendsMap", "", 0.0f, 1.6f, wide, 1.1f, 0.3f, &host);
   menu.mapLabel = game.find("FriendsMap label");
-  addButton(game, "FriendsHost", "Host\nothers join you", left, -0.1f, wide, 1.2f, 0.35f);
-  menu.hostInfo = &addText(game, "FriendsHostInfo", "", {left, kTextHeight, -1.55f}, 0.3f);
-  menu.startButton = &addButton(game, "FriendsStart", "Start\nthe match", left, -3.0f, 4.0f, 1.0f, 0.35f);
+  addButton(game, "FriendsHost", "Host\nothers join you", 0.0f, 0.2f, wide, 1.2f, 0.35f, &host);
+  menu.hostInfo = &addText(game, "FriendsHostInfo", "", {0.0f, kTextHeight, -1.25f}, 0.3f, &host);
+  menu.startButton = &addButton(game, "FriendsStart", "Start\nthe match", 0.0f, -2.7f, 4.0f, 1.0f, 0.35f, &host);
   menu.startLabel = game.find("FriendsStart label");
-  addText(game, "JoinHeading", "Join a match", {right, kTextHeight, 2.4f}, 0.45f);
-  addButton(game, "FriendsAddress", "", right, 1.3f, wide, 1.0f, 0.32f);
+  Object& join = game.createObject("FriendsJoinColumn");
+  addText(game, "JoinHeading", "Join a match", {0.0f, kTextHeight, 2.7f}, 0.45f, &join);
+  addButton(game, "FriendsAddress", "", 0.0f, 1.6f, wide, 1.0f, 0.32f, &join);
   menu.addressLabel = game.find("FriendsAddress label");
-  addButton(game, "FriendsCode", "", right, 0.1f, wide, 1.0f, 0.32f);
+  addButton(game, "FriendsCode", "", 0.0f, 0.4f, wide, 1.0f, 0.32f, &join);
   menu.codeLabel = game.find("FriendsCode label");
-  addButton(game, "FriendsJoin", "Join", right, -1.2f, 4.0f, 1.0f, 0.4f);
-  menu.status = &addText(game, "FriendsStatus", "", {0.0f, kTextHeight, -3.9f}, 0.3f);
-  addHint(game, "Tap a field and type; Tab for the other, Return joins. Hold Esc (Back) for the main menu");
-  addMusic(game);
-  addLoadingPlane(game);
+  addButton(game, "FriendsJoin", "Join", 0.0f, -0.9f, 4.0f, 1.0f, 0.4f, &join);
+  MenuGroup columns;
+  columns.grid.cell = {wide + 0.6f, 6.2f};
+  columns.grid.gap = {1.2f, 0.4f};
+  columns.grid.maxColumns = 2;
+  columns.grid.goodHeight = 6.2f;  // one over the other rather than both shrunk
+  columns.slots = {&host, &join};
+  columns.scroll = &scroll;  // an upright phone scrolls from one to the other
+  // What happens now, on a line of its own under both columns.
+  Object& statusRow = game.createObject("FriendsStatusRow");
+  menu.status = &addText(game, "FriendsStatus", "", {0.0f, kTextHeight, 0.0f}, 0.3f, &statusRow);
+  MenuGroup status;
+  status.grid.cell = {12.0f, 0.6f};
+  status.slots = {&statusRow};
+  plan.contentTop = 2.9f;
+  plan.groups = {columns, status};
+  addHint(game, plan, "Tap a field and type; Tab for the other, Return joins. Hold Esc (Back) for the main menu");
+  addSceneEnd(game, plan);
 }
 
 }  // namespace outposts

@@ -19,7 +19,9 @@ GameConfig withMatches(MatchService* matches) {
 
 }  // namespace
 
-Harness::Harness(const DataFolder& data, MatchService* matches) : game(withMatches(matches)) {
+Harness::Harness(const DataFolder& data, MatchService* matches) : Harness(withMatches(matches), data) {}
+
+Harness::Harness(GameConfig config, const DataFolder& data) : game(std::move(config)) {
   registerScenes(game, data);
   for (int level = 1; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);

@@ -24,6 +24,9 @@ class Harness {
   // The game's scenes from `data`: the shipped ones of the source tree by default; network
   // play through `matches` (not owned) when given.
   explicit Harness(const DataFolder& data = shippedData(), MatchService* matches = nullptr);
+  // With the services of `config` (an address opener that fails, say) in place of the
+  // recording ones.
+  explicit Harness(GameConfig config, const DataFolder& data = shippedData());
 
   Game game;
   std::vector<std::string> visited;  // every scene change, in order

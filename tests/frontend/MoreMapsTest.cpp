@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "FrontEndHarness.h"
+#include "frontend/ScrollRows.h"
 #include "platform/Render.h"
 
 namespace outposts::frontend_test {
@@ -117,6 +118,24 @@ TEST_F(MoreMaps, ManyMapsAreLaidOutOnPagesThatTurn) {
 
   ASSERT_EQ(h.play("tap MapButton_mine10\nwait 0.6\n"), "");
   EXPECT_EQ(h.game.activeSceneName(), "mine10");
+}
+
+TEST_F(MoreMaps, OnAPhoneHeldUprightThePageScrollsByTheWheelAndItsButtonsTurnIt) {
+  for (int n = 1; n <= 30; ++n) addMap("mine" + std::to_string(n), "Map " + std::to_string(n));
+  Harness h(data_);
+  h.game.screen().width = 720;
+  h.game.screen().height = 1280;
+  h.start("levelselect2");
+  ScrollRows& rows = *h.game.find("MapList")->get<ScrollRows>();
+  ASSERT_TRUE(rows.flow.scrolls()) << "twelve maps do not fit one upright screen";
+  EXPECT_FALSE(shows(h, "MapButton_mine7")) << "the last of page 1 waits below";
+  for (int turn = 0; turn < 12 && !shows(h, "MapButton_mine7"); ++turn) ASSERT_EQ(h.play("scroll -1\n"), "");
+  EXPECT_TRUE(shows(h, "MapButton_mine7")) << "the wheel brings it";
+  EXPECT_EQ(textOf(h, "PageLabel"), "Page 1 of 3") << "and turns no page";
+  ASSERT_EQ(h.play("tap PageNext\n"), "");
+  EXPECT_EQ(textOf(h, "PageLabel"), "Page 2 of 3");
+  EXPECT_EQ(rows.firstRow, 0) << "a new page shows from its top";
+  EXPECT_TRUE(shows(h, "MapButton_mine8"));
 }
 
 }  // namespace

@@ -204,8 +204,9 @@ TEST(FrontEndScenes, EveryButtonSaysWhatItDoesInFlatText) {
     h.start(scene);
     int buttons = 0;
     for (const auto& object : h.game.objects()) {
-      if (object->isRemoved() || !object->get<BoxCollider>() || object->name().rfind("LockCover_", 0) == 0)
-        continue;
+      if (object->isRemoved() || !object->activeInHierarchy() || !object->get<BoxCollider>() ||
+          object->name().rfind("LockCover_", 0) == 0)
+        continue;  // a hidden button (a scroll arrow with nothing past it) is not on the screen
       ++buttons;
       Object* label = h.game.find(object->name() + " label");
       ASSERT_NE(label, nullptr) << object->name();

@@ -41,10 +41,7 @@ struct LayoutRow {
 
 // The scenes and the screens each is laid out for today. A scene joins a screen here when
 // its area is laid out for it. Not yet, by area (what the check finds there):
-//   front end: "menu" and "menu-c#" upright (their buttons are wider than the view);
-//     "quit", "levelselect", "levelselect2" and "levelSelection-c#" at 800x600, 1024x768
-//     and upright (the outer columns of buttons leave the view); "Unit viewer" upright
-//     (its buttons are smaller than a fingertip).
+//   front end: "Unit viewer" upright (its buttons are smaller than a fingertip).
 //   conquest battle: every battle at 800x600, 1024x768 and upright (bases at the left and
 //     right edges and the HUD's pause button leave the view); "scene15" and "scene18" on
 //     every screen (a base lies under the HUD's sound and pause buttons, and in "scene18"
@@ -56,9 +53,9 @@ struct LayoutRow {
 const std::vector<LayoutRow>& rows() {
   static const std::vector<LayoutRow> table = {
       {"splash", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"menu", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"quit", {"1280x720", "1920x1080", "2560x1080"}},
-      {"levelselect", {"1280x720", "1920x1080", "2560x1080"}},
+      {"menu", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"quit", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"levelselect", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
       {"scene2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
       {"scene3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
@@ -75,14 +72,14 @@ const std::vector<LayoutRow>& rows() {
       {"scene14", {"1280x720", "1920x1080", "2560x1080"}},
       {"scene16", {"1280x720", "1920x1080", "2560x1080"}},
       {"scene17", {"2560x1080"}},
-      {"levelselect2", {"1280x720", "1920x1080", "2560x1080"}},
+      {"levelselect2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"endless-01", {"1280x720", "1920x1080", "2560x1080"}},
       {"sceneTwo1", {"1280x720", "1920x1080", "2560x1080"}},
       {"sceneTwo2", {"1280x720", "1920x1080", "2560x1080"}},
       {"sceneTwo3", {"1280x720", "1920x1080", "2560x1080"}},
       {"sceneTwo4", {"1280x720", "1920x1080", "2560x1080"}},
-      {"menu-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"levelSelection-c#", {"1280x720", "1920x1080", "2560x1080"}},
+      {"menu-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"levelSelection-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"Multiplayer demo", {"1280x720", "1920x1080", "2560x1080"}},
       {"Unit viewer", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
   };
