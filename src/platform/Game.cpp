@@ -29,6 +29,17 @@ class Game::OrderedIndex {
     if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) map_.erase(it);
   }
+  // Takes every object that `gone` holds out of the list of `key` in one pass: the lists
+  // of names that many objects share (the children of every column) are long, and erasing
+  // their removed objects one by one moves the rest of the list each time.
+  template <class Gone>
+  void eraseAll(const std::string& key, Gone gone) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+    if (list.empty()) map_.erase(it);
+  }
   const std::vector<Object*>* find(std::string_view key) const {
     auto it = map_.find(key);
     return it == map_.end() ? nullptr : &it->second;
@@ -307,15 +318,17 @@ void Game::runRemovals() {
 
   steps_.endStepsOfRemoved();
   compactLists();
+  removedNames_.clear();
+  removedTags_.clear();
   for (auto& o : objects_) {
     if (!o->removed_) continue;
     if (o->parent_ && !o->parent_->removed_) {
       auto& siblings = o->parent_->children_;
       siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
     }
-    names_->erase(o->name_, o.get());
+    removedNames_.push_back(&o->name_);
     if (!o->tag_.empty()) {
-      tags_->erase(o->tag_, o.get());
+      removedTags_.push_back(&o->tag_);
       ++tagVersion_;
     }
     Slot& slot = slots_[o->id_.index];
@@ -323,6 +336,8 @@ void Game::runRemovals() {
     ++slot.generation;
     freeSlots_.push_back(o->id_.index);
   }
+  eraseRemoved(*names_, removedNames_);
+  eraseRemoved(*tags_, removedTags_);
   // Components go with their objects; their destructors may still call into physics and
   // audio, which outlive this.
   auto first = std::stable_partition(objects_.begin(), objects_.end(),
@@ -332,6 +347,15 @@ void Game::runRemovals() {
   std::move(first, objects_.end(), std::back_inserter(gone));
   objects_.erase(first, objects_.end());
   gone.clear();
+}
+
+// Each key once: the names of the removed objects (their strings live until the objects go).
+void Game::eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys) {
+  auto byText = [](const std::string* a, const std::string* b) { return *a < *b; };
+  auto sameText = [](const std::string* a, const std::string* b) { return *a == *b; };
+  std::sort(keys.begin(), keys.end(), byText);
+  keys.erase(std::unique(keys.begin(), keys.end(), sameText), keys.end());
+  for (const std::string* key : keys) index.eraseAll(*key, [](const Object* o) { return o->removed_; });
 }
 
 void Game::compactLists() {
