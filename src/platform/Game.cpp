@@ -29,16 +29,23 @@ class Game::OrderedIndex {
     if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) map_.erase(it);
   }
-  // Takes every object that `gone` holds out of the list of `key` in one pass: the lists
-  // of names that many objects share (the children of every column) are long, and erasing
-  // their removed objects one by one moves the rest of the list each time.
+  // Takes every object that `gone` holds out of the lists of `keys`, each list in one pass:
+  // the lists of names that many objects share (the children of every column) are long, and
+  // erasing their removed objects one by one moves the rest of the list each time.
   template <class Gone>
-  void eraseAll(const std::string& key, Gone gone) {
-    auto it = map_.find(key);
-    if (it == map_.end()) return;
-    auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
-    if (list.empty()) map_.erase(it);
+  void eraseAll(const std::vector<const std::string*>& keys, Gone gone) {
+    lists_.clear();
+    for (const std::string* key : keys)
+      if (auto it = map_.find(*key); it != map_.end()) lists_.push_back(it);
+    auto byList = [](Map::iterator a, Map::iterator b) { return &a->second < &b->second; };
+    auto sameList = [](Map::iterator a, Map::iterator b) { return &a->second == &b->second; };
+    std::sort(lists_.begin(), lists_.end(), byList);
+    lists_.erase(std::unique(lists_.begin(), lists_.end(), sameList), lists_.end());
+    for (Map::iterator it : lists_) {
+      auto& list = it->second;
+      list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+      if (list.empty()) map_.erase(it);
+    }
   }
   const std::vector<Object*>* find(std::string_view key) const {
     auto it = map_.find(key);
@@ -47,7 +54,9 @@ class Game::OrderedIndex {
 
  private:
   static bool bySerial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
-  std::map<std::string, std::vector<Object*>, std::less<>> map_;
+  using Map = std::map<std::string, std::vector<Object*>, std::less<>>;
+  Map map_;
+  std::vector<Map::iterator> lists_;  // eraseAll's lists, refilled
 };
 
 Game::Game(GameConfig config)
@@ -349,13 +358,10 @@ void Game::runRemovals() {
   gone.clear();
 }
 
-// Each key once: the names of the removed objects (their strings live until the objects go).
+// The keys are the names or tags of the removed objects (their strings live until the
+// objects go).
 void Game::eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys) {
-  auto byText = [](const std::string* a, const std::string* b) { return *a < *b; };
-  auto sameText = [](const std::string* a, const std::string* b) { return *a == *b; };
-  std::sort(keys.begin(), keys.end(), byText);
-  keys.erase(std::unique(keys.begin(), keys.end(), sameText), keys.end());
-  for (const std::string* key : keys) index.eraseAll(*key, [](const Object* o) { return o->removed_; });
+  index.eraseAll(keys, [](const Object* o) { return o->removed_; });
 }
 
 void Game::compactLists() {
