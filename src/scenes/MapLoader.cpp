@@ -33,6 +33,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
+#include "platform/TapTarget.h"
 #include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
 
@@ -100,6 +101,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
 
   BoxCollider& collider = base.add<BoxCollider>();
   collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
+  base.add<TapTarget>();
 
   BaseLooks looks = looksFor(data.side);
   Renderer& renderer = base.add<Renderer>();
