@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "battle/ConquestStory.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -28,6 +29,7 @@
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
 #include "game/MatchSeats.h"
+#include "game/GameSpeed.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -392,6 +394,9 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
+  // Beside the referee: the battle's story, sampled after its status check, and its speed keys.
+  referee.object().add<ConquestStory>();
+  referee.object().add<GameSpeedKeys>();
 
   buildCommanders(game, map, columns);
 
