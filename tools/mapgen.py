@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lays out the conquest maps of assets/maps/ from the short descriptions below.
 
-    tools/mapgen.py            # rewrites every map described here
-    tools/mapgen.py scene14    # only the named ones
-    tools/mapgen.py --check    # says which files differ from what would be written
+    tools/mapgen.py                        # rewrites every map described here
+    tools/mapgen.py scene14                # only the named ones
+    tools/mapgen.py --check                # says which files differ from what would be written
+    tools/mapgen.py --grid 500 --out FILE  # a grid of 500 bases for measuring (see GRIDS)
 
 A map is a title (what the menus call it), a list of bases and a list of links. A link "a-b" gives a route both ways,
 "a>b" one way only; a link to an aerial base gives only the ground base's route to it
@@ -14,7 +15,9 @@ are what the game reads; this script is only an authoring aid (python3, standard
 
 It also writes the benchmark's battle, bench/maps/grid-200.json: a grid of bases far denser
 than a map for playing (see GRIDS below), named like the maps: tools/mapgen.py bench-grid-200.
+A grid of any other size is written with --grid N (its scene is "bench-grid-N").
 """
+import argparse
 import json
 import math
 import os
@@ -388,26 +391,45 @@ def build(name, layout):
 # side holds bases all over the map and meets the others everywhere. The bases are shrunk
 # (scaleCorrection) to keep their discs apart; they are closer than check_layout allows a
 # map for playing, which is why the grid skips it.
-GRIDS = {
-    "bench-grid-200": dict(file="grid-200.json", columns=20, rows=10, x=8.0, z=4.2,
-                           capacity=40, population=20, prod=0.5, scale=0.35),
-}
+GRID_200 = dict(columns=20, rows=10, x=8.0, z=4.2, capacity=40, population=20, prod=0.5, scale=0.35)
+
+
+def grid_of(count):
+    """The layout of a grid of `count` bases: about twice as many columns as rows, as the
+    screen is wide, the last row filled from the left; the discs shrink as the grid grows
+    denser, 200 bases giving the benchmark's own grid."""
+    rows = max(1, round(math.sqrt(count / 2)))
+    columns = max(2, math.ceil(count / rows))
+    rows = math.ceil(count / columns)
+    scale = min(1.0, round(GRID_200["scale"] * math.sqrt(200 / count), 2))
+    return dict(GRID_200, columns=columns, rows=rows, count=count, scale=scale,
+                title=f"Grid of {count} bases")
+
+
+GRIDS = {"bench-grid-200": dict(grid_of(200), file="grid-200.json")}
+MIN_GRID, MAX_GRID = 2, 10000
 GRID_SIDES = ["player", "player", "enemy", "enemy", "outlander", "neutral", "neutral"]
 
 
 def build_grid(name, g):
-    cols, rows = g["columns"], g["rows"]
+    cols, rows, count = g["columns"], g["rows"], g["count"]
 
     def node(c, r):
         return r * cols + c + 1
 
     def point(c, r):
-        return [round(-g["x"] + 2 * g["x"] * c / (cols - 1), 2), round(-g["z"] + 2 * g["z"] * r / (rows - 1), 2)]
+        z = -g["z"] + 2 * g["z"] * r / (rows - 1) if rows > 1 else 0.0
+        return [round(-g["x"] + 2 * g["x"] * c / (cols - 1), 2), round(z, 2)]
+
+    def exists(c, r):
+        return 0 <= c < cols and 0 <= r < rows and r * cols + c < count
 
     bases, paths = [], []
     for r in range(rows):
         for c in range(cols):
             index = r * cols + c
+            if index >= count:
+                break
             kind = "aerial" if index % 11 == 0 else "ground"
             base = B(node(c, r), GRID_SIDES[index % 7], point(c, r), g["capacity"], g["population"], kind=kind,
                      prod=g["prod"])
@@ -416,7 +438,7 @@ def build_grid(name, g):
                 reach = []
                 for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                     c2, r2 = c + dc, r + dr
-                    if not (0 <= c2 < cols and 0 <= r2 < rows):
+                    if not exists(c2, r2):
                         continue
                     reach.append(node(c2, r2))
                     (ax, az), (bx, bz) = point(c, r), point(c2, r2)
@@ -424,7 +446,7 @@ def build_grid(name, g):
                     paths.append({"from": node(c, r), "to": node(c2, r2), "waypoints": inner + [[bx, bz]]})
                 base["reach"] = sorted(reach)
             bases.append(base)
-    return {"scene": name, "checkPeriod": 1, "bases": bases, "paths": paths, "commanders": {}}
+    return {"scene": name, "title": g["title"], "checkPeriod": 1, "bases": bases, "paths": paths, "commanders": {}}
 
 
 def check_layout(name, base_list):
@@ -449,19 +471,53 @@ def dump(m):
     return "\n".join(lines) + "\n"
 
 
-def main(argv):
-    check = "--check" in argv
-    names = [a for a in argv if not a.startswith("--")] or list(MAPS) + list(GRIDS)
-    differ = 0
-    for name in names:
+def parse_args(argv):
+    parser = argparse.ArgumentParser(
+        description="Writes the conquest maps of assets/maps/ and the benchmark's grids of bases.",
+        epilog="Without NAME or --grid, every map described in this script is written.")
+    parser.add_argument("names", nargs="*", metavar="NAME",
+                        help="a map to write: " + ", ".join(list(MAPS) + list(GRIDS)))
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; list the files that differ from what would be written (status 1)")
+    parser.add_argument("--grid", type=int, metavar="N",
+                        help=f"a grid of N bases for measuring ({MIN_GRID} to {MAX_GRID}), scene \"bench-grid-N\"")
+    parser.add_argument("--out", metavar="FILE",
+                        help="the file of --grid (default bench/maps/grid-N.json)")
+    args = parser.parse_args(argv)
+    for name in args.names:
+        if name not in MAPS and name not in GRIDS:
+            parser.error(f"there is no map named {name!r}")
+    if args.grid is not None:
+        if args.names:
+            parser.error("--grid writes one grid: name no maps with it")
+        if not MIN_GRID <= args.grid <= MAX_GRID:
+            parser.error(f"--grid must be from {MIN_GRID} to {MAX_GRID}, not {args.grid}")
+    elif args.out is not None:
+        parser.error("--out is the file of --grid")
+    return args
+
+
+def jobs(args):
+    """(file, text) of each map to write or check."""
+    if args.grid is not None:
+        name = f"bench-grid-{args.grid}"
+        path = args.out or os.path.join(BENCH_MAP_DIR, f"grid-{args.grid}.json")
+        return [(path, dump(build_grid(name, grid_of(args.grid))))]
+    out = []
+    for name in args.names or list(MAPS) + list(GRIDS):
         if name in GRIDS:
-            path = os.path.join(BENCH_MAP_DIR, GRIDS[name]["file"])
-            text = dump(build_grid(name, GRIDS[name]))
+            out.append((os.path.join(BENCH_MAP_DIR, GRIDS[name]["file"]), dump(build_grid(name, GRIDS[name]))))
         else:
             layout = MAPS[name]
-            path = os.path.join(MAP_DIR, layout.get("file", name + ".json"))
-            text = dump(build(name, layout))
-        if check:
+            out.append((os.path.join(MAP_DIR, layout.get("file", name + ".json")), dump(build(name, layout))))
+    return out
+
+
+def main(argv):
+    args = parse_args(argv)
+    differ = 0
+    for path, text in jobs(args):
+        if args.check:
             old = open(path).read() if os.path.exists(path) else ""
             if old != text:
                 print(f"{path} differs")

@@ -1,7 +1,9 @@
 #include "battle/baseManager.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "battle/gameManager.h"
 #include "battle/globalTouchManager.h"
@@ -16,9 +18,16 @@ void setShown(const ObjectRef& ref, bool shown) {
   if (Object* o = ref.get()) o->setActive(shown);
 }
 
+// The counters change a few times a second at most while every base writes them every
+// frame: the number is written only when it differs, and formatted without a new string.
 void setText(const ObjectRef& ref, int32_t value) {
   Object* o = ref.get();
-  if (TextMesh* text = o ? o->get<TextMesh>() : nullptr) text->text = std::to_string(value);
+  TextMesh* text = o ? o->get<TextMesh>() : nullptr;
+  if (!text) return;
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  const std::string_view number(digits, static_cast<size_t>(end - digits));
+  if (text->text != number) text->text.assign(number);
 }
 
 // The look of kind `kind` at fortification `level` in a row of six looks; null when the
@@ -124,17 +133,12 @@ void baseManager::increaseBasePopulation() {
 
 void baseManager::updatePopulation() {
   if (baseCurrentPopulation < 0) baseCurrentPopulation = 1;
-  if (showPopulationAfterAttack) {
-    setShown(populationCounter, true);
-    setText(populationCounter, baseCurrentPopulation);
-    if (showPopulationAfterAttackFlag) startStep(deactiveShowingUnitsInsideBaseAfterAttack());
-  } else {
-    setShown(populationCounter, false);
-  }
-  if (baseAlliance == baseSide::captured) {
-    setShown(populationCounter, true);
-    setText(populationCounter, baseCurrentPopulation);
-  }
+  // A player base always shows its counter, a hostile one during a glance: the counter is
+  // switched once to where it ends, not hidden and shown again every frame.
+  const bool shown = showPopulationAfterAttack || baseAlliance == baseSide::captured;
+  setShown(populationCounter, shown);
+  if (shown) setText(populationCounter, baseCurrentPopulation);
+  if (showPopulationAfterAttack && showPopulationAfterAttackFlag) startStep(deactiveShowingUnitsInsideBaseAfterAttack());
 }
 
 void baseManager::updateSelectionStatus() {

@@ -73,7 +73,8 @@ void globalTouchManager::update() {
   Game& g = game();
   if (g.shared<gameManager::Shared>().GameIsFinished) return;
   if (!isNetworked(g)) {
-    startStep(touchManager());
+    // A frame without a tap would start a step that ends at once: most frames have none.
+    if (tapPoint(g.input(), TapMoment::Press)) startStep(touchManager());
     return;
   }
   sendLocalTap();

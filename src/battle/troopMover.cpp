@@ -162,8 +162,10 @@ void troopMover::init() {
 }
 
 void troopMover::update() {
+  // The count seldom changes while the column marches: written only when it differs.
   if (Object* indicator = troopNumberIndicator.get())
-    if (TextMesh* text = indicator->get<TextMesh>()) text->text = std::to_string(troopPower);
+    if (TextMesh* text = indicator->get<TextMesh>(); text && text->text != std::to_string(troopPower))
+      text->text = std::to_string(troopPower);
   if (troopPower <= 0) game().remove(object());
 }
 

@@ -30,6 +30,24 @@ class Game::OrderedIndex {
     if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) map_.erase(it);
   }
+  // Takes every object that `gone` holds out of the lists of `keys`, each list in one pass:
+  // the lists of names that many objects share (the children of every column) are long, and
+  // erasing their removed objects one by one moves the rest of the list each time.
+  template <class Gone>
+  void eraseAll(const std::vector<const std::string*>& keys, Gone gone) {
+    lists_.clear();
+    for (const std::string* key : keys)
+      if (auto it = map_.find(*key); it != map_.end()) lists_.push_back(it);
+    auto byList = [](Map::iterator a, Map::iterator b) { return &a->second < &b->second; };
+    auto sameList = [](Map::iterator a, Map::iterator b) { return &a->second == &b->second; };
+    std::sort(lists_.begin(), lists_.end(), byList);
+    lists_.erase(std::unique(lists_.begin(), lists_.end(), sameList), lists_.end());
+    for (Map::iterator it : lists_) {
+      auto& list = it->second;
+      list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+      if (list.empty()) map_.erase(it);
+    }
+  }
   const std::vector<Object*>* find(std::string_view key) const {
     auto it = map_.find(key);
     return it == map_.end() ? nullptr : &it->second;
@@ -37,7 +55,9 @@ class Game::OrderedIndex {
 
  private:
   static bool bySerial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
-  std::map<std::string, std::vector<Object*>, std::less<>> map_;
+  using Map = std::map<std::string, std::vector<Object*>, std::less<>>;
+  Map map_;
+  std::vector<Map::iterator> lists_;  // eraseAll's lists, refilled
 };
 
 Game::Game(GameConfig config)
@@ -323,15 +343,17 @@ void Game::runRemovals() {
 
   steps_.endStepsOfRemoved();
   compactLists();
+  removedNames_.clear();
+  removedTags_.clear();
   for (auto& o : objects_) {
     if (!o->removed_) continue;
     if (o->parent_ && !o->parent_->removed_) {
       auto& siblings = o->parent_->children_;
       siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
     }
-    names_->erase(o->name_, o.get());
+    removedNames_.push_back(&o->name_);
     if (!o->tag_.empty()) {
-      tags_->erase(o->tag_, o.get());
+      removedTags_.push_back(&o->tag_);
       ++tagVersion_;
     }
     Slot& slot = slots_[o->id_.index];
@@ -339,6 +361,8 @@ void Game::runRemovals() {
     ++slot.generation;
     freeSlots_.push_back(o->id_.index);
   }
+  eraseRemoved(*names_, removedNames_);
+  eraseRemoved(*tags_, removedTags_);
   // Components go with their objects; their destructors may still call into physics and
   // audio, which outlive this.
   auto first = std::stable_partition(objects_.begin(), objects_.end(),
@@ -348,6 +372,12 @@ void Game::runRemovals() {
   std::move(first, objects_.end(), std::back_inserter(gone));
   objects_.erase(first, objects_.end());
   gone.clear();
+}
+
+// The keys are the names or tags of the removed objects (their strings live until the
+// objects go).
+void Game::eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys) {
+  index.eraseAll(keys, [](const Object* o) { return o->removed_; });
 }
 
 void Game::compactLists() {

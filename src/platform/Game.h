@@ -228,6 +228,7 @@ class Game {
   void indexName(Object& object, const std::string& oldName);
   void indexTag(Object& object, const std::string& oldTag);
   void compactLists();
+  void eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys);
 
   SceneCatalogue catalogue_;
   std::string activeScene_;
@@ -272,6 +273,8 @@ class Game {
   uint64_t nextSerial_ = 0;
   std::unique_ptr<OrderedIndex> names_;
   std::unique_ptr<OrderedIndex> tags_;
+  std::vector<const std::string*> removedNames_;  // a removal's keys, refilled (no allocation per frame)
+  std::vector<const std::string*> removedTags_;
   uint64_t tagVersion_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.

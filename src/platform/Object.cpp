@@ -124,8 +124,13 @@ Object* Object::findChild(std::string_view path) const {
 }
 
 glm::mat4 Object::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  // translate · rotate · scale, written out: the rotation's columns scaled, the position
+  // as the last column (the products of the three matrices come to the same numbers).
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 

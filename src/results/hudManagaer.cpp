@@ -65,7 +65,8 @@ void hudManagaer::placeByScreenShape() {
 void hudManagaer::update() {
   Game& g = game();
   mainMenu();
-  startStep(touchManager());
+  // A frame without a tap would start a step that ends at once: most frames have none.
+  if (tapPoint(g.input(), TapMoment::Release)) startStep(touchManager());
   if (Object* button = soundButton.get()) {
     if (auto* look = button->get<Renderer>())
       look->material.mainTexture = soundEnable() ? soundBtnTextures[0] : soundBtnTextures[1];

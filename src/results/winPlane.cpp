@@ -115,7 +115,8 @@ void winPlane::update() {
   Game& g = game();
   const bool slideIn = g.shared<gameManager::ResultsFlag>().isActiveToSlideIn;
   if (slideIn && slideFlag) startStep(animateWinPlane(saveFlag));
-  if (!loadTapFlag) startStep(tapManager());
+  // A frame without a tap would start a step that ends at once: most frames have none.
+  if (!loadTapFlag && tapPoint(g.input(), TapMoment::Release)) startStep(tapManager());
   if (g.shared<gameManager::ResultsFlag>().isActiveToSlideIn) moveScanLine();
   if (g.input().keyPressed(Key::W) && g.shared<DeveloperOptions>().enabled)
     startStep(animateWinPlane(savesResults));

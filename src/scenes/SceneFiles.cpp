@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 #include "platform/SceneCatalogue.h"
 #include "scenes/JsonFaults.h"
@@ -11,16 +12,28 @@ namespace outposts {
 
 namespace {
 
-// The first fault of the file, or "" when it has none and names `scene`.
+// FNV-1a over the bytes of a text, never 0 (0 stands for "not checked"): a file whose bytes
+// are those already found good needs no second check.
+uint64_t digestOf(std::string_view text) {
+  uint64_t h = 1469598103934665603ull;
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h ? h : 1;
+}
+
+// The first fault of the file, or "" when it has none and names `scene`. `known` is the
+// digest of the last text of the file found good; a good check sets it.
 std::string checkFile(const SceneFileFormat& format, const std::string& path, const std::string& shown,
-                      const std::string& scene) {
+                      const std::string& scene, uint64_t& known) {
   TextFileRead read = jsonfaults::readText(path);
   if (!read.text) return shown + ": file: " + read.fault;
+  const uint64_t digest = digestOf(*read.text);
+  if (digest == known) return "";
   std::vector<std::string> faults = format.faultsOf(*read.text, shown);
   if (!faults.empty()) return faults.front();
   const std::string named = jsonfaults::headOfText(*read.text).scene;
   if (named != scene)
     return shown + ": " + format.what + ": now names scene \"" + named + "\", not \"" + scene + "\"";
+  known = digest;
   return "";
 }
 
@@ -43,7 +56,10 @@ SceneFileEntry readSceneFile(const std::string& path, const std::string& shown, 
   file.title = std::move(head.title);
   if (check == FileCheck::WhenLoaded && !file.scene.empty()) return file;
   std::vector<std::string> faults = format.faultsOf(*read.text, file.shown);
-  if (!faults.empty()) file.fault = faults.front();
+  if (!faults.empty())
+    file.fault = faults.front();
+  else if (!file.scene.empty())
+    file.checkedDigest = digestOf(*read.text);
   return file;
 }
 
@@ -71,8 +87,9 @@ void addSceneFile(SceneCatalogue& catalogue, const SceneFileEntry& file, const S
   }
   catalogue.add(
       file.scene, [format, path = file.path, shown = file.shown](Game& game) { format.build(game, path, shown); },
-      [format, path = file.path, shown = file.shown, scene = file.scene](Game&) {
-        return checkFile(format, path, shown, scene);
+      [format, path = file.path, shown = file.shown, scene = file.scene,
+       known = std::make_shared<uint64_t>(file.checkedDigest)](Game&) {
+        return checkFile(format, path, shown, scene, *known);
       });
 }
 

@@ -9,12 +9,15 @@
 // (the game's own data, at every start-up): only each file's head is read — its scene and
 // title — and the whole file is checked when its scene is asked for; a file whose head
 // names no scene is checked at once. Either way a file is added with a check that reads it
-// again before its scene loads, so that a file edited while the game runs is caught too. Of two of the game's files that name one scene, the first in file
+// again before its scene loads, so that a file edited while the game runs is caught too; a
+// text already found good (kept as a digest of its bytes) is not checked again, so a file is
+// read whole once on the way to its battle, not at every check. Of two of the game's files that name one scene, the first in file
 // order counts; the player's files are read the same way, and the scene list decides what a
 // taken name makes of them (SceneList.h). Each file read is kept as an entry with its title,
 // for the menus that list maps by title (MapShelf.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,7 @@ struct SceneFileEntry {
   std::string path;
   std::string shown;  // its name at the start of its fault lines
   std::string fault;  // its first fault; "" for a good file, or one not yet checked
+  uint64_t checkedDigest = 0;  // the digest of the text found good when read; 0 when not checked
   // The name it is refused under: its scene, or its file name without ".json".
   std::string refusedName() const;
 };

@@ -41,6 +41,39 @@ TEST(TagIndex, KeepsCreationOrderThroughRetaggingAndRemoval) {
   EXPECT_EQ(game.findWithTag("Nothing"), nullptr);
 }
 
+// Many trees whose children share names, some removed in one frame (as columns arrive):
+// every name and tag keeps exactly its living objects, in creation order.
+TEST(Removal, OfManyTreesInOneFrameKeepsTheFindsOfTheRest) {
+  Game game;
+  std::vector<Object*> roots;
+  for (int i = 0; i < 6; ++i) {
+    Object& root = game.createObject("column" + std::to_string(i));
+    root.setTag("Troop");
+    game.createObject("body", &root).setTag("Body");
+    game.createObject("smoke", &root);
+    roots.push_back(&root);
+  }
+  for (int i : {0, 2, 3, 5}) game.remove(*roots[static_cast<size_t>(i)]);
+  game.find("column2")->setName("renamed");  // a rename before the removal runs
+  game.tick(kFrame);
+  EXPECT_EQ(namesOf(game.findAllWithTag("Troop")), (std::vector<std::string>{"column1", "column4"}));
+  ASSERT_EQ(game.findAllWithTag("Body").size(), 2u);
+  EXPECT_EQ(game.findAllWithTag("Body")[0]->parent()->name(), "column1");
+  EXPECT_EQ(game.findAllWithTag("Body")[1]->parent()->name(), "column4");
+  EXPECT_EQ(game.find("smoke")->parent()->name(), "column1");
+  EXPECT_EQ(game.find("renamed"), nullptr);
+  EXPECT_EQ(game.find("column0"), nullptr);
+  EXPECT_EQ(game.objectCount(), 6u);
+  game.remove(*roots[1]);
+  game.tick(kFrame);
+  EXPECT_EQ(game.find("smoke")->parent()->name(), "column4");
+  Object& late = game.createObject("smoke");  // a name whose list emptied and refilled
+  game.remove(*roots[4]);
+  game.tick(kFrame);
+  EXPECT_EQ(game.find("smoke"), &late);
+  EXPECT_EQ(game.findWithTag("Troop"), nullptr);
+}
+
 TEST(Find, ByNameSeesOnlyActiveObjectsInCreationOrder) {
   Game game;
   Object& first = game.createObject("twin");

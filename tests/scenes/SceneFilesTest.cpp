@@ -165,6 +165,29 @@ TEST_F(FaultySceneFiles, OfTheGamesOwnFolderAreCheckedWhenLoaded) {
   EXPECT_EQ(out.str(), "");
 }
 
+// A text found good is not checked again, but the file is read at every check: one edited
+// after its check, whether it was checked at start-up or at its first load, is caught at
+// the next, and mended it is good again.
+TEST_F(FaultySceneFiles, EditedAfterTheirCheckAreCaughtAtTheNext) {
+  const std::string good = changed("maps/scene11.json", "edited-battle", "", "");
+  const std::string bad = changed("maps/scene11.json", "edited-battle", "\"capacity\": 30", "\"capacity\": 0");
+  const std::string badFault = parseMap(bad, "edited.json").faults.front();
+  for (const FileCheck check : {FileCheck::Now, FileCheck::WhenLoaded}) {
+    write("edited.json", good);
+    Game game;
+    registerMapScenes(game.scenes(), dir_.string(), check);
+    EXPECT_EQ(game.scenes().checkScene(game, "edited-battle"), "");
+    EXPECT_EQ(game.scenes().checkScene(game, "edited-battle"), "") << "good twice";
+    write("edited.json", bad);
+    EXPECT_EQ(game.scenes().checkScene(game, "edited-battle"), badFault);
+    write("edited.json", good);
+    EXPECT_EQ(game.scenes().checkScene(game, "edited-battle"), "");
+    write("edited.json", changed("maps/scene11.json", "other-battle", "", ""));
+    EXPECT_EQ(game.scenes().checkScene(game, "edited-battle"),
+              "edited.json: map: now names scene \"other-battle\", not \"edited-battle\"");
+  }
+}
+
 // The game's own scenes are exactly the list that map and level files may not take: every
 // scene of the catalogue is either in it or named by a shipped file, and every shipped file
 // is good.
