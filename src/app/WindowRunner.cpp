@@ -50,7 +50,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   GlDrawer drawer;
   EventPump pump(session.game(), [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
   DeviceInput input(pump);
-  DisplayPacing pacing(window->hasVsync());
+  DisplayPacing pacing(session.game(), *window);
   WindowOutput output(session.game(), *window, drawer);
   session.run(input, pacing, output, {});
   return 0;

@@ -56,7 +56,15 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   glm::ivec2 sizeInPoints() const;
   glm::ivec2 sizeInPixels() const;  // the drawable: what GL renders into
-  bool hasVsync() const { return vsync_; }
+  // What the swap waits for now: every n-th refresh of the display, 0 none.
+  int vsyncCount() const { return vsync_; }
+  bool hasVsync() const { return vsync_ > 0; }
+  // Whether the system lets this window wait for the display at all (a hidden one never does).
+  bool canWaitForDisplay() const { return canWait_; }
+  // Asks for a wait for every `count`-th refresh (0: none). A count the system refuses
+  // leaves the swap waiting for every refresh when it can, else for none; vsyncCount() says
+  // what it got.
+  void setVsync(int count);
 
   // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
   void present();
@@ -66,7 +74,8 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  bool vsync_ = false;
+  int vsync_ = 0;
+  bool canWait_ = false;
 };
 
 }  // namespace outposts
