@@ -122,6 +122,8 @@ struct RenderAbilities {
   float mostAnisotropy = 1.0f;
   bool vsync = false;          // its window can wait for the display before showing a frame
   std::string vsyncMissing;    // why not, when it cannot ("frames are drawn offscreen")
+  bool skinnedModels = false;  // models whose vertices follow several bones (blendWeights)
+  bool shadowMaps = false;     // shadows drawn from shadow maps (shadowProjection)
 };
 
 // The picture's quality and the scene-wide lighting. The settings menu writes the quality

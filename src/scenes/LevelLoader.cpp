@@ -32,6 +32,7 @@
 #include "platform/SceneCatalogue.h"
 #include "platform/UI.h"
 #include "scenes/CastleOverlays.h"
+#include "scenes/CastleSettingsMenu.h"
 #include "scenes/InterfaceBuild.h"
 #include "scenes/JsonFaults.h"
 #include "scenes/SceneFiles.h"
@@ -66,36 +67,15 @@ glm::quat yawTurn(float degrees) { return glm::angleAxis(glm::radians(degrees), 
 
 // --- Interface elements: placed by anchors in their parent's rectangle ---
 
+using interfacebuild::button;
 using interfacebuild::element;
 using interfacebuild::fullPanel;
+using interfacebuild::kClear;
 using interfacebuild::kDarkText;
 using interfacebuild::kLightText;
 using interfacebuild::label;
-
-constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-              Color color = Color{0.1f, 0.1f, 0.12f, 0.85f}) {
-  UIImage& image = element<UIImage>(g, name, parent, anchor, at, size);
-  image.color = color;
-  return image.object();
-}
-
-// A button with a picture and a caption; `onClick` runs on every click.
-Object& button(Game& g, const std::string& name, Object* parent, std::string caption, glm::vec2 anchor,
-               glm::vec2 at, glm::vec2 size, std::function<void()> onClick) {
-  UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
-  if (onClick) b.addListener(std::move(onClick));
-  Object& o = b.object();
-  UIImage& image = o.add<UIImage>();
-  image.anchorMin = image.anchorMax = anchor;
-  image.anchoredPosition = at;
-  image.sizeDelta = size;
-  image.color = interfacebuild::kButtonColor;
-  if (!caption.empty())
-    label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
-  return o;
-}
+using interfacebuild::onManager;
+using interfacebuild::panel;
 
 // A collider on the ray through the element's centre, so that a script's "tap NAME" lands
 // on the element (taps by name aim at a collider as the main camera sees it).
@@ -110,15 +90,6 @@ void makeTappable(Game& g, Object& o) {
   c.size = glm::vec3(0.05f);
   c.isTrigger = true;
 }
-
-template <class C>
-std::function<void()> onManager(Game& g, void (C::*method)()) {
-  return [&g, method] {
-    if (Object* m = g.find("Manager"))
-      if (C* c = m->get<C>()) (c->*method)();
-  };
-}
-
 
 // A touch pan button of the touch scheme: held while a touch (or the primary mouse button)
 // rests on it, which it passes on to Mobile as a press and a release of its direction.
@@ -450,56 +421,6 @@ Object& buildMinimap(Game& g, float depth) {
   minimap.setPosition({0.0f, 100.0f, 0.0f});
   minimap.setEulerAngles({90.0f, 0.0f, 0.0f});
   return minimap;
-}
-
-// The settings menu with its four tabs and their controls, opened from the game panel.
-void buildSettingsMenu(Game& g, Object& play) {
-  // The settings menu: its content panel with the four tabs and their controls.
-  Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 460.0f});
-  Object* tabs[4];
-  const char* tabNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
-  for (int i = 0; i < 4; ++i)
-    tabs[i] = &panel(g, tabNames[i], &content, {0.5f, 0.45f}, {0.0f, 0.0f}, {660.0f, 360.0f}, kClear);
-  auto dropdown = [&g](const char* name, Object* parent, int options, float y) {
-    UIDropdown& dd = element<UIDropdown>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 30.0f});
-    for (int i = 0; i < options; ++i) dd.options.push_back(std::to_string(i));
-    return ObjectRef(&dd.object());
-  };
-  auto slider = [&g](const char* name, Object* parent, float lo, float hi, float value, float y) {
-    UISlider& s = element<UISlider>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 24.0f});
-    s.minValue = lo;
-    s.maxValue = hi;
-    s.setValueWithoutNotify(value);
-    return ObjectRef(&s.object());
-  };
-  Settings& settings = g.createObject("Settings").add<Settings>();
-  settings.qualityDropdown = dropdown("Quality dropdown", tabs[0], 6, -30.0f);
-  settings.antiAliasingDropdown = dropdown("Anti-aliasing dropdown", tabs[0], 4, -70.0f);
-  settings.VsyncDropdown = dropdown("Vsync dropdown", tabs[0], 3, -110.0f);
-  settings.textureQualityDropdown = dropdown("Texture quality dropdown", tabs[0], 4, -150.0f);
-  settings.blendWeightsDropdown = dropdown("Blend weights dropdown", tabs[0], 3, -190.0f);
-  settings.anisotropicFilteringDropdown = dropdown("Anisotropic filtering dropdown", tabs[0], 3, -230.0f);
-  settings.volumeSlider = slider("Volume slider", tabs[1], 0.0f, 1.0f, 1.0f, -30.0f);
-  settings.brightnessSlider = slider("Brightness slider", tabs[2], 0.0f, 1.0f, 0.5f, -30.0f);
-  settings.shadowDistanceSlider = slider("Shadow distance slider", tabs[2], 0.0f, 200.0f, 50.0f, -70.0f);
-  settings.shadowCascadesDropdown = dropdown("Shadow cascades dropdown", tabs[2], 3, -110.0f);
-  settings.shadowProjectionDropdown = dropdown("Shadow projection dropdown", tabs[2], 2, -150.0f);
-  settings.camMoveSpeedSlider = slider("Camera move speed slider", tabs[3], 1.0f, 100.0f, 20.0f, -30.0f);
-  settings.camZoomSpeedSlider = slider("Camera zoom speed slider", tabs[3], 10.0f, 500.0f, 200.0f, -70.0f);
-  settings.camMouseSensitivitySlider = slider("Camera sensitivity slider", tabs[3], 10.0f, 300.0f, 100.0f, -110.0f);
-  settings.camClampAngleSlider = slider("Camera clamp angle slider", tabs[3], 10.0f, 90.0f, 80.0f, -150.0f);
-  auto onSettings = [&settings](void (Settings::*m)()) { return [&settings, m] { (settings.*m)(); }; };
-  const std::pair<const char*, void (Settings::*)()> tabButtons[] = {{"General", &Settings::GeneralPanelActive},
-                                                                     {"Music", &Settings::MusicPanelActive},
-                                                                     {"Lighting", &Settings::LightningPanelActive},
-                                                                     {"Camera", &Settings::CameraPanelActive}};
-  for (int i = 0; i < 4; ++i)
-    button(g, std::string(tabButtons[i].first) + " tab", &content, tabButtons[i].first, {0.0f, 1.0f},
-           {100.0f + 150.0f * static_cast<float>(i), -24.0f}, {140.0f, 36.0f}, onSettings(tabButtons[i].second));
-  button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-80.0f, 30.0f}, {120.0f, 40.0f},
-         onSettings(&Settings::closeSettingsMenu));
-  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
-         onSettings(&Settings::openSettingsMenu));
 }
 
 // The touch scheme: the "Mobile" object, its mode buttons, pan buttons and joystick.
