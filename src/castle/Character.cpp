@@ -174,7 +174,9 @@ void Character::die() {
   if (dieParticles)
     game().instantiate(dieParticles, self.position() + glm::vec3(0.0f, 2.0f, 0.0f), self.rotation(),
                        game().find("Manager"));
-  game().shared<CharacterState>().gold += addGold;
+  CharacterState& purse = game().shared<CharacterState>();
+  purse.gold += addGold;
+  purse.goldEarned += addGold;
   if (self.tag() == "Enemy") game().shared<ManagerState>().enemiesKilled += 1;
   game().remove(self);
 }

@@ -6,7 +6,11 @@
 namespace outposts {
 
 void levelmenu::update() {
-  if (game().clock().timeScale() == 0.0f || !game().input().keyHeld(Key::Escape)) return;
+  if (game().input().keyHeld(Key::Escape)) pause();
+}
+
+void levelmenu::pause() {
+  if (game().clock().timeScale() == 0.0f) return;
   game().clock().setTimeScale(0.0f);
   game().adverts().showInterstitial();
   if (Object* menu = pausemenu.get()) menu->setActive(true);

@@ -57,6 +57,7 @@ void buildTutorial(Game& g, const std::vector<std::string>& pages) {
     const bool last = i + 1 == kTutorialPages;
     // Over the whole screen: the picture catches every click, so nothing behind it is pressed.
     Object& picture = fullPanel(g, "Tutorial picture " + n, &root, kPanel);
+    picture.get<UIImage>()->layer = interfacebuild::kTutorialLayer;
     *pictures[i] = ObjectRef(&picture);
     label(g, "Tutorial title " + n, &picture, "How to play  " + n + " / " + std::to_string(kTutorialPages),
           {0.5f, 0.8f}, {0.0f, 0.0f}, {700.0f, 60.0f}, 34, kLightText);

@@ -31,6 +31,7 @@
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/UI.h"
+#include "scenes/CastleLevelMenu.h"
 #include "scenes/CastleOverlays.h"
 #include "scenes/CastleSettingsMenu.h"
 #include "scenes/InterfaceBuild.h"
@@ -328,6 +329,7 @@ void buildBattlefield(Game& g, const LevelData& level) {
 // The start panel with the level's title and mission; returns its Start button.
 Object& buildStartPanel(Game& g, const LevelData& level) {
   Object& start = fullPanel(g, "Start panel", nullptr, Color{0.05f, 0.05f, 0.08f, 0.9f});
+  start.get<UIImage>()->layer = interfacebuild::kMenuLayer;  // over the unit cards made at the start
   const size_t digits = level.scene.find_first_of("0123456789");
   label(g, "Level title", &start, digits == std::string::npos ? level.scene : "Level " + level.scene.substr(digits),
         {0.5f, 0.75f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 36);
@@ -392,22 +394,15 @@ Object& buildGamePanel(Game& g) {
   return play;
 }
 
-// The mission panel and the two end panels.
-void buildMissionAndEndPanels(Game& g) {
+// The mission panel, over the battle's own interface.
+void buildMissionPanel(Game& g) {
   Object& mission = panel(g, "Mission", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 240.0f});
+  mission.get<UIImage>()->layer = interfacebuild::kMenuLayer;
   label(g, "Mission text", &mission, "", {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 120.0f}, 22);
   button(g, "Mission close button", &mission, "OK", {0.5f, 0.15f}, {0.0f, 0.0f}, {120.0f, 40.0f},
          [&g] {
            if (Object* m = g.find("Mission")) m->setActive(false);
          });
-  for (const char* name : {"Game over panel", "Victory panel"}) {
-    const bool won = std::string(name) == "Victory panel";
-    Object& end = fullPanel(g, name, nullptr, Color{0.05f, 0.05f, 0.08f, 0.85f});
-    label(g, std::string(name) + " title", &end, won ? "Victory!" : "Defeat", {0.5f, 0.65f}, {0.0f, 0.0f},
-          {600.0f, 80.0f}, 40);
-    button(g, std::string(name) + " menu button", &end, "Main menu", {0.5f, 0.35f}, {0.0f, 0.0f}, {220.0f, 60.0f},
-           onManager(g, &Manager::endGame));
-  }
 }
 
 Object& buildMinimap(Game& g, float depth) {
@@ -575,9 +570,10 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   buildBattlefield(g, level);
   Object& startButton = buildStartPanel(g, level);
   Object& play = buildGamePanel(g);
-  buildMissionAndEndPanels(g);
+  buildMissionPanel(g);
   Object& minimap = buildMinimap(g, level.battlefield.y);
   buildSettingsMenu(g, play);
+  buildLevelMenu(g, play, level.scene);
   if (level.touch) buildTouchControls(g);
   buildEnemySpawner(g, level);
   buildManager(g, level, minimap);

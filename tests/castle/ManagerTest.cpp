@@ -210,7 +210,7 @@ TEST(CastleManagerEnd, NoPlayerCastleLosesInTheFirstFrame) {
   EXPECT_EQ(b.interstitials(), 1u);
 }
 
-TEST(CastleManagerEnd, GamePanelComesBackAfterTheFadeEvenUnderAnEndPanel) {
+TEST(CastleManagerEnd, TheGamePanelStaysHiddenUnderAnEndPanel) {
   CastleBattle b;
   b.open();
   b.startAndFade();
@@ -219,7 +219,8 @@ TEST(CastleManagerEnd, GamePanelComesBackAfterTheFadeEvenUnderAnEndPanel) {
   EXPECT_TRUE(b.battle().gameOver);
   b.frame();
   EXPECT_TRUE(b.showing("Game over panel"));
-  EXPECT_TRUE(b.showing("Game panel")) << "the completed fade shows the game panel every frame";
+  b.frames(3);
+  EXPECT_FALSE(b.showing("Game panel")) << "the fade shows the game panel once, not again over the end";
   EXPECT_EQ(b.interstitials(), 1u);
 }
 
