@@ -577,7 +577,7 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   if (level.touch) buildTouchControls(g);
   buildEnemySpawner(g, level);
   buildManager(g, level, minimap);
-  buildTutorial(g, level.tutorial);  // last, so that its pictures lie over everything
+  buildTutorial(g, level.tutorial, "TutorialSeen_" + level.scene);  // last, so that its pictures lie over everything
   makeTappable(g, startButton);
 }
 

@@ -20,6 +20,7 @@
 #include "castle/EnemySpawner.h"
 #include "castle/Manager.h"
 #include "castle/Castle.h"
+#include "castle/DESTROY.h"
 #include "castle/Character.h"
 #include "platform/UI.h"
 #include "castle/CamController.h"
@@ -656,6 +657,51 @@ TEST_F(LevelTutorialTest, PagesAreBrokenIntoLinesThatFitTheirPicture) {
     EXPECT_GT(count, 2u) << "page " << i + 1;
     EXPECT_EQ(words, pages[i].get<std::string>()) << "every word kept, in order";
   }
+}
+
+TEST_F(LevelTutorialTest, BackTurnsBackAndIsOffOnTheFirstPage) {
+  EXPECT_FALSE(game.find("Tutorial back button 1")->get<UIButton>()->interactable);
+  play("click Tutorial back button 1\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  play("click Tutorial next button 1\nwait 0.2\nclick Tutorial next button 2\nwait 0.2\n");
+  ASSERT_EQ(shownPages(), std::vector<int>{3});
+  play("click Tutorial back button 3\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{2});
+  EXPECT_EQ(elapsed(), 0.0f);
+}
+
+TEST_F(LevelTutorialTest, SkipOnAnyPageLeavesTheStartPanelAndTheLevelDoesNotShowItAgain) {
+  for (int page : {1, 4, 6}) {
+    SCOPED_TRACE(page);
+    game.loadScene("scene1");
+    frame(game);
+    game.find("Tutorial")->get<DESTROY>()->restart();  // shown again, as "How to play" does
+    for (int n = 1; n < page; ++n) play("click Tutorial next button " + std::to_string(n) + "\nwait 0.1\n");
+    ASSERT_EQ(shownPages(), std::vector<int>{page});
+    play("click Tutorial skip button " + std::to_string(page) + "\nwait 1\n");
+    EXPECT_TRUE(shownPages().empty());
+    EXPECT_TRUE(game.find("Start button")) << "the player starts the battle";
+    EXPECT_EQ(game.clock().timeScale(), 0.0f);
+    EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 1);
+  }
+  // The next attempt opens on the start panel, the tutorial behind "How to play".
+  game.loadScene("scene1");
+  frame(game);
+  EXPECT_TRUE(shownPages().empty());
+  ASSERT_TRUE(game.find("How to play button"));
+  play("click How to play button\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  EXPECT_EQ(game.clock().timeScale(), 0.0f);
+}
+
+TEST_F(LevelTutorialTest, PlayOnTheLastPageAlsoMarksItSeen) {
+  EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 0);
+  for (int n = 1; n <= 6; ++n) play("click Tutorial next button " + std::to_string(n) + "\nwait 0.1\n");
+  EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 1);
+  game.loadScene("scene1");
+  frame(game);
+  EXPECT_TRUE(shownPages().empty());
+  EXPECT_TRUE(game.find("Start button"));
 }
 
 TEST(LevelTutorial, ALevelWithoutATutorialShowsNone) {
