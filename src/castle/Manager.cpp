@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "castle/CamController.h"
 #include "castle/Castle.h"
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
@@ -250,11 +251,7 @@ void Manager::endGame() {
   game().loadScene(scene::kMenu);
 }
 
-void Manager::camrotate() {
-  if (Object* camera = castleUi::mainCameraObject(game()))
-    camera->setLocalRotation(camera->localRotation() *
-                             glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
-}
+void Manager::camrotate() { CamController::turn(game(), 180.0f); }
 
 void Manager::surrender() {
   game().clock().setTimeScale(0.0f);

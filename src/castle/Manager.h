@@ -70,7 +70,7 @@ class Manager : public Component {
   void startGame();
   void openMissionPanel();
   void endGame();
-  void camrotate();  // half turn of the main camera
+  void camrotate();  // half turn of the main camera about its view's centre
   void surrender();
   void showHideUnits();
   void showHideMinimap();

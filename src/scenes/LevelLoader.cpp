@@ -10,6 +10,7 @@
 
 #include "castle/Arrow.h"
 #include "castle/CamController.h"
+#include "castle/CastleUi.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "castle/CharacterManager.h"
@@ -276,7 +277,7 @@ void buildBattlefield(Game& g, const LevelData& level) {
   Camera& camera = cam.add<Camera>();
   camera.fieldOfView = 60.0f;
   camera.farClip = 4.0f * std::max(w, d) + 100.0f;
-  cam.add<CamController>();
+  cam.add<CamController>().fieldHalfSize = {0.5f * w, 0.5f * d};
 
   Object& sun = g.createObject("Directional Light");
   sun.setEulerAngles({50.0f, -30.0f, 0.0f});
@@ -388,6 +389,10 @@ Object& buildGamePanel(Game& g) {
          onManager(g, &Manager::surrender));
   button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
          onManager(g, &Manager::camrotate));
+  button(g, "Camera reset button", &play, "Reset", {1.0f, 1.0f}, {-60.0f, -112.0f}, {80.0f, 36.0f}, [&g] {
+    if (Object* camera = castleUi::mainCameraObject(g))
+      if (CamController* c = camera->get<CamController>()) c->resetView();
+  });
   Object& quarter = button(g, "Camera turn button", &play, "90", {1.0f, 1.0f}, {-150.0f, -70.0f}, {80.0f, 36.0f}, {});
   camrotate& turner = quarter.add<camrotate>();
   quarter.get<UIButton>()->addListener([&turner] { turner.camrotation(); });

@@ -217,6 +217,88 @@ TEST_F(LevelLoaderTest, TheCameraSeesBothCastles) {
   }
 }
 
+// The ground point at the view's centre and the distance to it, or a failure.
+struct View {
+  glm::vec3 centre{0.0f};
+  float distance = 0.0f;
+};
+View viewOf(Game& game) {
+  const Object& camera = Camera::main(game)->object();
+  const std::optional<glm::vec3> centre = CamController::groundPoint(camera);
+  EXPECT_TRUE(centre) << "the camera looks at the ground";
+  return {centre.value_or(glm::vec3(1e9f)), centre ? glm::length(*centre - camera.position()) : 0.0f};
+}
+
+TEST_F(LevelLoaderTest, TheCameraStaysOnTheFieldWhateverThePlayerDoes) {
+  load("scene2");
+  ScriptParseResult script = parseScript("tap Start button\nwait 1.5\n");
+  ASSERT_TRUE(script.ok);
+  ScriptPlayer player(script.commands, scriptHooksFor(game));
+  for (int i = 0; i < 120; ++i) {
+    game.input().beginFrame();
+    player.step(game.input(), static_cast<float>(kFrame));
+    game.tick(kFrame);
+  }
+  const View start = viewOf(game);
+  const glm::vec2 half = Camera::main(game)->object().get<CamController>()->fieldHalfSize;
+  ASSERT_GT(half.x, 10.0f);
+  const glm::vec3 startPosition = Camera::main(game)->object().position();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  // Each frame: its events after beginFrame(), then the tick.
+  auto step = [this](const std::function<void(Input&)>& events) {
+    game.input().beginFrame();
+    events(game.input());
+    game.tick(kFrame);
+  };
+  auto hold = [&](Key key, int frames) {
+    step([key](Input& in) { in.keyDown(key); });
+    for (int i = 1; i < frames; ++i) step([](Input&) {});
+    step([key](Input& in) { in.keyUp(key); });
+  };
+  auto wheel = [&](float amount) {
+    for (int i = 0; i < 200; ++i) step([amount](Input& in) { in.wheel(amount); });
+  };
+  auto press = [&](const std::string& name) {
+    const glm::vec2 at = game.find(name)->get<UIRect>()->screenRect().center();
+    step([at](Input& in) {
+      in.mouseMoved(at);
+      in.mouseButtonDown(MouseButton::Primary);
+    });
+    step([](Input& in) { in.mouseButtonUp(MouseButton::Primary); });
+  };
+  const std::vector<Case> cases{
+      {"s held for seconds", [&] { hold(Key::S, 600); }},
+      {"w held for seconds", [&] { hold(Key::W, 600); }},
+      {"a held for seconds", [&] { hold(Key::A, 600); }},
+      {"d held for seconds", [&] { hold(Key::D, 600); }},
+      {"zoomed far in", [&] { wheel(5.0f); }},
+      {"zoomed far out", [&] { wheel(-5.0f); }},
+      {"half turn", [&] { press("Camera half turn button"); }},
+      {"quarter turn", [&] { press("Camera turn button"); }},
+      {"s held after a half turn", [&] { press("Camera half turn button"); hold(Key::S, 600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    const View v = viewOf(game);
+    EXPECT_LE(std::abs(v.centre.x), half.x + 1e-3f);
+    EXPECT_LE(std::abs(v.centre.z), half.y + 1e-3f);
+    EXPECT_GE(v.distance, CamController::kNearest * start.distance - 1e-3f);
+    EXPECT_LE(v.distance, CamController::kFarthest * start.distance + 1e-3f);
+  }
+  // The reset button and key r bring back the start view.
+  press("Camera reset button");
+  EXPECT_NEAR(glm::distance(Camera::main(game)->object().position(), startPosition), 0.0f, 1e-4f);
+  hold(Key::D, 60);
+  press("Camera half turn button");
+  hold(Key::R, 1);
+  EXPECT_NEAR(glm::distance(Camera::main(game)->object().position(), startPosition), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(viewOf(game).centre, start.centre), 0.0f, 1e-3f);
+}
+
 TEST_F(LevelLoaderTest, ABrokenPartIsCutOutOfTheNavigationMeshNoMore) {
   load("scene1");
   const size_t parts = game.findAllWithTag("Player Castle").size() + game.findAllWithTag("Enemy Castle").size();
