@@ -156,7 +156,8 @@ class CastleNavigation : public Component {
   size_t parts_ = 0;
 };
 
-// Keeps a unit's "bar" strip filled to its lives over the lives it started with.
+// Keeps a unit's "bar" strip filled to its lives over the lives it started with, shown only
+// from the first hit on (a unit at full lives shows none).
 class LivesBar : public Component {
  public:
   ObjectRef bar;  // the child with the "bar" Renderer
@@ -174,6 +175,8 @@ class LivesBar : public Component {
     Renderer* look = o ? o->get<Renderer>() : nullptr;
     if (!c || !look) return;
     look->material.textureScale.x = startLives_ > 0.0f ? std::clamp(c->lives / startLives_, 0.0f, 1.0f) : 0.0f;
+    const bool hit = c->lives < startLives_;
+    if (look->enabled() != hit) look->setEnabled(hit);
   }
 
   float startLives_ = 0.0f;

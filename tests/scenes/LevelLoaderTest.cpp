@@ -580,9 +580,11 @@ TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWit
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->mesh, "bar");
   EXPECT_FLOAT_EQ(look->material.textureScale.x, 1.0f);
+  EXPECT_FALSE(look->enabled()) << "no bar over a unit that was never hit";
   Character& unit = *units[0]->get<Character>();
   unit.lives *= 0.25f;
   frame(game);
+  EXPECT_TRUE(look->enabled()) << "the first hit shows the bar";
   EXPECT_NEAR(look->material.textureScale.x, 0.25f, 1e-4f) << "the bar follows the lives";
 }
 
