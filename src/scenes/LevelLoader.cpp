@@ -426,8 +426,24 @@ Object& buildMinimap(Game& g, float depth) {
   return minimap;
 }
 
+// Switches a desktop level's touch scheme on at the first touch, or at once when the
+// preference "touchControls" is 1: the "Mobile" object, built switched off, comes on and the
+// battle is played by touch from then on.
+class TouchSchemeSwitch : public Component {
+ public:
+  ObjectRef mobile;
+
+  void update() override {
+    Object* m = mobile.get();
+    if (!m) return;
+    if (game().input().touchCount() == 0 && game().prefs().getInt("touchControls") != 1) return;
+    m->setActive(true);
+    setEnabled(false);
+  }
+};
+
 // The touch scheme: the "Mobile" object, its mode buttons, pan buttons and joystick.
-void buildTouchControls(Game& g) {
+Object& buildTouchControls(Game& g) {
   Object& mobileObject = g.createObject("Mobile");
   Mobile& mobile = mobileObject.add<Mobile>();
   UIRect& group = element<UIRect>(g, "Buttons", &mobileObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -446,6 +462,7 @@ void buildTouchControls(Game& g) {
         .add<PanButton>()
         .direction = direction;
   buildJoystick(g, mobileObject, buttons);
+  return mobileObject;
 }
 
 void buildEnemySpawner(Game& g, const LevelData& level) {
@@ -582,7 +599,11 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   Object& minimap = buildMinimap(g, level.battlefield.y);
   buildSettingsMenu(g, play);
   buildLevelMenu(g, play, level.scene);
-  if (level.touch) buildTouchControls(g);
+  Object& mobile = buildTouchControls(g);
+  if (!level.touch) {
+    mobile.setActive(false);
+    g.createObject("Touch scheme switch").add<TouchSchemeSwitch>().mobile = ObjectRef(&mobile);
+  }
   buildEnemySpawner(g, level);
   buildManager(g, level, minimap);
   buildTutorial(g, level.tutorial, "TutorialSeen_" + level.scene);  // last, so that its pictures lie over everything

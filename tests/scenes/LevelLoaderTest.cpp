@@ -451,10 +451,30 @@ TEST(LevelTouch, TheJoystickShowsWithTheTouchButtonsClearOfThemAndPansTheCamera)
   EXPECT_EQ(game.find("Joystick knob")->get<UIRect>()->anchoredPosition, glm::vec2(0.0f)) << "released";
 }
 
-TEST_F(LevelLoaderTest, ADesktopLevelHasNoJoystick) {
-  load("scene1");
-  EXPECT_EQ(game.find("Mobile"), nullptr);
-  for (const auto& o : game.objects()) EXPECT_NE(o->name(), "Joystick");
+TEST_F(LevelLoaderTest, ADesktopLevelTurnsToTheTouchSchemeAtItsFirstTouch) {
+  load("scene2");
+  for (int i = 0; i < 30; ++i) frame(game);
+  EXPECT_EQ(game.find("Mobile"), nullptr) << "no touch yet: the desktop scheme";
+  EXPECT_EQ(game.find("Joystick"), nullptr);
+  // The first touch is the one on Start.
+  const glm::vec2 start = game.find("Start button")->get<UIRect>()->screenRect().center();
+  game.input().beginFrame();
+  game.input().touchBegan(1, start);
+  game.tick(kFrame);
+  game.input().beginFrame();
+  game.input().touchEnded(1, start);
+  game.tick(kFrame);
+  EXPECT_NE(game.find("Mobile"), nullptr);
+  for (int i = 0; i < 120; ++i) frame(game);  // the start panel fades out
+  EXPECT_NE(game.find("Joystick"), nullptr);
+  EXPECT_NE(game.find("Switch selection mode button"), nullptr);
+}
+
+TEST_F(LevelLoaderTest, TheTouchSchemeIsOnFromTheStartWhenThePlayerChoseIt) {
+  game.prefs().setInt("touchControls", 1);
+  load("scene2");
+  frame(game);
+  EXPECT_NE(game.find("Mobile"), nullptr);
 }
 
 TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsALevel) {
