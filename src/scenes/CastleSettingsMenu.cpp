@@ -10,6 +10,7 @@
 #include "castle/DESTROY.h"
 #include "castle/Settings.h"
 #include "platform/Game.h"
+#include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
 
@@ -36,11 +37,22 @@ const std::vector<std::string> kBoneNames{"1 bone", "2 bones", "4 bones"};
 const std::vector<std::string> kFilterNames{"Off", "Ground and walls", "Everything"};
 const std::vector<std::string> kShadowNames{"Off", "Blob shadows", "Wide blob shadows"};
 const std::vector<std::string> kProjectionNames{"Close fit", "Stable fit"};
+const std::vector<std::string> kTouchNames{"On first touch", "Always"};
+constexpr const char* kTouchControlsKey = "touchControls";
 
 // One tab panel's rows, top down: a label left, the control in the middle, its note right.
 class Rows {
  public:
   Rows(Game& g, Object& panel, Settings& settings) : g_(g), panel_(panel), settings_(settings), s_(points(g)) {}
+
+  // A drop-down whose handler the caller adds.
+  UIDropdown& plainDropdown(const std::string& name, const std::string& caption,
+                            const std::vector<std::string>& options) {
+    UIDropdown& d = control<UIDropdown>(name, caption);
+    d.options = options;
+    addNote(d.object());
+    return d;
+  }
 
   ObjectRef dropdown(const std::string& name, const std::string& caption, const std::vector<std::string>& options,
                      void (Settings::*set)(int)) {
@@ -177,6 +189,10 @@ void buildSettingsMenu(Game& g, Object& play) {
                                                            kFilterNames, &Settings::SetAnisotropicFiltering);
   settings.blendWeightsDropdown =
       general.dropdown("Blend weights dropdown", "Blend weights", kBoneNames, &Settings::SetBlendWeights);
+  // The touch scheme: on at the first touch, or always (the level's switch reads the key).
+  UIDropdown& touch = general.plainDropdown("Touch controls dropdown", "Touch controls", kTouchNames);
+  touch.setValueWithoutNotify(g.prefs().getInt(kTouchControlsKey) == 1 ? 1 : 0);
+  touch.onValueChanged.push_back([&g](int option) { g.prefs().setInt(kTouchControlsKey, option); });
 
   Rows music(g, *tabs[1], settings);
   settings.volumeSlider =

@@ -5,7 +5,8 @@
 // "Camera panel"), each a list of rows with a label, the control and its note (why the
 // device cannot honour it), and Close. Every drop-down lists its options by name and
 // every slider writes its value; each control's handler stores and applies it at once
-// (Settings). The "Settings button" of the game panel opens it.
+// (Settings); "Touch controls" stores the preference touchControls (1: the touch scheme from
+// the start; 0: from the first touch). The "Settings button" of the game panel opens it.
 //
 // Built after the battle's own interface, so that the menu's tree lies in the menus' layer
 // over it; sizes are in points of the screen.

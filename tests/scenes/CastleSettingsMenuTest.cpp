@@ -178,6 +178,17 @@ TEST_F(CastleSettingsMenuTest, AnOptionTheDeviceCannotShowIsRefused) {
   EXPECT_EQ(note->get<UIText>()->text, "frames are drawn offscreen");
 }
 
+TEST_F(CastleSettingsMenuTest, TouchControlsAlwaysTurnsTheTouchSchemeOnAtOnce) {
+  ASSERT_FALSE(showing("Mobile"));
+  UIDropdown& d = control<UIDropdown>("Touch controls dropdown");
+  EXPECT_EQ(d.selectedText(), "On first touch");
+  click("Touch controls dropdown");
+  clickAt(d.optionRect(1).center());
+  EXPECT_EQ(game.prefs().getInt("touchControls"), 1);
+  frame();
+  EXPECT_TRUE(showing("Mobile"));
+}
+
 struct SliderCase {
   const char* tab;
   const char* name;
