@@ -56,10 +56,9 @@ void CamController::update() {
   Game& g = game();
   const Shared& s = g.shared<Shared>();
   if (g.input().keyPressed(Key::R)) resetView();
-  if (g.find("Mobile")) {
-    if (g.shared<MobileState>().camEnabled) touchCamera();
-    return;
-  }
+  // The keys and the wheel work in the touch scheme too: it may come on by one touch of a
+  // screen that also has a keyboard.
+  if (g.find("Mobile") && g.shared<MobileState>().camEnabled) touchCamera();
   Object& camera = object();
   const Input& input = g.input();
   const float step = s.movespeed * g.clock().deltaTime();

@@ -1,7 +1,8 @@
 // CamController: the castle battle's camera controller, on the main camera. On the desktop
-// (no object named "Mobile") the keys a, d, w, s pan the camera along its own right and up
-// axes and the wheel moves it along its view axis; in the touch scheme the pan buttons of
-// Mobile move it, and while the touch camera is enabled a drag that starts off the
+// and in the touch scheme (an object named "Mobile") the keys a, d, w, s pan the camera
+// along its own right and up axes and the wheel moves it along its view axis; in the touch
+// scheme the pan buttons of Mobile move it too, and while the touch camera is enabled a
+// drag that starts off the
 // interface (outside the selection mode) pans the ground under the finger and a pinch of two
 // touches zooms. Key r and resetView() bring back the start view.
 //
