@@ -560,8 +560,14 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   lifeLook.mesh = "bar";
                   lifeLook.material.color = player ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.9f, 0.2f, 0.15f, 1.0f};
                   root.add<LivesBar>().bar = ObjectRef(&lifeBar);
+                  // The selection ring: a bright ground ring wider than the unit, read at a glance.
                   Object& ring = g.createObject("selected object", &root);
-                  ring.add<Renderer>().mesh = "ring";
+                  ring.setLocalPosition({0.0f, kGroundLift, 0.0f});
+                  ring.setLocalScale({2.4f, 1.0f, 2.4f});
+                  Renderer& ringLook = ring.add<Renderer>();
+                  ringLook.mesh = "ring";
+                  ringLook.material.mainTexture = "fx/selection";
+                  ringLook.material.color = Color{1.0f, 0.9f, 0.25f, 1.0f};
                   Character& c = root.add<Character>();
                   c.lives = unit.lives;
                   c.damage = unit.damage;
