@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
@@ -26,10 +27,12 @@ struct PlayOptions {
   std::string scene;
   std::string prefs;
   std::string window = "1280x720";
+  double density = 0.0;  // not given: the display's own (a window) or 1 (headless)
   bool fullscreen = false;
   bool log = false;
   bool dev = false;
   double seconds = 0.0;
+  std::string record;
   DataOptions data;
 };
 
@@ -41,12 +44,18 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   CLI::Option* scene =
       app.add_option("--scene", play.scene, "Scene to start in (default: the first one)")->check(sceneNameCheck());
   app.add_option("--prefs", play.prefs, "Preference store file (default: under the user's data directory)");
-  app.add_option("--window", play.window, "Window size WxH")->check(windowSizeCheck("window"));
-  app.add_flag("--fullscreen", play.fullscreen, "Full screen");
+  app.add_option("--window", play.window, "Window size WxH (headless: the screen laid out for)")
+      ->check(windowSizeCheck("window"));
+  app.add_option("--density", play.density,
+                 "Interface pixels per point (default: from the display's DPI; headless 1)")
+      ->check(densityCheck());
+  app.add_flag("--fullscreen", play.fullscreen, "Full screen (F11 or Alt+Return switches it in play)");
   app.add_flag("--log", play.log, "Write the engine log to standard error");
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
       ->check(secondsCheck());
+  app.add_option("--record", play.record,
+                 "Write the replay of the session's last battle (the whole session when none ended) to this file");
   addDataOptions(app, play.data, true, scene);
 }
 
@@ -67,6 +76,9 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
   options.log = play.log;
   options.dev = play.dev;
   if (play.seconds > 0.0) options.seconds = play.seconds;
+  parseWindowSize(play.window, options.width, options.height);
+  if (play.density > 0.0) options.density = static_cast<float>(play.density);
+  options.record = play.record;
   if (!play.headless) {
     WindowedOptions windowed;
     windowed.scene = play.scene;
@@ -75,8 +87,10 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
     windowed.seed = play.seed;
     parseWindowSize(play.window, windowed.width, windowed.height);
     windowed.fullscreen = play.fullscreen;
+    windowed.density = static_cast<float>(play.density);
     windowed.log = play.log;
     windowed.dev = play.dev;
+    windowed.record = play.record;
     return runWindowed(windowed, out, err);
   }
   return runHeadless(options, out, err);
@@ -115,6 +129,11 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   DataOptions simData;
   CLI::App* simCommand = addSimCommand(app, sim);
   addDataOptions(*simCommand, simData, true, simCommand->get_option("--scene"));
+
+  ReplayOptions replay;
+  DataOptions replayData;
+  CLI::App* replayCommand = addReplayCommand(app, replay);
+  addDataOptions(*replayCommand, replayData, false);
 
   std::vector<std::string> validateFiles;
   DataOptions validateData;
@@ -160,6 +179,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!data) return 2;
     sim.data = *data;
     return runSim(sim, out, err);
+  }
+  if (*replayCommand) {
+    std::optional<DataFolder> data = findDataFor(replayData, argv0, err);
+    if (!data) return 2;
+    replay.data = *data;
+    return runReplay(replay, out, err);
   }
   const PlayOptions& chosen = *playCommand ? play : topPlay;
   std::optional<DataFolder> data = findDataFor(chosen.data, argv0, err);

@@ -30,5 +30,9 @@ bool soundExists(std::string_view clip);
 // The clip at `rate` samples a second (usually the mixer's 44100); no samples for a name
 // that soundExists() refuses or a rate of 0 or less.
 Sound makeSound(std::string_view clip, int rate);
+// The clip's length in seconds as it is made at 44100 samples a second (known without
+// making it); 0 for a name that soundExists() refuses. The game's own answer to whether a sound
+// still plays counts with it (platform/SoundTimeline.h), on every device alike.
+double soundSeconds(std::string_view clip);
 
 }  // namespace outposts

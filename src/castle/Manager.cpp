@@ -10,6 +10,7 @@
 #include "castle/Castle.h"
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
+#include "game/GameSpeed.h"
 #include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
@@ -109,6 +110,7 @@ void Manager::start() {
   missionPanel = byName(g, "Mission");
 
   g.clock().setTimeScale(0.0f);
+  resetGameSpeed(g);  // every battle starts at 1x
 
   castleUi::show(s.StartMenu, true);
   castleUi::show(GameOverMenu, false);
@@ -236,7 +238,7 @@ void Manager::startGame() {
   playSfx(menuTapSfx);
   if (Object* panel = shared().StartMenu.get())
     for (Object* child : panel->children()) child->setActive(false);
-  game().clock().setTimeScale(1.0f);
+  game().clock().setTimeScale(runningTimeScale(game()));
   fading = true;
 }
 

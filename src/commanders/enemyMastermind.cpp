@@ -5,6 +5,7 @@
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/troopMover.h"
+#include "battle/SeatPlayers.h"
 #include "battle/UnitLedger.h"
 #include "commanders/MoveSearch.h"
 #include "commanders/endlessManager.h"
@@ -63,6 +64,9 @@ Step enemyMastermind::startUp() {
 }
 
 void enemyMastermind::update() {
+  // A person plays the enemy's seat of this match: the commander waits, armed, and plays
+  // again from the frame the person leaves.
+  if (personPlays(game(), kEnemySeat)) return;
   if (game().shared<gameManager::Shared>().GameIsFinished || !canCheckGameStatus) return;
   canCheckGameStatus = false;
   startStep(activateRecheck());

@@ -30,7 +30,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kCircleSegments = 64;
-constexpr int kWorldTextPixels = 64;  // world text is rasterised at this line height, then scaled
 constexpr float kGuiFontPixels = 18.0f;
 
 const char* kVertexShader = R"(#version 300 es
@@ -1036,8 +1035,9 @@ void GlDrawer::drawInterface(Game& game) {
       } else if (auto* dropdown = dynamic_cast<const UIDropdown*>(component.get())) {
         addDropdown(*dropdown, dpi);
       } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
-        const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * dpi)));
-        const GlTexture* texture = textures_.text(text->text, size, alignmentOfAnchor(text->alignment));
+        const FittedText& fit = text->fitted();
+        const GlTexture* texture =
+            textures_.text(fit.text, textPixels(fit.fontSize, screen.dpiScale), alignmentOfAnchor(text->alignment));
         if (!texture) continue;
         Rect r = text->screenRect();
         float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);

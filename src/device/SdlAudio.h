@@ -8,8 +8,9 @@
 // Each AudioSource gets its own mixer channel for play() and more channels for its
 // one-shots, so one source never cuts another's sound; a source's volume times the
 // listener's volume is the channel's. When the system has no audio device the mixer opens
-// SDL's "dummy" driver instead, which mixes in real time into nothing: the game and its
-// isPlaying() questions behave the same, only silently.
+// SDL's "dummy" driver instead, which mixes in real time into nothing: the game behaves
+// the same, only silently. Whether a source still sounds the game answers itself
+// (SoundTimeline.h); isPlaying() here tells what the mixer plays, for the device's tests.
 //
 // Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction and
 // closes it at destruction; destroy it (with its Game) before the window quits SDL.
@@ -40,7 +41,6 @@ class SdlAudio final : public AudioPlayback {
   void play(const AudioSource& source) override;
   void playOneShot(const AudioSource& source, const std::string& clip, float volumeScale) override;
   void stop(const AudioSource& source) override;
-  bool isPlaying(const AudioSource& source) const override;
   void sourceChanged(const AudioSource& source) override;
   void sourceRemoved(const AudioSource& source) override;
   void setListener(float volume, bool paused) override;
@@ -51,6 +51,8 @@ class SdlAudio final : public AudioPlayback {
   bool isOpen() const { return open_; }
   // True when sound goes to the dummy driver, not to a device.
   bool isSilent() const { return silent_; }
+  // Whether a channel of the source's is playing in the mixer now.
+  bool isPlaying(const AudioSource& source) const;
   // The clip's length in seconds, 0 for an unknown name.
   double clipSeconds(const std::string& clip) const;
 

@@ -1,5 +1,6 @@
 #include "frontend/levelmenu.h"
 
+#include "game/GameSpeed.h"
 #include "game/SceneNames.h"
 #include "platform/Game.h"
 
@@ -17,7 +18,7 @@ void levelmenu::pause() {
 }
 
 void levelmenu::gameContinue() {
-  game().clock().setTimeScale(1.0f);
+  game().clock().setTimeScale(runningTimeScale(game()));  // the speed the player chose
   if (Object* menu = pausemenu.get()) menu->setActive(false);
 }
 

@@ -10,6 +10,10 @@
 //   lateUpdate()   every frame, after update and the timed steps
 //   onGUI()        every frame, in the immediate-mode GUI pass
 //   onTriggerEnter(other)  when this object's trigger (or rigid body) starts touching `other`
+//   onScreenChange()  in the first frame that sees the screen's new size or density (the
+//                  window resized, full screen entered or left, a phone turned), before that
+//                  frame's awake/start: what a component laid out from the screen in start()
+//                  it lays out again here, so that the frame shows the new layout
 // A switched-off component (setEnabled(false)) misses the per-frame steps; its timed steps
 // go on. Only overridden steps cost anything: the engine lists a component for a step only
 // when its class overrides it.
@@ -25,6 +29,13 @@ class Collider;
 class Game;
 class Object;
 
+// A key of its own for every class, the same wherever in the program it is asked for.
+template <class T>
+const void* classKeyOf() {
+  static const char key = 0;
+  return &key;
+}
+
 class Component {
  public:
   Component() = default;
@@ -39,6 +50,7 @@ class Component {
   virtual void lateUpdate() {}
   virtual void onGUI() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onScreenChange() {}
 
   Object& object() const { return *object_; }
   Game& game() const { return *game_; }
@@ -60,6 +72,7 @@ class Component {
   Object* object_ = nullptr;
   Game* game_ = nullptr;
   uint32_t hooks_ = 0;  // which steps the class overrides (Game::Hook bits)
+  const void* classKey_ = nullptr;  // classKeyOf() the class it was added as
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <map>
 
@@ -45,7 +46,10 @@ Game::Game(GameConfig config)
       adverts_(config.adverts ? std::move(config.adverts) : std::make_unique<RecordingAdverts>()),
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
-      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>(clock_.timeSource())),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
+      fonts_(config.fonts ? std::move(config.fonts) : std::make_unique<EstimatedFontMetrics>()),
+      replays_(config.replays ? std::move(config.replays) : std::make_unique<RecordingReplayShelf>()),
+      sounds_(clock_.timeSource(), std::move(config.clipSeconds)),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
@@ -68,6 +72,7 @@ void Game::tick(double realFrameTime) {
   clock_.beginFrame(realFrameTime);
   steps_.setClock(clock_.preciseTime(), clock_.frameCount());
   applySceneLoad();
+  noticeScreen();
   runAwakeAndStart();
   runFixedSteps();
   ui_->dispatchClicks();
@@ -96,6 +101,13 @@ void Game::runFixedSteps() {
   }
 }
 
+void Game::noticeScreen() {
+  if (screen_.sameShape(noticedScreen_)) return;
+  noticedScreen_ = screen_;
+  ++screenVersion_;
+  runHook(kHookScreen);
+}
+
 void Game::runHook(uint32_t hook) {
   std::vector<Component*>* list = nullptr;
   void (Component::*call)() = nullptr;
@@ -104,7 +116,8 @@ void Game::runHook(uint32_t hook) {
     case kHookUpdate: list = &updaters_, call = &Component::update; break;
     case kHookLateUpdate: list = &lateUpdaters_, call = &Component::lateUpdate; break;
     case kHookGUI: list = &guiUsers_, call = &Component::onGUI; break;
-    default: assert(false && "runHook takes a per-frame step"); return;
+    case kHookScreen: list = &screenListeners_, call = &Component::onScreenChange; break;
+    default: assert(false && "runHook takes a per-frame step or the screen's notice"); return;
   }
   // Index, not iterators: components added during the walk append to the list (and are
   // skipped, not started yet).
@@ -114,12 +127,18 @@ void Game::runHook(uint32_t hook) {
   }
 }
 
+size_t Game::nextSharedSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 void Game::wakePending() {
   if (buildDepth_ > 0) return;
   // awake() may copy templates, which wakes their components through a nested call: each
   // call takes the waiting list as it stands, so no component is woken twice.
   std::vector<Component*> batch;
   batch.swap(pendingAwake_);
+  pendingMayWake_ = false;  // those put back below are inactive; awake() may add others
   for (Component* c : batch) {
     if (c->object_->removed_ || c->awoken_) continue;
     if (!c->object_->activeInHierarchy_) {
@@ -158,12 +177,15 @@ void Game::registerComponent(Component& c, uint32_t hooks) {
   if (hooks & kHookUpdate) updaters_.push_back(&c);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
   if (hooks & kHookGUI) guiUsers_.push_back(&c);
+  if (hooks & kHookScreen) screenListeners_.push_back(&c);
   // Outside a scene build or template copy, a component added to an active object wakes
   // at once, as it would in any engine; otherwise when its tree is complete and active.
-  if (buildDepth_ == 0 && c.object_->activeInHierarchy_)
+  if (buildDepth_ == 0 && c.object_->activeInHierarchy_) {
     awakeComponent(c);
-  else
-    pendingAwake_.push_back(&c);
+    return;
+  }
+  pendingAwake_.push_back(&c);
+  if (c.object_->activeInHierarchy_) pendingMayWake_ = true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -206,6 +228,7 @@ void Game::applySceneLoad() {
   prefs_->checkpoint();  // the quiet moment between scenes
   activeScene_ = scene.name;
   activeIndex_ = catalogue_.indexOf(scene.name);
+  ++sceneLoads_;
   clock_.markLevelLoad();
   ++buildDepth_;
   scene.build(*this);
@@ -327,7 +350,8 @@ void Game::runRemovals() {
 
 void Game::compactLists() {
   auto dead = [](const Component* c) { return c->object_->removed_; };
-  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &pendingAwake_, &pendingStart_})
+  for (auto* list :
+       {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &screenListeners_, &pendingAwake_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
 }
 

@@ -1,20 +1,23 @@
 // Game: everything of one process — the objects of the active scene (and those kept across
 // scenes), the scene catalogue, the clock, input, random source, log, preference store,
-// services, physics and the process-wide values of the game's components.
+// services (adverts, address opener, sound, the replay shelf), the font's metrics, physics
+// and the process-wide values of the game's components.
 //
 // There are no globals: tests make a fresh Game. One frame, tick(), runs these stages in
 // this order, all on the calling thread:
 //   1. scene load   apply a pending scene load (old objects removed, new ones built)
-//   2. awake/start  awake() then start() for the components that have not had them
-//   3. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
-//   4. interface    clicks on retained interface buttons run their handlers
-//   5. navigation   the crowd of navigation agents moves; their objects follow (Navigation.h)
-//   6. update       update() of all
-//   7. timed steps  steps whose waits ended this frame, in the order they began waiting
-//   8. late update  lateUpdate() of all
-//   9. GUI          onGUI() of all, into this frame's immediate-mode GUI list
-//  10. drawing      the drawer set by the device, if any
-//  11. removals     objects whose removal was asked (or whose delay has run out) go
+//   2. screen       when the screen's size or density differs from the last frame's:
+//                   screenVersion() goes up, then onScreenChange() of the started ones
+//   3. awake/start  awake() then start() for the components that have not had them
+//   4. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
+//   5. interface    clicks on retained interface buttons run their handlers
+//   6. navigation   the crowd of navigation agents moves; their objects follow (Navigation.h)
+//   7. update       update() of all
+//   8. timed steps  steps whose waits ended this frame, in the order they began waiting
+//   9. late update  lateUpdate() of all
+//  10. GUI          onGUI() of all, into this frame's immediate-mode GUI list
+//  11. drawing      the drawer set by the device, if any
+//  12. removals     objects whose removal was asked (or whose delay has run out) go
 // Components run in the order in which they were created.
 #pragma once
 
@@ -30,6 +33,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Clock.h"
+#include "platform/FontMetrics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -37,6 +41,7 @@
 #include "platform/Random.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/Services.h"
+#include "platform/SoundTimeline.h"
 #include "platform/StepScheduler.h"
 
 namespace outposts {
@@ -55,12 +60,20 @@ struct Prefab {
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-// The screen as the game sees it: its size in pixels and the sleep timeout.
+// The screen as the game sees it: its size in pixels, its density and the sleep timeout.
+// The device sets it before a frame (a window resized, full screen toggled, a phone turned),
+// and so does a replay's recorded Screen event; the frame's screen stage tells the
+// components that lay out from it (Component::onScreenChange).
 struct Screen {
   int width = 1280;
   int height = 720;
   int sleepTimeout = -2;  // -1 never sleep, -2 the system's setting
-  float dpiScale = 1.0f;  // pixels per point
+  float dpiScale = 1.0f;  // pixels per point: 1 on a desktop screen, 2 to 4 on a phone
+
+  // The same size and density: what a layout depends on (the sleep timeout is not).
+  bool sameShape(const Screen& other) const {
+    return width == other.width && height == other.height && dpiScale == other.dpiScale;
+  }
 };
 
 struct GameConfig {
@@ -69,6 +82,11 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  std::unique_ptr<FontMetrics> fonts;  // null: an estimate (EstimatedFontMetrics)
+  std::unique_ptr<ReplayShelf> replays;
+  // The length of each clip in seconds (0 unknown), for the game's own answer to whether a
+  // sound still plays (SoundTimeline.h); null: every length unknown.
+  SoundTimeline::ClipLengths clipSeconds;
 };
 
 class Game {
@@ -92,6 +110,8 @@ class Game {
   const std::string& activeSceneName() const { return activeScene_; }
   int activeSceneIndex() const { return activeIndex_; }
   bool sceneLoadPending() const { return pendingIndex_ >= 0; }
+  // Scenes loaded so far, a reload of the same scene too (a recording tells battles apart by it).
+  uint64_t sceneLoads() const { return sceneLoads_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Called at every scene change with the new scene's name (headless play prints it).
@@ -141,7 +161,16 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  // The font's metrics, for laying texts out as they will be drawn (UIText's best fit).
+  FontMetrics& fonts() { return *fonts_; }
+  // Goes up in the screen stage of each frame that sees a new size or density; code that
+  // keeps something laid out from the screen compares it to know when to lay out anew.
+  uint64_t screenVersion() const { return screenVersion_; }
+  ReplayShelf& replays() { return *replays_; }
+  SoundTimeline& sounds() { return sounds_; }
+  const SoundTimeline& sounds() const { return sounds_; }
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Physics& physics() { return *physics_; }
   Navigation& navigation();  // made on first use
   Gui& gui() { return *gui_; }
@@ -154,12 +183,15 @@ class Game {
   void setListener(float volume, bool paused);
 
   // Process-wide values of a component class: made on first use, kept across scenes.
+  // Each class has a slot of its own, numbered the first time any game asks for it, so a
+  // value asked for many times a frame costs an index, not a hash of the class's name.
   template <class T>
   T& shared() {
-    auto it = shared_.find(std::type_index(typeid(T)));
-    if (it == shared_.end())
-      it = shared_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
-    return *static_cast<T*>(it->second.get());
+    static const size_t slot = nextSharedSlot();
+    if (slot >= shared_.size()) shared_.resize(slot + 1);
+    std::shared_ptr<void>& value = shared_[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<T*>(value.get());
   }
 
  private:
@@ -179,6 +211,7 @@ class Game {
   void runAwakeAndStart();
   void wakePending();  // awake() for the waiting components of active objects
   void runFixedSteps();
+  void noticeScreen();
   void runHook(uint32_t hook);
   void runRemovals();
   void registerComponent(Component& component, uint32_t hooks);
@@ -192,6 +225,7 @@ class Game {
   std::string activeScene_;
   int activeIndex_ = -1;
   int pendingIndex_ = -1;
+  uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
   std::function<void(const std::string&)> sceneListener_;
   Drawer drawer_;
@@ -204,7 +238,12 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  std::unique_ptr<FontMetrics> fonts_;
+  std::unique_ptr<ReplayShelf> replays_;
+  SoundTimeline sounds_;
   Screen screen_;
+  Screen noticedScreen_;  // the screen as the last screen stage saw it
+  uint64_t screenVersion_ = 0;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<Gui> gui_;
@@ -213,7 +252,8 @@ class Game {
   StepScheduler steps_;
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+  static size_t nextSharedSlot();
+  std::vector<std::shared_ptr<void>> shared_;  // by slot; null until first asked for
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Slot> slots_;
@@ -224,8 +264,12 @@ class Game {
   uint64_t tagVersion_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.
-  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_;
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_, screenListeners_;
   std::vector<Component*> pendingAwake_, pendingStart_;
+  // Whether a waiting component's object may be active outside the tree a setActive just
+  // woke: one added during a build, or a tree moved under an active parent. While it is
+  // false, waking a tree needs only a look at that tree, not at every waiting component.
+  bool pendingMayWake_ = false;
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
   std::vector<DelayedRemoval> delayed_;

@@ -1,6 +1,8 @@
 #include "results/hudManagaer.h"
 
+#include "battle/SeatPlayers.h"
 #include "battle/gameManager.h"
+#include "game/GameSpeed.h"
 #include "game/PresentationFlags.h"
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
@@ -28,7 +30,8 @@ void hudManagaer::awake() {
   Game& g = game();
   shouldDisplay = false;
   shouldStop = false;
-  g.clock().setTimeScale(1.0f);
+  resetGameSpeed(g);  // every battle starts at 1x
+  g.clock().setTimeScale(runningTimeScale(g));
   if (Object* plane = pausePlane.get()) plane->setActive(false);
   g.setListener(1.0f, g.listenerPaused());
   const bool on = g.prefs().getInt(kSoundKey) == 1;
@@ -37,18 +40,25 @@ void hudManagaer::awake() {
 }
 
 void hudManagaer::start() {
+  scenePlace_ = object().localPosition();
+  placeByScreenShape();
+}
+
+// A window resized or a phone turned mid-battle places the HUD as a battle started on that
+// screen would: from the scene's place, so that a shape the rule leaves alone gets it back.
+void hudManagaer::onScreenChange() { placeByScreenShape(); }
+
+void hudManagaer::placeByScreenShape() {
   const Screen& screen = game().screen();
   if (screen.height <= 0) return;
   const float a = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  glm::vec3 place = object().localPosition();
+  glm::vec3 place = scenePlace_;
   if (a > 1.6f && a <= 1.67f)
     place.x = 8.88f;
   else if (a > 1.67f && a <= 1.78f)
     place.x = (a - 1.67f) * 3.4f + 8.88f;
   else if (a >= 1.5f && a <= 1.6f)
     place.x = 8.88f - 3.0f * (1.67f - a);
-  else
-    return;
   object().setLocalPosition(place);
 }
 
@@ -70,7 +80,8 @@ void hudManagaer::lateUpdate() {
 
 void hudManagaer::PauseGame() {
   Game& g = game();
-  g.clock().setTimeScale(kPausedTimeScale);
+  // The battle of a network match goes on for the other peers: only this screen pauses.
+  if (!isNetworked(g)) g.clock().setTimeScale(kPausedTimeScale);
   g.setListener(0.0f, true);
   if (Object* plane = pausePlane.get()) plane->setActive(true);
   g.adverts().showInterstitial();
@@ -79,7 +90,7 @@ void hudManagaer::PauseGame() {
 
 void hudManagaer::UnPauseGame() {
   Game& g = game();
-  g.clock().setTimeScale(1.0f);
+  if (!isNetworked(g)) g.clock().setTimeScale(runningTimeScale(g));  // back to the speed chosen
   g.setListener(1.0f, false);
   if (Object* plane = pausePlane.get()) plane->setActive(false);
   currentPage = Page::PLAY;
@@ -128,7 +139,7 @@ Step hudManagaer::touchManager() {
     togglePause();
     co_return;
   }
-  const bool replay = name == "_replay" || name == "winReply";
+  const bool replay = (name == "_replay" || name == "winReply") && !isNetworked(g);
   const bool menu = name == "_menu" || name == "winMenu";
   const bool back = name == "_back";
   if (!replay && !menu && !back) co_return;

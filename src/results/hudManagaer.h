@@ -6,11 +6,15 @@
 // the battle sound switch, whose value is process-wide (game.shared<hudManagaer::Shared>())
 // and is read anew from "soundEnabled" by every battle scene at its creation. Taps are
 // picked on release (platform/TapPick.h) and recognised by the exact name of the object hit.
+// In a network match the battle goes on for the other peers: pausing shows the pause page
+// and silences this screen without stopping the time, and the replay buttons do nothing.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "platform/Component.h"
 #include "platform/Geometry.h"
@@ -43,7 +47,8 @@ class hudManagaer : public Component {
   ObjectRef objectHit;
 
   void awake() override;
-  void start() override;  // placement by screen shape
+  void start() override;           // placement by screen shape
+  void onScreenChange() override;  // the same placement for the new shape, from the scene's place
   void update() override;
   void lateUpdate() override;
 
@@ -55,6 +60,10 @@ class hudManagaer : public Component {
   Step touchManager();
 
   bool soundEnable() const;
+
+ private:
+  void placeByScreenShape();
+  glm::vec3 scenePlace_{0.0f};  // where the scene put the HUD, which each placement starts from
 };
 
 // The scene the "_back" button leads to: the one named by "previousLevel", or the conquest

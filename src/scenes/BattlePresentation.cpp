@@ -1,7 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
-#include "scenes/MapShelf.h"
-
+#include "game/MatchSeats.h"
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MapShelf.h"
@@ -14,6 +13,7 @@
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/TapTarget.h"
 #include "results/hudManagaer.h"
 #include "results/winPlane.h"
 #include "results/xpBarScaler.h"
@@ -91,17 +91,20 @@ Object& addHudButton(Game& game, Object& parent, const std::string& name, glm::v
   button.setLocalScale(scale);
   addQuad(button, texture);
   addTapBox(button, scale.y);
+  TapTarget& target = button.add<TapTarget>();
   if (!label.empty()) {
     TextMesh& text = addText(game, button, name + " label", {0.0f, 0.1f / scale.y, 0.0f}, 0.4f,
                              TextAnchor::MiddleCenter, label);
     text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
     text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+    target.label = &text.object();
   }
   return button;
 }
 
 void buildHud(Game& game) {
   Object& hud = game.createObject("HUD");
+  hud.setPerScreen(true);  // placed by the screen's shape, paused by its own player
   hud.setActive(false);  // components wake once the whole tree is wired
   hud.setLocalPosition(kHudStart);
 
@@ -120,7 +123,8 @@ void buildHud(Game& game) {
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
   const glm::vec3 buttonScale{3.0f, 1.0f, 1.1f};
   addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, buttonScale, "ui/button", "Resume");
-  addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, buttonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, buttonScale, "ui/button", "Back");
 
@@ -143,6 +147,7 @@ Object& addPanelButton(Game& game, Object& holder, const std::string& name, floa
                            TextAnchor::MiddleCenter, label);
   text.object().setLocalScale({1.0f / kButtonScale.x, 1.0f, 1.0f / kButtonScale.z});
   text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  button.add<TapTarget>().label = &text.object();
   return button;
 }
 
@@ -164,6 +169,7 @@ Prefab burstEffect() {
 
 void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& panel = game.createObject("winPlane");
+  panel.setPerScreen(true);  // each peer of a match shows its own side's results
   panel.setActive(false);
   panel.setPosition({-25.0f, 5.0f, 0.0f});
   panel.setLocalScale(kPanelScale);

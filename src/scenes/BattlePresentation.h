@@ -2,6 +2,9 @@
 // pause button) and its results panel (texts, rank badge, experience bar, gold badge, the
 // next, replay and back buttons), built as world objects under the top-down camera.
 //
+// All of it is one screen's (Object::perScreen): the peers of a network match place, pause
+// and fill it each their own way without their battle states parting.
+//
 // Called while a conquest battle scene is built, after its camera exists. `sceneName` is the
 // scene being built: on "Multiplayer demo", whose player side the computer plays, the results
 // panel shows its results and saves nothing.

@@ -35,9 +35,9 @@ std::function<void()> onLevelMenu(Game& g, Choice choice) {
 
 // A panel at the screen's centre, `size` points, no larger than the screen less its margins.
 Object& card(Game& g, const std::string& name, Object* parent, glm::vec2 size, int layer) {
-  const float s = points(g);
-  const float w = std::min(size.x * s, static_cast<float>(g.screen().width) - 2.0f * kMargin * s);
-  const float h = std::min(size.y * s, static_cast<float>(g.screen().height) - 2.0f * kMargin * s);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
+  const float w = std::min(size.x * s, screenPoints(g).x - 2.0f * kMargin);
+  const float h = std::min(size.y * s, screenPoints(g).y - 2.0f * kMargin);
   Object& o = panel(g, name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {w, h}, Color{0.08f, 0.08f, 0.1f, 0.96f});
   o.get<UIImage>()->layer = layer;
   return o;
@@ -62,7 +62,7 @@ struct Button {
 // A row of buttons along the panel's bottom edge, each in one of `slots` equal places,
 // from the left.
 void buttonRow(Game& g, Object& parent, const std::vector<Button>& buttons, int slots) {
-  const float s = points(g);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
   const float panelHeight = parent.get<UIImage>()->sizeDelta.y;
   const float top = panelHeight - (kButtonsBottom + kButtonHeight) * s;
   const float used = static_cast<float>(buttons.size()) / static_cast<float>(slots);
@@ -77,7 +77,7 @@ void buttonRow(Game& g, Object& parent, const std::vector<Button>& buttons, int 
 }
 
 void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
-  const float s = points(g);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
   // The veil over the battle, then the card on it.
   Object& veil = fullPanel(g, name, nullptr, Color{0.02f, 0.02f, 0.04f, 0.6f});
   veil.get<UIImage>()->layer = kEndLayer;
@@ -98,7 +98,7 @@ void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
 }
 
 Object& buildPauseMenu(Game& g, bool nextOpen) {
-  const float s = points(g);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
   std::vector<Button> buttons{{"Pause continue button", "Continue", &levelmenu::gameContinue},
                               {"Pause retry button", "Retry", &levelmenu::replay}};
   if (nextOpen) buttons.push_back({"Pause next button", "Next level", &levelmenu::nextlevel});

@@ -33,10 +33,7 @@ Object& pageButton(Game& g, const std::string& name, Object* parent, const std::
   const glm::vec2 anchor{0.5f, 0.3f};
   UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
   b.addListener(std::move(onClick));
-  UIImage& look = b.object().add<UIImage>();
-  look.anchorMin = look.anchorMax = anchor;
-  look.anchoredPosition = at;
-  look.sizeDelta = size;
+  UIImage& look = interfacebuild::placed(b.object().add<UIImage>(), anchor, at, size);
   look.color = interfacebuild::kButtonColor;
   label(g, name + " caption", &b.object(), text, {0.5f, 0.5f}, {0.0f, 0.0f}, size, 20, kDarkText);
   return b.object();

@@ -43,7 +43,7 @@ constexpr const char* kTouchControlsKey = "touchControls";
 // One tab panel's rows, top down: a label left, the control in the middle, its note right.
 class Rows {
  public:
-  Rows(Game& g, Object& panel, Settings& settings) : g_(g), panel_(panel), settings_(settings), s_(points(g)) {}
+  Rows(Game& g, Object& panel, Settings& settings) : g_(g), panel_(panel), settings_(settings), s_(1.0f) {}
 
   // A drop-down whose handler the caller adds.
   UIDropdown& plainDropdown(const std::string& name, const std::string& caption,
@@ -148,9 +148,9 @@ class MuteCaption : public Component {
 };
 
 Object& menuPanel(Game& g) {
-  const float s = points(g);
-  const float w = std::min(kWidth * s, static_cast<float>(g.screen().width) - 2.0f * kMargin * s);
-  const float h = std::min(kHeight * s, static_cast<float>(g.screen().height) - 2.0f * kMargin * s);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
+  const float w = std::min(kWidth * s, screenPoints(g).x - 2.0f * kMargin);
+  const float h = std::min(kHeight * s, screenPoints(g).y - 2.0f * kMargin);
   Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {w, h},
                           Color{0.08f, 0.08f, 0.1f, 0.96f});
   content.get<UIImage>()->layer = kMenuLayer;
@@ -167,7 +167,7 @@ Object& menuPanel(Game& g) {
 }  // namespace
 
 void buildSettingsMenu(Game& g, Object& play) {
-  const float s = points(g);
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
   Object& content = menuPanel(g);
   const char* panelNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
   Object* tabs[4];

@@ -1,7 +1,9 @@
 // InterfaceBuild: the small builders the castle battle's scene code lays its retained
 // interface out with (LevelLoader for the common interface, CastleOverlays for what a
 // level adds on top), so that every panel, text and button of a battle is placed and
-// coloured the same way.
+// coloured the same way. Places and sizes are points (UIRect::Units::Points): pixels at
+// density 1, and as many more as the screen's density asks for, so a button stays as large
+// under the finger on a dense phone.
 #pragma once
 
 #include <functional>
@@ -29,18 +31,29 @@ inline constexpr int kMenuLayer = 10;
 inline constexpr int kEndLayer = 20;
 inline constexpr int kTutorialLayer = 30;
 
-// Pixels per point of the screen: the new panels give their sizes in points.
-inline float points(Game& g) { return g.screen().dpiScale; }
+// The screen's size in points: what a panel of a size in points must fit in.
+inline glm::vec2 screenPoints(Game& g) {
+  const float density = g.screen().dpiScale > 0.0f ? g.screen().dpiScale : 1.0f;
+  return {static_cast<float>(g.screen().width) / density, static_cast<float>(g.screen().height) / density};
+}
 
-// An element placed by one anchor point in its parent's rectangle: `at` from that point,
-// `size` in pixels.
+// Places an element of an object by one anchor point in its parent's rectangle: `at` from
+// that point and `size`, in points. For a second element on the same object (a button's
+// picture).
 template <class T>
-T& element(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
-  T& e = g.createObject(name, parent).add<T>();
+T& placed(T& e, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
   e.anchorMin = e.anchorMax = anchor;
   e.anchoredPosition = at;
   e.sizeDelta = size;
+  e.units = UIRect::Units::Points;
   return e;
+}
+
+// A new object's element placed by one anchor point in its parent's rectangle: `at` from
+// that point, `size` in points.
+template <class T>
+T& element(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+  return placed(g.createObject(name, parent).add<T>(), anchor, at, size);
 }
 
 // A panel of one colour placed by one anchor point, like element().
@@ -52,7 +65,7 @@ inline Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2
 }
 
 // An element across the part of its parent between anchors x0 and x1 (fractions of its
-// width), `top` pixels below the parent's top edge and `height` pixels tall, `gap` pixels
+// width), `top` points below the parent's top edge and `height` points tall, `gap` points
 // narrower than that part: a row of a menu, or one of a row of tabs.
 template <class T>
 T& inRow(Game& g, const std::string& name, Object* parent, float x0, float x1, float top, float height,
@@ -63,10 +76,11 @@ T& inRow(Game& g, const std::string& name, Object* parent, float x0, float x1, f
   e.pivot = {0.5f, 1.0f};
   e.anchoredPosition = {0.0f, -top};
   e.sizeDelta = {-gap, height};
+  e.units = UIRect::Units::Points;
   return e;
 }
 
-// An element stretched over its parent, `inset` pixels inside its left, bottom, right and
+// An element stretched over its parent, `inset` points inside its left, bottom, right and
 // top edges.
 template <class T>
 T& stretched(Game& g, const std::string& name, Object* parent, glm::vec4 inset = glm::vec4(0.0f)) {
@@ -75,6 +89,7 @@ T& stretched(Game& g, const std::string& name, Object* parent, glm::vec4 inset =
   e.anchorMax = {1.0f, 1.0f};
   e.anchoredPosition = {0.5f * (inset.x - inset.z), 0.5f * (inset.y - inset.w)};
   e.sizeDelta = {-(inset.x + inset.z), -(inset.y + inset.w)};
+  e.units = UIRect::Units::Points;
   return e;
 }
 
@@ -84,6 +99,7 @@ inline Object& fullPanel(Game& g, const std::string& name, Object* parent, Color
   image.anchorMin = {0.0f, 0.0f};
   image.anchorMax = {1.0f, 1.0f};
   image.sizeDelta = {0.0f, 0.0f};
+  image.units = UIRect::Units::Points;
   image.color = color;
   return image.object();
 }
@@ -106,10 +122,7 @@ inline Object& button(Game& g, const std::string& name, Object* parent, std::str
   UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
   if (onClick) b.addListener(std::move(onClick));
   Object& o = b.object();
-  UIImage& image = o.add<UIImage>();
-  image.anchorMin = image.anchorMax = anchor;
-  image.anchoredPosition = at;
-  image.sizeDelta = size;
+  UIImage& image = placed(o.add<UIImage>(), anchor, at, size);
   image.color = kButtonColor;
   if (!caption.empty())
     label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
@@ -127,6 +140,7 @@ inline Object& dressButton(Game& g, Object& o, std::string caption, int fontSize
   image.pivot = place.pivot;
   image.anchoredPosition = place.anchoredPosition;
   image.sizeDelta = place.sizeDelta;
+  image.units = place.units;
   image.color = kButtonColor;
   UIText& text = stretched<UIText>(g, o.name() + " caption", &o);
   text.text = std::move(caption);

@@ -11,6 +11,7 @@
 #include "castle/Arrow.h"
 #include "castle/CamController.h"
 #include "castle/CastleUi.h"
+#include "castle/CastleStory.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "castle/CharacterManager.h"
@@ -22,6 +23,7 @@
 #include "castle/camrotate.h"
 #include "effects/DeleteParticles.h"
 #include "effects/FxSoundPlayer.h"
+#include "game/GameSpeed.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -488,19 +490,16 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   roster.button = Prefab{"Unit button", [](Object& root) {
                            // The first button's place at the row's left end; the roster
                            // sets the others beside it.
-                           UIButton& b = root.add<UIButton>();
-                           b.anchorMin = b.anchorMax = {0.0f, 0.5f};
-                           b.anchoredPosition = {55.0f, 0.0f};
-                           b.sizeDelta = {100.0f, 96.0f};
-                           UIImage& image = root.add<UIImage>();
-                           image.anchorMin = image.anchorMax = {0.0f, 0.5f};
-                           image.anchoredPosition = {55.0f, 0.0f};
-                           image.sizeDelta = {100.0f, 96.0f};
+                           interfacebuild::placed(root.add<UIButton>(), {0.0f, 0.5f}, {55.0f, 0.0f},
+                                                  {100.0f, 96.0f});
+                           interfacebuild::placed(root.add<UIImage>(), {0.0f, 0.5f}, {55.0f, 0.0f},
+                                                  {100.0f, 96.0f});
                            root.add<UIOutline>();
                            UIText& t = root.game().createObject("Text", &root).add<UIText>();
                            t.anchorMin = {0.0f, 0.0f};
                            t.anchorMax = {1.0f, 1.0f};
                            t.sizeDelta = {-8.0f, -8.0f};
+                           t.units = UIRect::Units::Points;
                            t.alignment = TextAnchor::MiddleLeft;
                            t.color = kDarkText;
                            t.raycastTarget = false;
@@ -523,6 +522,9 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   manager.Minimap = ObjectRef(&minimap);
   manager.minimap.name = "minimap frame";
   manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
+  // Beside the manager, whose update they follow: the battle's story and its speed keys.
+  managerObject.add<CastleStory>();
+  managerObject.add<GameSpeedKeys>();
 }
 
 }  // namespace
@@ -618,13 +620,14 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
 
 SceneFileFormat levelFileFormat() {
   return {"level", [](std::string_view text, std::string_view shown) { return parseLevel(text, shown).faults; },
-          sceneNameOfLevel, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildLevelScene(game, readLevelFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
-  return registerSceneFiles(catalogue, levelDir, levelFileFormat());
+std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, levelDir, levelFileFormat(), check);
 }
 
 }  // namespace outposts

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "battle/ConquestStory.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -14,6 +15,8 @@
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
+#include "battle/seatBotPlayer.h"
+#include "battle/seatView.h"
 #include "battle/troopMover.h"
 #include "commanders/endlessManager.h"
 #include "commanders/enemyMastermind.h"
@@ -25,11 +28,14 @@
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
+#include "game/MatchSeats.h"
+#include "game/GameSpeed.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
+#include "platform/TapTarget.h"
 #include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
 
@@ -97,6 +103,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
 
   BoxCollider& collider = base.add<BoxCollider>();
   collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
+  base.add<TapTarget>();
 
   BaseLooks looks = looksFor(data.side);
   Renderer& renderer = base.add<Renderer>();
@@ -387,6 +394,9 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
+  // Beside the referee: the battle's story, sampled after its status check, and its speed keys.
+  referee.object().add<ConquestStory>();
+  referee.object().add<GameSpeedKeys>();
 
   buildCommanders(game, map, columns);
 
@@ -404,6 +414,12 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
   input.add<globalTouchManager>().selectionCircle = &ring;
+  if (game.shared<MatchSeats>().networked) {
+    // The player's seat without a person is the seat bot's, and each peer shows its own
+    // seat's side as the player's.
+    game.createObject("SeatBotPlayer").add<seatBotPlayer>();
+    game.createObject("SeatView").add<seatView>();
+  }
   addBattlePresentation(game, map.scene);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
@@ -411,13 +427,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
 SceneFileFormat mapFileFormat() {
   return {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
-          sceneNameOfMap, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildMapScene(game, readMapFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  return registerSceneFiles(catalogue, mapDir, mapFileFormat());
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, mapDir, mapFileFormat(), check);
 }
 
 }  // namespace outposts

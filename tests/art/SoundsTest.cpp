@@ -72,6 +72,15 @@ TEST(Sounds, ClipsLastTheSameAtEveryRate) {
 
 // The looping clips join end to start without a click: the step over the seam is no bigger
 // than the steps between neighbouring samples inside the clip.
+// The length the game counts a clip playing for is the clip's own, to the bit: a wrong one
+// would let a clip end (and the music pick its next) on another frame than it does.
+TEST(Sounds, EveryClipsLengthIsTheLengthOfTheClipMade) {
+  for (const std::string& name : soundNames())
+    EXPECT_EQ(soundSeconds(name), makeSound(name, 44100).seconds()) << name;
+  EXPECT_EQ(soundSeconds("sfx/boom"), soundSeconds("boom"));
+  EXPECT_EQ(soundSeconds("no-such-clip"), 0.0);
+}
+
 TEST(Sounds, LoopsJoinWithoutASeam) {
   for (const char* name : {"tank", "plane", "music/menu", "music/battle"}) {
     const std::vector<float> loop = makeSound(name, kRate).samples;

@@ -1,5 +1,6 @@
 // SdlAudio under SDL's dummy driver: no sound card is needed, and the dummy driver mixes in
-// real time, so a clip's length and a loop's endlessness can be waited for.
+// real time, so a clip's length and a loop's endlessness can be waited for. What the mixer
+// plays is asked of SdlAudio itself: the game never asks it (SoundTimeline.h).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -35,7 +36,7 @@ class SdlAudioTest : public ::testing::Test {
   // Waits until the source falls silent or `limitMs` pass; the milliseconds waited.
   Uint32 waitForSilence(Uint32 limitMs) {
     const Uint32 start = SDL_GetTicks();
-    while (source->isPlaying() && SDL_GetTicks() - start < limitMs) SDL_Delay(10);
+    while (audio->isPlaying(*source) && SDL_GetTicks() - start < limitMs) SDL_Delay(10);
     return SDL_GetTicks() - start;
   }
 
@@ -54,7 +55,7 @@ TEST_F(SdlAudioTest, EveryClipOfTheGameBecomesAChunkOfItsLength) {
 
 TEST_F(SdlAudioTest, EffectNamesMayCarryTheirFolder) {
   source->playOneShot("sfx/siren");
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   EXPECT_EQ(game->log().count(), 0u) << game->log().lines().back();
 }
 
@@ -62,29 +63,29 @@ TEST_F(SdlAudioTest, LoopingClipPlaysUntilStopped) {
   source->clip = "tank";
   source->setLoop(true);
   source->play();
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   // Longer than the clip itself: only the loop keeps it going.
   SDL_Delay(static_cast<Uint32>(audio->clipSeconds("tank") * 1000.0) + 300);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   source->stop();
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, OneShotEndsWithinItsLength) {
   source->playOneShot("tap");
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   const auto length = static_cast<Uint32>(audio->clipSeconds("tap") * 1000.0);
   waitForSilence(length + 1500);
-  EXPECT_FALSE(source->isPlaying()) << "a " << length << " ms one-shot still plays";
+  EXPECT_FALSE(audio->isPlaying(*source)) << "a " << length << " ms one-shot still plays";
 }
 
 TEST_F(SdlAudioTest, NonLoopingClipEndsByItself) {
   source->clip = "capture";
   source->play();
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   const auto length = static_cast<Uint32>(audio->clipSeconds("capture") * 1000.0);
   const Uint32 waited = waitForSilence(length + 1500);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
   EXPECT_GE(waited + 100, length) << "the clip ended well before its length";
 }
 
@@ -94,7 +95,7 @@ TEST_F(SdlAudioTest, StopCutsOneShotsToo) {
   source->play();
   source->playOneShot("siren");
   source->stop();
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, SourcesDoNotCutEachOther) {
@@ -107,8 +108,8 @@ TEST_F(SdlAudioTest, SourcesDoNotCutEachOther) {
   other.play();
   for (int i = 0; i < 40; ++i) other.playOneShot("tap");  // more than the first channels
   other.stop();
-  EXPECT_TRUE(source->isPlaying());
-  EXPECT_FALSE(other.isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
+  EXPECT_FALSE(audio->isPlaying(other));
 }
 
 TEST_F(SdlAudioTest, UnknownClipIsSilentAndLoggedOnce) {
@@ -116,7 +117,7 @@ TEST_F(SdlAudioTest, UnknownClipIsSilentAndLoggedOnce) {
   source->play();
   source->play();
   source->playOneShot("no-such-clip");
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
   EXPECT_EQ(game->log().countOf("No sound named \"no-such-clip\"; it plays as silence."), 1u);
 }
 
@@ -125,10 +126,10 @@ TEST_F(SdlAudioTest, PausedListenerHoldsTheClipUntilResumed) {
   game->setListener(0.5f, true);
   // Paused, the short clip does not run out.
   SDL_Delay(static_cast<Uint32>(audio->clipSeconds("tap") * 1000.0) + 300);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   game->setListener(0.5f, false);
   waitForSilence(1500);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, RemovedSourceFallsSilent) {
