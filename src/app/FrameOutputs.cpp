@@ -4,6 +4,7 @@
 #include "device/GlReadback.h"
 #include "device/Window.h"
 #include "platform/Game.h"
+#include "platform/Render.h"
 
 namespace outposts {
 
@@ -13,7 +14,16 @@ WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer) : game_
 
 WindowOutput::~WindowOutput() { game_.setDrawer({}); }
 
-void WindowOutput::afterTick(Game&) { window_.present(); }
+void WindowOutput::beforeTick(Game& game) {
+  RenderAbilities& can = game.renderSettings().abilities;
+  can.vsync = window_.canWaitForDisplay();
+  can.vsyncMissing = can.vsync ? "" : "this display cannot wait for its refresh";
+}
+
+void WindowOutput::afterTick(Game& game) {
+  window_.setVsync(game.renderSettings().vSyncCount);
+  window_.present();
+}
 
 OffscreenOutput::OffscreenOutput(Game& game, GlDrawer& drawer, OffscreenTarget& target, bool timed)
     : game_(game), drawer_(drawer), target_(target), timed_(timed) {
@@ -32,7 +42,10 @@ void OffscreenOutput::draw(Game& game) {
   }
 }
 
-void OffscreenOutput::beforeTick(Game&) {
+void OffscreenOutput::beforeTick(Game& game) {
+  RenderAbilities& can = game.renderSettings().abilities;
+  can.vsync = false;
+  can.vsyncMissing = "frames are drawn offscreen";
   if (timed_) tickWatch_.restart();
 }
 

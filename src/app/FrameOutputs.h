@@ -24,6 +24,9 @@ class Window;
 
 class NoOutput final : public FrameOutput {};
 
+// Both drawing outputs tell the game, before each tick, whether their frames can wait for
+// the display (RenderAbilities::vsync); the window's applies the player's vsync count
+// before it shows each frame.
 class WindowOutput final : public FrameOutput {
  public:
   WindowOutput(Game& game, Window& window, GlDrawer& drawer);
@@ -31,6 +34,7 @@ class WindowOutput final : public FrameOutput {
   WindowOutput& operator=(const WindowOutput&) = delete;
   ~WindowOutput() override;
 
+  void beforeTick(Game& game) override;
   void afterTick(Game& game) override;  // shows the frame
 
  private:

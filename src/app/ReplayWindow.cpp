@@ -40,7 +40,7 @@ struct Viewing {
 // The device's side of the window: drawing, the overlay, the clock, the controls.
 class WatchScreen {
  public:
-  explicit WatchScreen(Window& window) : window_(window), clock_(window.hasVsync()), controls_(window) {}
+  explicit WatchScreen(Window& window) : window_(window), controls_(window) {}
 
   // Shows the game as it stands with the overlay, waits for the display, then takes the
   // viewer's commands. The seconds of the frame shown.
@@ -57,7 +57,8 @@ class WatchScreen {
     state.note = note;
     bar_ = overlay_.draw(state, pixels, density);
     window_.present();
-    const double seconds = clock_.nextFrame();
+    // A swap that waits for the display paces the frames; else the clock keeps 60 a second.
+    const double seconds = clock_.nextFrame(window_.hasVsync() ? 0.0 : kFrameSeconds);
     for (const ReplayControl& command : controls_.pump(bar_)) obey(command, now, view);
     return seconds;
   }

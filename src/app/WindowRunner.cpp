@@ -95,7 +95,7 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
     };
   SessionRecording recording(session.game(), std::move(setup));
   RecordingInput recorded(input, recording);
-  DisplayPacing pacing(window->hasVsync());
+  DisplayPacing pacing(session.game(), *window);
   WindowOutput output(session.game(), *window, drawer);
   session.run(recorded, pacing, output, [&matches] { return matches.started(); });
   recording.finish();

@@ -143,4 +143,16 @@ std::vector<uint8_t> groundMottle(int size) {
   return c.bytes();
 }
 
+// "fx/shadow": the blob shadow under a unit or a castle part — black, darkest in the middle
+// and fading smoothly to nothing at the rim, so that it lies on any ground without an edge.
+std::vector<uint8_t> shadowBlob(int size) {
+  Canvas c(size, size);
+  c.fill([](float x, float y) {
+    const float r = std::min(1.0f, std::hypot(x, y));
+    const float fade = 1.0f - r * r;
+    return rgb(0.0f, 0.0f, 0.0f, 0.75f * fade * fade);
+  });
+  return c.bytes();
+}
+
 }  // namespace outposts

@@ -18,5 +18,6 @@ std::vector<uint8_t> routeDash(int size);       // "fx/route": one dash of a rou
 std::vector<uint8_t> explosionBurst(int size);  // "fx/burst": core, rays and shock ring (in colour)
 std::vector<uint8_t> waveCircle(int size);      // "fx/wavecircle": a ring of dashes with a glow
 std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle, opaque
+std::vector<uint8_t> shadowBlob(int size);      // "fx/shadow": a soft dark disc (in colour)
 
 }  // namespace outposts

@@ -173,4 +173,14 @@ std::vector<uint8_t> pointerCrosshair(int size) {
   return c.bytes();
 }
 
+// "ui/knob": a slider's knob — a light disc with a dark rim and a faint highlight above the
+// middle, white and grey to be tinted.
+std::vector<uint8_t> sliderKnob(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.92f); }, grey(0.2f));
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.0f, 0.74f); }, grey(0.92f));
+  c.paint([](float x, float y) { return circleDistance(x, y, 0.0f, 0.25f, 0.3f); }, grey(1.0f, 0.6f), 0.3f);
+  return c.bytes();
+}
+
 }  // namespace outposts

@@ -18,6 +18,7 @@ std::vector<uint8_t> rightArrow(int size);            // "ui/arrow": pointing to
 std::vector<uint8_t> padlock(int size);               // "ui/lock": on a dark plate (in colour)
 std::vector<uint8_t> loadingRing(int size);           // "ui/spinner": brightening clockwise to its head
 std::vector<uint8_t> pointerArrow(int size);          // "ui/pointer": its tip at the top-left (in colour)
+std::vector<uint8_t> sliderKnob(int size);            // "ui/knob": a slider's round knob with a dark rim
 std::vector<uint8_t> pointerCrosshair(int size);      // "ui/crosshair": ring, ticks, dot (in colour)
 
 }  // namespace outposts

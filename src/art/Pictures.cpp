@@ -41,6 +41,7 @@ constexpr Named kNamed[] = {
     {"fx/route", 32, 32, true, true, true, square<routeDash>},
     {"fx/burst", 128, 128, true, false, true, square<explosionBurst>},
     {"fx/wavecircle", 128, 128, true, false, true, square<waveCircle>},
+    {"fx/shadow", 64, 64, true, false, true, square<shadowBlob>},
     {"ui/button", 128, 64, true, false, false, [](int w, int h) { return roundedBox(w, h, true); }},
     {"ui/panel", 128, 64, true, false, false, [](int w, int h) { return roundedBox(w, h, false); }},
     {"ui/pause", 128, 128, true, false, false, square<pauseButton>},
@@ -56,6 +57,7 @@ constexpr Named kNamed[] = {
     {"ui/spinner", 128, 128, true, false, false, square<loadingRing>},
     {"ui/pointer", 64, 64, true, false, false, square<pointerArrow>},
     {"ui/crosshair", 64, 64, true, false, false, square<pointerCrosshair>},
+    {"ui/knob", 64, 64, true, false, true, square<sliderKnob>},
 };
 
 constexpr int kBaseSize = 128, kRankSize = 128, kButtonSize = 128, kPuffSize = 64, kGroundSize = 256;

@@ -14,6 +14,7 @@
 //   "fx/siren"    a screen veil, clear in the middle; "fx/scanline" repeating lines
 //   "fx/burst"    an explosion: hot core, rays, a shock ring near the rim (in colour)
 //   "fx/wavecircle" a warning ring of dashes with a glow (for the "ring" mesh)
+//   "fx/shadow"   a blob shadow: a soft black disc, darkest in the middle (in colour)
 //   "fx/..."      any other: a soft puff
 //   "ui/button", "ui/panel"  rounded boxes with a border
 //   "ui/pause", "ui/sound_on", "ui/sound_off"  icons on round HUD buttons (in colour)
@@ -24,6 +25,7 @@
 //   "ui/spinner"  a loading ring brightening clockwise to its head at the top
 //   "ui/pointer"  an arrow pointer, its tip at the top-left corner (in colour)
 //   "ui/crosshair" the selection pointer: a ring, four ticks and a dot in the middle (in colour)
+//   "ui/knob"     a slider's round knob with a dark rim
 //   "button/KIND" a castle battle's unit button (UnitButtons.h), KIND one of knight,
 //                 spearman, archer, axeman (in colour)
 //   "rank/0" .. "rank/5"  rank badges (RankBadges.h), each rank in a colour of its own

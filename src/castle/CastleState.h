@@ -4,7 +4,8 @@
 //
 // The battle manager, the unit roster, the touch controls, the settings menu and the units
 // all read and write these; the defaults below are the values the app starts with. Values
-// that a castle battle resets when it starts (enemiesKilled, gameOver, victory, gold) are
+// that a castle battle resets when it starts (enemiesKilled, gameOver, victory, gold and the
+// figures) are
 // reset by the battle manager and the roster, not here.
 #pragma once
 
@@ -32,6 +33,10 @@ struct CharacterState {
   bool selectionMode = false;  // not reset between battles
   ObjectRef target;            // the move-order marker, "target"
   glm::vec3 clickedPos{0.0f};  // the last move-order point
+  // The battle's figures for the end panels, reset with the gold when a battle starts.
+  int32_t unitsPlaced = 0;
+  int32_t goldSpent = 0;
+  int32_t goldEarned = 0;  // income and bounties
 };
 
 // The touch scheme's mode flags (Mobile).

@@ -174,7 +174,9 @@ void Character::die() {
   if (dieParticles)
     game().instantiate(dieParticles, self.position() + glm::vec3(0.0f, 2.0f, 0.0f), self.rotation(),
                        game().find("Manager"));
-  game().shared<CharacterState>().gold += addGold;
+  CharacterState& purse = game().shared<CharacterState>();
+  purse.gold += addGold;
+  purse.goldEarned += addGold;
   if (self.tag() == "Enemy") game().shared<ManagerState>().enemiesKilled += 1;
   game().remove(self);
 }
@@ -183,11 +185,23 @@ void Character::checkForClickedPosition() {
   if (!selected) return;
   Input& input = game().input();
   const bool touchScheme = game().find("Mobile") != nullptr;
-  const bool order = touchScheme ? input.mouseDown(MouseButton::Primary) &&
-                                       game().shared<MobileState>().selectionModeMove
-                                 : input.mouseDown(MouseButton::Secondary);
+  glm::vec2 at = input.mousePosition();
+  bool order = false;
+  if (!touchScheme) {
+    order = input.mouseDown(MouseButton::Secondary);
+  } else if (game().shared<MobileState>().selectionModeMove) {
+    // A touch gives the order where it begins; the primary button stands in for it.
+    order = input.mouseDown(MouseButton::Primary);
+    for (const Touch& touch : input.touches())
+      if (touch.phase == TouchPhase::Began) {
+        order = true;
+        at = touch.position;
+        break;
+      }
+    if (order && game().ui().pointerOverElement(at)) return;  // a press of the touch buttons
+  }
   if (!order) return;
-  const auto hit = game().physics().raycastFromScreen(input.mousePosition());
+  const auto hit = game().physics().raycastFromScreen(at);
   if (!hit || !hit->object || hit->object->tag() != "Battle ground") return;
 
   CharacterState& command = game().shared<CharacterState>();

@@ -94,6 +94,7 @@ void CharacterManager::start() {
   characterList = ObjectRef(g.find("Character buttons"));
   buildButtons();
   shared().gold = shared().startGold;
+  shared().unitsPlaced = shared().goldSpent = shared().goldEarned = 0;
   goldText = ObjectRef(g.find("gold text"));
   addedGoldText = ObjectRef(g.find("added gold text"));
   goldWarning = ObjectRef(g.find("gold warning"));
@@ -201,6 +202,8 @@ void CharacterManager::update() {
       if (newUnitEffect)
         g.instantiate(newUnitEffect, hit->point, fromToRotation(glm::vec3(0.0f, 0.0f, 1.0f), hit->normal));
       s.gold -= price;
+      s.goldSpent += price;
+      s.unitsPlaced += 1;
     }
     // A press in the frame that armed the bomb is the arming click's own: the bomb waits.
     const bool armingPress = bombArmedFrame == g.clock().frameCount();
@@ -317,6 +320,7 @@ void CharacterManager::placeBomb() {
 
 void CharacterManager::AddGold() {
   shared().gold += kIncome;
+  shared().goldEarned += kIncome;
   startStep(addedGoldStep());
 }
 

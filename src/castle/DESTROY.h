@@ -6,10 +6,16 @@
 // scale at 0 after every frame's updates, so that nothing pressed or run behind a picture
 // (a Start button, a closed menu) sets the battle going.
 //
+// Back (previous()) turns back a page; Skip (skip()) hides the pictures and leaves the
+// player at the start panel, the game still. With a `seenKey`, finishing or skipping stores
+// 1 under it, and a tutorial whose key is stored already does not show at its start;
+// restart() ("How to play") shows it again from its first picture.
+//
 // Timestop: keeps the game still (time scale 0) in every frame while its object is active.
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -19,6 +25,7 @@ namespace outposts {
 class DESTROY : public Component {
  public:
   ObjectRef image, image2, image3, image4, image5, image6;
+  std::string seenKey;  // the preference that says the player has seen it; "": shown every time
 
   void start() override;
   void lateUpdate() override;
@@ -28,12 +35,18 @@ class DESTROY : public Component {
   void DestroyObject4();
   void DestroyObject5();
   void DestroyObject6();
+  void previous();
+  void skip();
+  void restart();
+  // The 0-based picture showing; -1 when none does.
+  int page();
 
   bool finished() const { return finished_; }
 
  private:
   std::array<ObjectRef*, 6> pictures() { return {&image, &image2, &image3, &image4, &image5, &image6}; }
   void next(size_t shown);  // hides picture `shown` (0-based), shows the one after it
+  void finish();            // the pictures stay, hidden; the key is stored
   bool finished_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "castle/Manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "castle/CamController.h"
 #include "castle/Castle.h"
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
@@ -26,6 +28,16 @@ float strengthOf(Game& game, const char* tag, std::vector<Object*>& parts) {
   for (Object* part : parts)
     if (const Castle* c = part->get<Castle>(); c && c->lives > 0.0f) sum += c->lives;
   return sum;
+}
+
+// The first object named `name` under `root`, depth first.
+Object* descendant(Object* root, const std::string& name) {
+  if (!root) return nullptr;
+  for (Object* child : root->children()) {
+    if (child->name() == name) return child;
+    if (Object* found = descendant(child, name)) return found;
+  }
+  return nullptr;
 }
 
 float fillOf(float strength, float start) { return start > 0.0f ? strength / start : 0.0f; }
@@ -53,6 +65,25 @@ bool Manager::missionWon(bool _destroyCastle, int32_t _killEnemies, int32_t _tim
   if (_timeSeconds > 0) return timeOver;
   if (_killEnemies > 0) return killsMet;
   return false;
+}
+
+std::string Manager::figuresText(float seconds, int32_t killed, int32_t placed, int32_t spent, int32_t earned) {
+  const auto whole = static_cast<int64_t>(std::max(0.0f, seconds));
+  std::string secs = std::to_string(whole % 60);
+  if (secs.size() < 2) secs = "0" + secs;
+  return std::to_string(whole / 60) + ":" + secs + "\n" + std::to_string(killed) + "\n" + std::to_string(placed) +
+         "\n" + std::to_string(spent) + "\n" + std::to_string(earned);
+}
+
+void Manager::showEndPanel(const ObjectRef& panel) {
+  castleUi::show(GamePanel, false);
+  castleUi::show(missionPanel, false);
+  castleUi::show(panel, true);
+  if (Object* figures = descendant(panel.get(), "Battle figures")) {
+    const CharacterState& purse = game().shared<CharacterState>();
+    castleUi::setText(figures->get<UIText>(), figuresText(time, shared().enemiesKilled, purse.unitsPlaced,
+                                                          purse.goldSpent, purse.goldEarned));
+  }
 }
 
 int Manager::savedLevelNumber(const std::string& _sceneName) {
@@ -141,13 +172,11 @@ void Manager::update() {
 
   // 6, 7: the end panels, once each.
   if (s.gameOver && !castleUi::showing(GameOverMenu)) {
-    castleUi::show(GamePanel, false);
-    castleUi::show(GameOverMenu, true);
+    showEndPanel(GameOverMenu);
     g.adverts().showInterstitial();
   }
   if (s.victory && !castleUi::showing(VictoryMenu)) {
-    castleUi::show(GamePanel, false);
-    castleUi::show(VictoryMenu, true);
+    showEndPanel(VictoryMenu);
     currentLevel = g.activeSceneName();
     if (int n = savedLevelNumber(currentLevel); n > 0) {
       PrefBatch save(g.prefs());  // a won level stays won through a power cut
@@ -162,7 +191,7 @@ void Manager::update() {
     alpha -= g.clock().deltaTime() * fadespeed;
     if (Object* panel = s.StartMenu.get())
       if (UIImage* picture = panel->get<UIImage>()) picture->color.a = alpha;
-  } else if (alpha <= 0.0f) {
+  } else if (fading) {  // once: the game panel stays hidden after the battle's end
     fading = false;
     castleUi::show(s.StartMenu, false);
     castleUi::show(GamePanel, true);
@@ -224,11 +253,7 @@ void Manager::endGame() {
   game().loadScene(scene::kMenu);
 }
 
-void Manager::camrotate() {
-  if (Object* camera = castleUi::mainCameraObject(game()))
-    camera->setLocalRotation(camera->localRotation() *
-                             glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
-}
+void Manager::camrotate() { CamController::turn(game(), 180.0f); }
 
 void Manager::surrender() {
   game().clock().setTimeScale(0.0f);

@@ -6,7 +6,8 @@
 // Its process-wide values (game.shared<Manager::Shared>(): enemiesKilled, gameOver,
 // victory, StartMenu) are cleared when a battle starts; the units count kills into them.
 // The panels are found by their exact names in start(); a scene must hold every one of
-// them (a missing one is left alone, and its display simply never changes).
+// them (a missing one is left alone, and its display simply never changes). When an end
+// panel shows, the battle's figures go into the text of its child "Battle figures".
 #pragma once
 
 #include <cstdint>
@@ -69,7 +70,7 @@ class Manager : public Component {
   void startGame();
   void openMissionPanel();
   void endGame();
-  void camrotate();  // half turn of the main camera
+  void camrotate();  // half turn of the main camera about its view's centre
   void surrender();
   void showHideUnits();
   void showHideMinimap();
@@ -82,11 +83,16 @@ class Manager : public Component {
   // Whether the missions are met by these counts (the defeat is decided apart).
   static bool missionWon(bool _destroyCastle, int32_t _killEnemies, int32_t _timeSeconds,
                          float _enemyCastleStrength, int32_t _enemiesKilled, float _time);
+  // The end panels' figures, one a line: the names, and their values for a battle of
+  // `seconds` (time as m:ss).
+  static constexpr const char* kFigureNames = "Time\nEnemies killed\nUnits placed\nGold spent\nGold earned";
+  static std::string figuresText(float seconds, int32_t killed, int32_t placed, int32_t spent, int32_t earned);
   // N for the scene names "scene1" … "scene10", whose victory opens the next level; else 0.
   static int savedLevelNumber(const std::string& _sceneName);
 
  private:
   bool minimapVisible();
+  void showEndPanel(const ObjectRef& panel);
   Shared& shared();
 
   std::vector<Object*> found_;  // refilled by every search by tag, so a frame allocates nothing

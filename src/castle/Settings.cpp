@@ -150,12 +150,42 @@ void Settings::applyQualityKeys() {
 
 void Settings::update() {
   Game& g = game();
-  if (castleUi::showing(g.shared<ManagerState>().StartMenu)) return;
+  showAbilities();
+  const ManagerState& battle = g.shared<ManagerState>();
+  // Nothing opens over the start panel or over the end of the battle.
+  if (castleUi::showing(battle.StartMenu) || battle.gameOver || battle.victory) return;
   if (!g.input().keyPressed(Key::P)) return;
   if (castleUi::showing(g.shared<Shared>().settingsMenu))
     closeSettingsMenu();
   else
     openSettingsMenu();
+}
+
+void Settings::note(const ObjectRef& holder, const std::string& text) {
+  if (Object* o = holder.get())
+    if (Object* n = o->findChild("Note"))
+      if (UIText* t = n->get<UIText>(); t && t->text != text) t->text = text;
+}
+
+void Settings::showAbilities() {
+  const RenderAbilities& can = game().renderSettings().abilities;
+  if (!can.known) return;
+  if (UIDropdown* d = castleUi::element<UIDropdown>(antiAliasingDropdown)) {
+    d->optionEnabled.resize(kAntiAliasingSamples.size());
+    for (size_t i = 0; i < kAntiAliasingSamples.size(); ++i)
+      d->optionEnabled[i] = kAntiAliasingSamples[i] <= can.mostSamples;
+    note(antiAliasingDropdown, can.mostSamples >= kAntiAliasingSamples.back() ? ""
+                               : can.mostSamples <= 0 ? "no multisampling here"
+                                                      : "up to " + std::to_string(can.mostSamples) + "x here");
+  }
+  auto grey = [this](const ObjectRef& holder, bool honoured, const std::string& why) {
+    if (UIDropdown* d = castleUi::element<UIDropdown>(holder)) d->interactable = honoured;
+    note(holder, honoured ? "" : why);
+  };
+  grey(VsyncDropdown, can.vsync, can.vsyncMissing);
+  grey(anisotropicFilteringDropdown, can.anisotropy, "not on this graphics chip");
+  grey(blendWeightsDropdown, can.skinnedModels, "units are rigid models");
+  grey(shadowProjectionDropdown, can.shadowMaps, "blob shadows need none");
 }
 
 void Settings::openSettingsMenu() {

@@ -7,10 +7,17 @@
 //
 // The menu's content panel, "Settings menu content", is process-wide
 // (game.shared<Settings::Shared>().settingsMenu): the battle manager and the touch controls
-// look at it. While it is open the game stands still.
+// look at it. While it is open the game stands still. Key "p" opens and closes it, except
+// behind the start panel and once the battle has ended.
+//
+// Every frame it greys what the device that draws cannot honour, as the device reports it
+// (RenderAbilities): anti-aliasing options above its most samples, vertical sync, anisotropic
+// filtering, blend weights and shadow projection; the reason goes into the text of the
+// control's child "Note" when it has one. Until a device has reported, nothing is greyed.
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "castle/CastleState.h"
 #include "platform/Component.h"
@@ -86,6 +93,8 @@ class Settings : public Component {
 
   // Writes every settings key afresh from the engine's quality and the sliders' positions.
   void resetSettings();
+  // Greys what the device cannot honour and says why (see above).
+  void showAbilities();
 
   // The drop-down option of a stored anti-aliasing sample count; 0 for any other count.
   static int antiAliasingOption(int samples);
@@ -96,6 +105,7 @@ class Settings : public Component {
   void applyQualityKeys();  // every quality key but "QualityLevel", to the engine and drop-downs
   void showPanel(const ObjectRef& panel);
   float slider(const ObjectRef& holder) const;
+  void note(const ObjectRef& holder, const std::string& text);
 };
 
 }  // namespace outposts

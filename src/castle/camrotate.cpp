@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "castle/CastleUi.h"
+#include "castle/CamController.h"
 #include "platform/Game.h"
 
 namespace outposts {
@@ -11,9 +11,7 @@ void camrotate::start() { game().prefs().setInt("camera", 1); }
 
 void camrotate::camrotation() {
   Game& g = game();
-  if (Object* camera = castleUi::mainCameraObject(g))
-    camera->setLocalRotation(camera->localRotation() *
-                             glm::angleAxis(glm::radians(kTurnDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+  CamController::turn(g, kTurnDegrees);
   g.prefs().setInt("camera", g.prefs().getInt("camera") == 1 ? 0 : 1);
 }
 

@@ -4,15 +4,15 @@
 
 namespace outposts {
 
-double FrameClock::nextFrame() {
+double FrameClock::nextFrame(double leastSeconds) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   if (!started_) {
     started_ = true;
     last_ = SDL_GetPerformanceCounter();
     return kFrameSeconds;
   }
-  if (!vsync_) {
-    const double rest = kFrameSeconds - static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+  if (leastSeconds > 0.0) {
+    const double rest = leastSeconds - static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
     // SDL_Delay takes whole milliseconds; rounding down never makes a frame late.
     if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000.0));
   }

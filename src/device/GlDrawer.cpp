@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -190,6 +191,37 @@ const Animator* animatorOf(const Object& object) {
 constexpr float kBarWidth = 1.0f, kBarHeight = 0.15f;
 constexpr float kBarBorder = 0.2f;  // of the bar's height, dark around the fill
 
+// GL_EXT_texture_filter_anisotropic, which the ES 3.0 headers leave out.
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+constexpr float kMostAnisotropyUsed = 16.0f;
+
+// Blob shadows: how far above the ground they lie, the radius under a unit (before the
+// figure's drawing scale), the growth at 2 and 4 cascades, and the part of shadowDistance
+// over which they fade out.
+constexpr float kShadowLift = 0.04f;
+constexpr float kFigureShadowRadius = 0.42f;
+constexpr float kShadowGrowTwo = 1.15f, kShadowGrowFour = 1.4f;
+constexpr float kShadowFade = 0.2f;
+constexpr int kShadowOrder = -9;  // over the ground (-10), under every other see-through thing
+
+// The interface's controls.
+constexpr glm::vec4 kGroove{0.12f, 0.12f, 0.14f, 0.95f};
+constexpr glm::vec4 kFill{0.85f, 0.68f, 0.28f, 1.0f};
+constexpr glm::vec4 kBox{0.93f, 0.89f, 0.8f, 1.0f};
+constexpr glm::vec4 kBoxText{0.12f, 0.1f, 0.08f, 1.0f};
+constexpr glm::vec4 kLightText{0.95f, 0.93f, 0.85f, 1.0f};
+constexpr glm::vec4 kFocus{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr glm::vec4 kHighlight{0.98f, 0.8f, 0.35f, 1.0f};
+constexpr float kFaded = 0.45f;      // alpha of a control that is not interactable
+constexpr int kControlFontSize = 16;  // points
+constexpr float kValueGap = 10.0f;    // points between a slider and its value
+
+bool castleModel(const std::string& mesh) {
+  return mesh == "model/wall" || mesh == "model/tower" || mesh == "model/gate";
+}
+
+glm::vec4 faded(glm::vec4 c, bool on) { return on ? c : glm::vec4(glm::vec3(c), c.a * kFaded); }
+
 }  // namespace
 
 // A renderer or a world text of this frame and what every camera needs of it, gathered
@@ -207,6 +239,7 @@ struct GlDrawer::Drawable {
   unsigned texture = 0;  // what level neighbours are grouped by; texts all alike (most share the atlas)
   int sortingOrder = 0;
   bool seeThrough = false;  // drawn after the opaque ones, far to near (resolvePictures)
+  bool shadow = false;      // the blob shadow of the renderer's model, at `place`
 };
 
 // A drawable as one camera orders it.
@@ -269,6 +302,20 @@ GlDrawer::GlDrawer() {
   // Text: (0,0)..(1,1) in x-y, the texture's first row (v = 0) at the top.
   textQuad_ = makeMesh({{0, 0, 0, 0, 1}, {1, 0, 0, 1, 1}, {1, 1, 0, 1, 0}, {0, 0, 0, 0, 1}, {1, 1, 0, 1, 0},
                         {0, 1, 0, 0, 0}});
+  GLint samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  mostSamples_ = std::max(0, static_cast<int>(samples));
+  GLint extensions = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0) anisotropyExtension_ = true;
+  }
+  if (anisotropyExtension_) {
+    GLfloat most = 1.0f;
+    glGetFloatv(kMaxTextureMaxAnisotropy, &most);
+    mostAnisotropy_ = std::max(1.0f, static_cast<float>(most));
+  }
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -280,6 +327,7 @@ GlDrawer::GlDrawer() {
 }
 
 GlDrawer::~GlDrawer() {
+  releaseMultisampled();
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
   for (Mesh& m : passBuffers_) {
@@ -491,6 +539,8 @@ void GlDrawer::draw(Game& game) {
   const Screen& screen = game.screen();
   drawCalls_ = 0;
   passIndex_ = 0;
+  applySettings(game);
+  beginMultisampled(screen, game.renderSettings().antiAliasing);
   glViewport(0, 0, screen.width, screen.height);
   glUseProgram(plain_.id);
   glDisable(GL_CULL_FACE);
@@ -508,7 +558,91 @@ void GlDrawer::draw(Game& game) {
   drawInterface(game);
   drawGui(game);
   drawPointer(game);
+  resolveMultisampled(screen);
   textures_.endFrame();
+}
+
+void GlDrawer::applySettings(Game& game) {
+  RenderSettings& rs = game.renderSettings();
+  RenderAbilities& can = rs.abilities;
+  can.known = true;
+  can.mostSamples = multisampled_.broken ? 0 : mostSamples_;
+  can.anisotropy = anisotropyExtension_;
+  can.mostAnisotropy = mostAnisotropy_;
+  textures_.setFiltering(rs.textureLimit, rs.anisotropic,
+                         anisotropyExtension_ ? std::min(mostAnisotropy_, kMostAnisotropyUsed) : 1.0f);
+  shadows_ = rs.shadowCascades > 0 && rs.shadowDistance > 0.0f;
+  shadowGrow_ = rs.shadowCascades >= 4 ? kShadowGrowFour : kShadowGrowTwo;
+  shadowDistance_ = rs.shadowDistance;
+  perPixelLights_ = rs.qualityLevel >= 2;
+}
+
+bool GlDrawer::beginMultisampled(const Screen& screen, int samples) {
+  Multisampled& m = multisampled_;
+  m.active = false;
+  if (samples <= 0 || m.broken || mostSamples_ <= 0 || screen.width <= 0 || screen.height <= 0) return false;
+  samples = std::min(samples, mostSamples_);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  if (!m.framebuffer || m.samples != samples || m.width != screen.width || m.height != screen.height ||
+      m.target != target) {
+    releaseMultisampled();
+    // A resolve copies between framebuffers of one colour format: the target's, with or
+    // without alpha.
+    GLint alpha = 8;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, target == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenFramebuffers(1, &m.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
+    glGenRenderbuffers(1, &m.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, alpha > 0 ? GL_RGBA8 : GL_RGB8, screen.width,
+                                     screen.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+    glGenRenderbuffers(1, &m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, screen.width, screen.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    m.samples = samples;
+    m.width = screen.width;
+    m.height = screen.height;
+    m.target = target;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+      releaseMultisampled();
+      m.broken = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m.framebuffer);
+  m.active = true;
+  return true;
+}
+
+void GlDrawer::resolveMultisampled(const Screen& screen) {
+  Multisampled& m = multisampled_;
+  if (!m.active) return;
+  m.active = false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m.target));
+  glBlitFramebuffer(0, 0, screen.width, screen.height, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  if (glGetError() != GL_NO_ERROR) m.broken = true;  // reported as no samples from the next frame
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m.target));
+  if (m.broken) releaseMultisampled();
+}
+
+void GlDrawer::releaseMultisampled() {
+  Multisampled& m = multisampled_;
+  if (m.depth) glDeleteRenderbuffers(1, &m.depth);
+  if (m.color) glDeleteRenderbuffers(1, &m.color);
+  if (m.framebuffer) glDeleteFramebuffers(1, &m.framebuffer);
+  m.depth = m.color = m.framebuffer = 0;
+  m.samples = m.width = m.height = 0;
 }
 
 void GlDrawer::gatherFrame(Game& game) {
@@ -560,6 +694,53 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
     d.animator = animatorOf(object);
   else
     d.up = glm::normalize(object.rotation() * glm::vec3(0.0f, 1.0f, 0.0f));
+  // Shadows under the units and the castle's parts; arrows and markers cast none.
+  if (!d.model || !shadows_ || !(d.model->figure || castleModel(r.mesh))) return;
+  // Copied out first: the next emplace may move the drawables.
+  const Model& model = *d.model;
+  const glm::mat4 place = d.place;
+  const glm::vec3 feet = object.position();
+  Drawable& shadow = drawables_.emplace_back();
+  shadow.renderer = &r;
+  shadow.shadow = true;
+  shadow.position = feet;
+  shadow.place = shadowPlace(model, place, feet, model.figure);
+  shadow.sortingOrder = kShadowOrder;
+}
+
+glm::mat4 GlDrawer::shadowPlace(const Model& model, const glm::mat4& place, glm::vec3 feet, bool figure) {
+  auto found = footprints_.find(&model);
+  if (found == footprints_.end()) {
+    glm::vec4 f(1e9f, 1e9f, -1e9f, -1e9f);
+    for (const ModelPart& part : model.parts)
+      for (const ModelVertex& v : part.triangles)
+        f = {std::min(f.x, v.position.x), std::min(f.y, v.position.z), std::max(f.z, v.position.x),
+             std::max(f.w, v.position.z)};
+    found = footprints_.emplace(&model, f).first;
+  }
+  const glm::vec4 f = found->second;
+  glm::vec3 centre, across, along;
+  if (figure) {
+    // Round under the unit's feet, as wide as it is drawn: its weapons reach out of it.
+    const float radius = kFigureShadowRadius * glm::length(glm::vec3(place[0]));
+    centre = feet;
+    across = glm::vec3(2.0f * radius, 0.0f, 0.0f);
+    along = glm::vec3(0.0f, 0.0f, 2.0f * radius);
+  } else {
+    centre = glm::vec3(place * glm::vec4(0.5f * (f.x + f.z), 0.0f, 0.5f * (f.y + f.w), 1.0f));
+    across = glm::vec3(place * glm::vec4(f.z - f.x, 0.0f, 0.0f, 0.0f));
+    along = glm::vec3(place * glm::vec4(0.0f, 0.0f, f.w - f.y, 0.0f));
+    across.y = along.y = 0.0f;  // flat on the ground, whatever the part's tilt
+  }
+  return glm::mat4(glm::vec4(across * shadowGrow_, 0.0f), glm::vec4(0.0f, 1.0f, 0.0f, 0.0f),
+                   glm::vec4(along * shadowGrow_, 0.0f), glm::vec4(centre.x, feet.y + kShadowLift, centre.z, 1.0f));
+}
+
+void GlDrawer::addShadow(const Drawable& d, const CameraView& view) {
+  const float distance = glm::distance(d.position, view.position);
+  const float fade = std::clamp((shadowDistance_ - distance) / (kShadowFade * shadowDistance_), 0.0f, 1.0f);
+  if (fade <= 0.0f) return;
+  add(quad_.vertices, d.place, *d.picture, glm::vec4(1.0f, 1.0f, 1.0f, fade));
 }
 
 void GlDrawer::gatherText(const TextMesh& t) {
@@ -593,10 +774,15 @@ void GlDrawer::resolvePictures() {
     if (!d.renderer) continue;
     const Renderer& r = *d.renderer;
     const bool own = r.mesh == "bar" || modelExists(r.mesh);  // colours of their own, no picture
-    d.texture = textures_.texture(own ? std::string() : r.material.mainTexture).id;
+    d.texture = textures_.texture(d.shadow ? std::string("fx/shadow") : own ? std::string() : r.material.mainTexture).id;
   }
   for (Drawable& d : drawables_) {
     if (!d.renderer) continue;
+    if (d.shadow) {
+      d.seeThrough = true;
+      d.picture = &textures_.texture("fx/shadow");
+      continue;
+    }
     const Material& m = d.renderer->material;
     d.seeThrough = m.color.a < 0.999f || textures_.texture(m.mainTexture).seeThrough;
     if (!d.model && d.renderer->mesh != "bar") d.picture = &textures_.texture(m.mainTexture);
@@ -651,7 +837,7 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   lightForCamera(view);
   const auto firstClear = orderForCamera(view, cameraForward);
   beginPass(viewProjection);
-  litPass_ = !nearLights_.empty();
+  litPass_ = perPixelLights_ && !nearLights_.empty();
   batchItems(view, cameraForward, firstClear);
   endPass();
   glDisable(GL_DEPTH_TEST);
@@ -688,6 +874,8 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
 }
 
 void GlDrawer::lightForCamera(const CameraView& view) {
+  nearLights_.clear();
+  if (!perPixelLights_) return;  // a low quality level draws no point or spot light
   nearLights_ = sceneLights_;
   for (NearLight& near : nearLights_) near.distance = glm::distance(near.position, view.position);
   if (!nearLights_.empty()) useNearLights();
@@ -723,7 +911,9 @@ void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward,
   for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
     blend_ = it >= firstClear;
     const Drawable& d = *it->drawable;
-    if (d.renderer)
+    if (d.shadow)
+      addShadow(d, view);
+    else if (d.renderer)
       addRenderer(d, view, cameraForward);
     else
       addText(d);
@@ -765,6 +955,7 @@ void GlDrawer::addText(const Drawable& d) {
 
 void GlDrawer::drawInterface(Game& game) {
   const Screen& screen = game.screen();
+  const float dpi = screen.dpiScale;
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
   const GlTexture& white = textures_.texture("");
   std::vector<Vertex>& vertices = interfaceVertices_;
@@ -773,8 +964,14 @@ void GlDrawer::drawInterface(Game& game) {
     vertices = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                 {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
   };
-  for (const auto& object : game.objects()) {
-    if (!object->activeInHierarchy() || object->isRemoved()) continue;
+  // Stacking order: by layer, then creation.
+  interfaceOrder_.clear();
+  for (const auto& object : game.objects())
+    if (object->hasUiElement() && object->activeInHierarchy() && !object->isRemoved())
+      interfaceOrder_.emplace_back(stackingLayer(*object), object.get());
+  std::stable_sort(interfaceOrder_.begin(), interfaceOrder_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [layer, object] : interfaceOrder_) {
     const bool hasImage = object->get<UIImage>() != nullptr;
     const UIOutline* outline = object->get<UIOutline>();
     if (outline && !outline->enabled()) outline = nullptr;
@@ -786,7 +983,7 @@ void GlDrawer::drawInterface(Game& game) {
         const bool framed = rect && (dynamic_cast<const UIImage*>(rect) ||
                                      (!hasImage && dynamic_cast<const UIButton*>(rect)));
         if (framed) {
-          addOutline(rect->screenRect(), *outline, screen.dpiScale);
+          addOutline(rect->screenRect(), *outline, dpi);
           outlined = true;
         } else if (const auto* text = dynamic_cast<const UIText*>(component.get()); text && !hasImage) {
           outlined = true;  // a text's outline: copies of it, offset, under it (below)
@@ -823,13 +1020,20 @@ void GlDrawer::drawInterface(Game& game) {
               v.v = (v.y - r.y) / r.height;
             }
         }
-        add(vertices, glm::mat4(1.0f), textures_.texture(image->sprite), image->color.toVec4());
+        // A button's own picture fades with it when it cannot be pressed.
+        const UIButton* own = object->get<UIButton>();
+        add(vertices, glm::mat4(1.0f), textures_.texture(image->sprite),
+            faded(image->color.toVec4(), !own || !own->enabled() || own->interactable));
       } else if (auto* button = dynamic_cast<const UIButton*>(component.get())) {
         if (hasImage) continue;  // the button's own picture is its look
         Rect r = button->screenRect();
         rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
         Color look = button->interactable ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color{0.6f, 0.6f, 0.6f, 1.0f};
         add(vertices, glm::mat4(1.0f), white, look.toVec4());
+      } else if (auto* slider = dynamic_cast<const UISlider*>(component.get())) {
+        addSlider(*slider, dpi);
+      } else if (auto* dropdown = dynamic_cast<const UIDropdown*>(component.get())) {
+        addDropdown(*dropdown, dpi);
       } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
         const FittedText& fit = text->fitted();
         const GlTexture* texture =
@@ -846,7 +1050,7 @@ void GlDrawer::drawInterface(Game& game) {
         if (outline && !hasImage) {
           // As common engines outline a text: four copies in the outline's colour, pushed
           // effectDistance out along each diagonal, under the text itself.
-          const glm::vec2 d = glm::abs(outline->effectDistance) * screen.dpiScale;
+          const glm::vec2 d = glm::abs(outline->effectDistance) * dpi;
           for (const glm::vec2 corner : {glm::vec2(d.x, d.y), glm::vec2(-d.x, d.y), glm::vec2(d.x, -d.y), -d})
             add(vertices, glm::translate(glm::mat4(1.0f), glm::vec3(corner, 0.0f)), *texture,
                 outline->effectColor.toVec4(), texture->uvSize(), texture->uvOrigin());
@@ -855,7 +1059,88 @@ void GlDrawer::drawInterface(Game& game) {
       }
     }
   }
+  if (const UIRect* focused = game.ui().focused()) addFrame(focused->screenRect(), kLeastOutline * dpi, kFocus);
+  addOpenList(game, dpi);
   endPass();
+}
+
+void GlDrawer::addRectangle(float x0, float y0, float x1, float y1, const GlTexture& texture, glm::vec4 color) {
+  if (x1 <= x0 || y1 <= y0) return;
+  interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
+                        {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
+  add(interfaceVertices_, glm::mat4(1.0f), texture, color);
+}
+
+void GlDrawer::addFrame(const Rect& r, float width, glm::vec4 color) {
+  const GlTexture& white = textures_.texture("");
+  const float x0 = r.x - width, y0 = r.y - width, x1 = r.x + r.width + width, y1 = r.y + r.height + width;
+  addRectangle(x0, y0, x1, r.y, white, color);
+  addRectangle(x0, r.y + r.height, x1, y1, white, color);
+  addRectangle(x0, r.y, r.x, r.y + r.height, white, color);
+  addRectangle(r.x + r.width, r.y, x1, r.y + r.height, white, color);
+}
+
+void GlDrawer::addTextIn(const std::string& text, int fontSize, TextAnchor alignment, const Rect& r, glm::vec4 color,
+                         float dpiScale) {
+  const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * dpiScale)));
+  const GlTexture* texture = textures_.text(text, size, alignmentOfAnchor(alignment));
+  if (!texture) return;
+  const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+  const float x = std::round(r.x + (r.width - w) * anchorColumn(alignment));
+  const float y = std::round(r.y + (r.height - h) * anchorRow(alignment));
+  interfaceVertices_ = {{x, y, 0, 0, 1}, {x + w, y, 0, 1, 1}, {x + w, y + h, 0, 1, 0},
+                        {x, y, 0, 0, 1}, {x + w, y + h, 0, 1, 0}, {x, y + h, 0, 0, 0}};
+  add(interfaceVertices_, glm::mat4(1.0f), *texture, color, texture->uvSize(), texture->uvOrigin());
+}
+
+void GlDrawer::addSlider(const UISlider& slider, float dpi) {
+  const Rect r = slider.screenRect();
+  const bool on = slider.interactable;
+  const GlTexture& white = textures_.texture("");
+  // The groove across the middle, filled up to the knob, and the knob as tall as the slider.
+  const float mid = r.y + 0.5f * r.height, half = std::max(2.0f * dpi, 0.16f * r.height);
+  const float knob = r.height;
+  const float x = r.x + 0.5f * knob + slider.normalizedValue() * std::max(0.0f, r.width - knob);
+  addRectangle(r.x, mid - half, r.x + r.width, mid + half, white, faded(kGroove, on));
+  addRectangle(r.x, mid - half, x, mid + half, white, faded(kFill, on));
+  addRectangle(x - 0.5f * knob, r.y, x + 0.5f * knob, r.y + r.height, textures_.texture("ui/knob"),
+               faded(glm::vec4(1.0f), on));
+  const Rect value{r.x + r.width + kValueGap * dpi, r.y, 4.0f * r.height + 40.0f * dpi, r.height};
+  addTextIn(slider.valueText(), kControlFontSize, TextAnchor::MiddleLeft, value, faded(kLightText, on), dpi);
+}
+
+void GlDrawer::addDropdown(const UIDropdown& dropdown, float dpi) {
+  const Rect r = dropdown.screenRect();
+  const bool on = dropdown.interactable;
+  addRectangle(r.x, r.y, r.x + r.width, r.y + r.height, textures_.texture("ui/button"), faded(kBox, on));
+  const float pad = 10.0f * dpi, arrow = std::min(r.height, 28.0f * dpi);
+  addTextIn(dropdown.selectedText(), kControlFontSize, TextAnchor::MiddleLeft,
+            Rect{r.x + pad, r.y, r.width - 2.0f * pad - arrow, r.height}, faded(kBoxText, on), dpi);
+  // The arrow: a triangle pointing down at the right end.
+  const float cx = r.x + r.width - pad - 0.5f * arrow, cy = r.y + 0.5f * r.height, a = 0.3f * arrow;
+  interfaceVertices_ = {{cx - a, cy + 0.5f * a, 0, 0.5f, 0.5f}, {cx + a, cy + 0.5f * a, 0, 0.5f, 0.5f},
+                        {cx, cy - 0.6f * a, 0, 0.5f, 0.5f}};
+  add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(""), faded(kBoxText, on));
+}
+
+void GlDrawer::addOpenList(Game& game, float dpi) {
+  const UIDropdown* open = game.ui().openDropdown();
+  if (!open) return;
+  const GlTexture& white = textures_.texture("");
+  const Rect list = open->listRect();
+  addFrame(list, 2.0f * dpi, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
+  addRectangle(list.x, list.y, list.x + list.width, list.y + list.height, white, kBox);
+  const float pad = 10.0f * dpi;
+  for (int i = 0; i < static_cast<int>(open->options.size()); ++i) {
+    const Rect row = open->optionRect(i);
+    const bool chosen = i == open->value();
+    if (i == game.ui().highlightedOption())
+      addRectangle(row.x, row.y, row.x + row.width, row.y + row.height, white, kHighlight);
+    else if (chosen)
+      addRectangle(row.x, row.y, row.x + row.width, row.y + row.height, white, glm::vec4(0.85f, 0.8f, 0.68f, 1.0f));
+    addTextIn(open->options[static_cast<size_t>(i)], kControlFontSize, TextAnchor::MiddleLeft,
+              Rect{row.x + pad, row.y, row.width - 2.0f * pad, row.height}, faded(kBoxText, open->canChoose(i)), dpi);
+  }
 }
 
 void GlDrawer::addOutline(const Rect& r, const UIOutline& outline, float dpiScale) {

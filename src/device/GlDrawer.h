@@ -16,10 +16,16 @@
 // battle of a hundred columns takes a few dozen calls, not hundreds. The objects are walked
 // once a frame, whatever the number of cameras: what they draw is gathered by kind, and
 // each camera only orders and batches that.
-//  2. the retained interface (UIImage, UIText, UIButton) in creation order, screen pixels.
-//     An enabled UIOutline frames its object's image (or bare button) in its effectColor,
-//     just outside the element, |effectDistance| wide but at least kLeastOutline points; on
-//     an object with a text and no image it outlines the text's letters instead.
+//  2. the retained interface (UIImage, UIText, UIButton, UISlider, UIDropdown) in stacking
+//     order (UI.h: by layer, then creation), screen pixels. An enabled UIOutline frames its
+//     object's image (or bare button) in its effectColor, just outside the element,
+//     |effectDistance| wide but at least kLeastOutline points; on an object with a text and
+//     no image it outlines the text's letters instead. A slider is a groove, its fill up to
+//     the value and a round knob, with its value (UISlider::valueText) written just right of
+//     its rectangle; a drop-down a light box with the chosen option's text and an arrow.
+//     Controls that are not interactable are drawn faded. The control with the keyboard's
+//     focus is framed; an open drop-down's list, its highlighted option marked and its
+//     greyed options faded, lies over every element.
 //  3. the immediate-mode GUI list of this frame, through Dear ImGui.
 //  4. the pointer picture that UISystem holds, kPointerPixels points a side, its hot spot on
 //     the mouse position, over everything; while it holds one the system's pointer is
@@ -53,6 +59,17 @@
 // angle) along its object's forward, softened over the outer fifth of its half-angle.
 // Text is not lit.
 //
+// The render settings (Render.h) are read every frame and what changed is applied: the
+// pictures' mip levels and anisotropy, a multisampled framebuffer (made when first asked
+// for, made again when the screen's size changes) that the whole frame is drawn into and
+// that is resolved at its end into the framebuffer bound when draw() began (the window's,
+// or a screenshot's offscreen target), blob shadows ("fx/shadow" on the ground under every
+// model, round under units, the part's footprint under castle parts, fading out towards
+// shadowDistance from the camera), and the per-pixel lights by quality level. The device's
+// abilities (most samples, anisotropy) are written into RenderSettings::abilities each
+// frame; a multisampled frame that cannot be resolved switches multisampling off for good
+// and reports no samples.
+//
 // World text (TextMesh) lies in its object's x-y plane, its letters' tops towards +y, and
 // is read by a camera looking along the object's forward (+z), as world text is in common
 // engines: turn the object 90 degrees about x to lay it flat, readable from above. A line
@@ -62,6 +79,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -82,9 +102,14 @@ class Object;
 class Renderer;
 class TextMesh;
 class UIOutline;
+class UIDropdown;
+class UIRect;
+class UISlider;
 struct CameraView;
+struct Color;
 struct Rect;
 struct Screen;
+enum class TextAnchor;
 
 class GlDrawer {
  public:
@@ -178,6 +203,24 @@ class GlDrawer {
   void drawInterface(Game& game);
   void drawGui(Game& game);
   void drawPointer(Game& game);
+  // The interface's pieces, into its batch.
+  void addRectangle(float x0, float y0, float x1, float y1, const GlTexture& texture, glm::vec4 color);
+  void addTextIn(const std::string& text, int fontSize, TextAnchor alignment, const Rect& rect, glm::vec4 color,
+                 float dpiScale);
+  void addSlider(const UISlider& slider, float dpiScale);
+  void addDropdown(const UIDropdown& dropdown, float dpiScale);
+  void addOpenList(Game& game, float dpiScale);
+  void addFrame(const Rect& rect, float width, glm::vec4 color);
+  // This frame's render settings: filtering, shadows, lights; the abilities reported.
+  void applySettings(Game& game);
+  // Binds the multisampled framebuffer for the frame (false: multisampling is off or not to
+  // be had, and the frame goes straight to its target), and resolves it into the target.
+  bool beginMultisampled(const Screen& screen, int samples);
+  void resolveMultisampled(const Screen& screen);
+  void releaseMultisampled();
+  void addShadow(const Drawable& drawable, const CameraView& view);
+  // Where a model's blob shadow lies (a "quad" placed on the ground); `figure`: round.
+  glm::mat4 shadowPlace(const Model& model, const glm::mat4& place, glm::vec3 feet, bool figure);
   // The frame of a UIOutline around an element's rectangle, into the interface's batch.
   void addOutline(const Rect& rect, const UIOutline& outline, float dpiScale);
   // The batch of a pass (a camera's view, the interface): add() appends vertices placed by
@@ -232,6 +275,25 @@ class GlDrawer {
   size_t passIndex_ = 0;
   glm::mat4 passMvp_{1.0f};
   std::vector<Vertex> interfaceVertices_;
+  std::vector<std::pair<int, const Object*>> interfaceOrder_;  // (layer, object), drawing order
+
+  // The device's abilities, asked for once.
+  int mostSamples_ = 0;
+  bool anisotropyExtension_ = false;
+  float mostAnisotropy_ = 1.0f;
+  struct Multisampled {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    int samples = 0, width = 0, height = 0;
+    int target = 0;      // the framebuffer it resolves into
+    bool active = false;  // this frame draws into it
+    bool broken = false;  // it could not be made or resolved: no multisampling from now on
+  } multisampled_;
+  // From this frame's settings.
+  bool shadows_ = false;
+  float shadowGrow_ = 1.0f;
+  float shadowDistance_ = 50.0f;
+  bool perPixelLights_ = true;
+  std::unordered_map<const Model*, glm::vec4> footprints_;  // (min x, min z, max x, max z)
 };
 
 }  // namespace outposts

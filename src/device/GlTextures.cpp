@@ -19,6 +19,14 @@ namespace {
 constexpr uint64_t kTextKeptFrames = 180;  // three seconds at 60 fps
 constexpr int kAtlasSize = 2048;           // texels a side
 constexpr int kAtlasTallest = 256;         // taller texts get a texture of their own
+// GL_EXT_texture_filter_anisotropic's name, which the ES 3.0 headers leave out.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+
+int mipLevels(int width, int height) {
+  int levels = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+  return levels;
+}
 
 GlTexture upload(int width, int height, const void* rgba, int rowLength, bool seeThrough, bool repeat) {
   GlTexture t;
@@ -39,6 +47,8 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t.repeat = repeat;
+  t.levels = mipLevels(width, height);
   return t;
 }
 
@@ -66,7 +76,32 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   const Picture picture = makePicture(name);
   GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
   t.round = picture.round;
+  applyFiltering(t);
   return textures_.emplace(name, t).first->second;
+}
+
+void GlTextures::applyFiltering(const GlTexture& t) const {
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::clamp(dropLevels_, 0, t.levels - 1));
+  const bool asks = anisotropicMode_ == 2 || (anisotropicMode_ == 1 && t.repeat);
+  if (anisotropy_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, asks ? anisotropy_ : 1.0f);
+}
+
+void GlTextures::setFiltering(int dropLevels, int mode, float anisotropy) {
+  dropLevels = std::max(0, dropLevels);
+  if (dropLevels == dropLevels_ && mode == anisotropicMode_ && anisotropy == anisotropy_) return;
+  // Switched off after being on: the pictures go back to one texel a sample.
+  const float reset = anisotropy_;
+  dropLevels_ = dropLevels;
+  anisotropicMode_ = mode;
+  anisotropy_ = std::max(anisotropy, 1.0f);
+  for (auto& [name, t] : textures_) {
+    applyFiltering(t);
+    if (anisotropy_ <= 1.0f && reset > 1.0f) {
+      glBindTexture(GL_TEXTURE_2D, t.id);
+      glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, 1.0f);
+    }
+  }
 }
 
 TTF_Font* GlTextures::font(int pixelHeight) {

@@ -8,6 +8,9 @@
 // Text textures are white on transparent, to be tinted; they are cached by text, size and
 // alignment, and dropped when a few seconds of frames have not asked for them. Most share
 // one atlas texture (a text's GlTexture then names its part of it).
+//
+// Pictures are mipmapped; setFiltering() applies the quality settings to every picture
+// made and to be made (texts keep their one level, drawn pixel for pixel).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,8 @@ struct GlTexture {
   int height = 0;
   bool seeThrough = false;  // some texels are not opaque
   bool round = false;       // clear outside the circle inscribed in it: a "disc" may be drawn as a quad
+  bool repeat = false;      // tiles (ground, walls): seen at grazing angles, it asks for anisotropy
+  int levels = 1;           // mip levels
   // The picture's part of the GL texture, in texture coordinates: all of it, except for
   // texts packed into the text atlas.
   float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
@@ -56,6 +61,12 @@ class GlTextures {
   // Ages the text cache; call once per drawn frame.
   void endFrame();
 
+  // The pictures' first `dropLevels` mip levels left out (0 full size, 1 half, ...; never
+  // below the smallest level), and anisotropic filtering of up to `anisotropy` texels: on
+  // repeating pictures at `mode` 1, on all at 2, on none at 0 (or when anisotropy is 1).
+  // Only what changed is applied again.
+  void setFiltering(int dropLevels, int mode, float anisotropy);
+
   bool fontLoaded() const { return fontFound_; }
 
  private:
@@ -74,6 +85,7 @@ class GlTextures {
     bool overflowed = false;
   };
   bool placeInAtlas(int width, int height, const void* rgba, int pitch, GlTexture& out);
+  void applyFiltering(const GlTexture& texture) const;
 
   std::unordered_map<std::string, GlTexture> textures_;
   std::map<int, TTF_Font*> fonts_;
@@ -82,6 +94,9 @@ class GlTextures {
   uint64_t frame_ = 0;
   bool ttfStarted_ = false;
   bool fontFound_ = true;
+  int dropLevels_ = 0;
+  int anisotropicMode_ = 0;
+  float anisotropy_ = 1.0f;
 };
 
 }  // namespace outposts

@@ -90,9 +90,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowFault& 
     return nullptr;  // the destructor closes the window and SDL
   }
   SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
-  window->vsync_ = !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
+  window->canWait_ = !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
+  window->vsync_ = window->canWait_ ? 1 : 0;
   if (options.hidden) SDL_GL_SetSwapInterval(0);
   return window;
+}
+
+void Window::setVsync(int count) {
+  count = std::max(0, count);
+  if (!canWait_ || count == vsync_) return;
+  if (SDL_GL_SetSwapInterval(count) == 0) {
+    vsync_ = count;
+  } else {
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
+  }
 }
 
 Window::~Window() {

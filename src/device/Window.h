@@ -56,7 +56,15 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   glm::ivec2 sizeInPoints() const;
   glm::ivec2 sizeInPixels() const;  // the drawable: what GL renders into
-  bool hasVsync() const { return vsync_; }
+  // What the swap waits for now: every n-th refresh of the display, 0 none.
+  int vsyncCount() const { return vsync_; }
+  bool hasVsync() const { return vsync_ > 0; }
+  // Whether the system lets this window wait for the display at all (a hidden one never does).
+  bool canWaitForDisplay() const { return canWait_; }
+  // Asks for a wait for every `count`-th refresh (0: none). A count the system refuses
+  // leaves the swap waiting for every refresh when it can, else for none; vsyncCount() says
+  // what it got.
+  void setVsync(int count);
   // The interface's density on the window's display, from the display's own DPI: points of
   // 1/160 inch on a phone, 1/96 inch on a desktop, rounded to quarters, never below 1. 1
   // when the display does not say.
@@ -75,7 +83,8 @@ class Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
-  bool vsync_ = false;
+  int vsync_ = 0;
+  bool canWait_ = false;
 };
 
 }  // namespace outposts

@@ -1,19 +1,24 @@
 #include "frontend/levelmenu.h"
 
+#include "game/GameSpeed.h"
 #include "game/SceneNames.h"
 #include "platform/Game.h"
 
 namespace outposts {
 
 void levelmenu::update() {
-  if (game().clock().timeScale() == 0.0f || !game().input().keyHeld(Key::Escape)) return;
+  if (game().input().keyHeld(Key::Escape)) pause();
+}
+
+void levelmenu::pause() {
+  if (game().clock().timeScale() == 0.0f) return;
   game().clock().setTimeScale(0.0f);
   game().adverts().showInterstitial();
   if (Object* menu = pausemenu.get()) menu->setActive(true);
 }
 
 void levelmenu::gameContinue() {
-  game().clock().setTimeScale(1.0f);
+  game().clock().setTimeScale(runningTimeScale(game()));  // the speed the player chose
   if (Object* menu = pausemenu.get()) menu->setActive(false);
 }
 

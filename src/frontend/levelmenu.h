@@ -1,6 +1,7 @@
 // levelmenu: the pause menu of scenes driven by on-screen interface buttons. Holding Escape
-// pauses (time scale 0), asks for an interstitial advert and shows `pausemenu`; the
-// interface buttons call the four operations below. None of its loads fades.
+// pauses (pause(): time scale 0, an interstitial advert, `pausemenu` shown) unless the game
+// stands still already (behind another menu or panel); the interface buttons call the
+// operations below. None of its loads fades.
 #pragma once
 
 #include "platform/Component.h"
@@ -14,6 +15,7 @@ class levelmenu : public Component {
 
   void update() override;
 
+  void pause();         // as Escape held: nothing while the game stands still already
   void gameContinue();  // time scale 1, pause menu hidden
   void home();          // interstitial and banner, then "menu"
   void replay();        // interstitial, then the active scene's build position again

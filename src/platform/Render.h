@@ -115,10 +115,33 @@ class Light : public Component {
   float spotAngle = 30.0f;
 };
 
+// What the device that draws can do, as it reports it every frame it draws (before that,
+// and headless, `known` is false and nothing is ruled out). The settings menu greys what
+// the device cannot honour and says why.
+struct RenderAbilities {
+  bool known = false;          // a device has reported
+  int mostSamples = 0;         // the most multisamples per pixel it resolves (0: none)
+  bool anisotropy = false;     // anisotropic texture filtering
+  float mostAnisotropy = 1.0f;
+  bool vsync = false;          // its window can wait for the display before showing a frame
+  std::string vsyncMissing;    // why not, when it cannot ("frames are drawn offscreen")
+  bool skinnedModels = false;  // models whose vertices follow several bones (blendWeights)
+  bool shadowMaps = false;     // shadows drawn from shadow maps (shadowProjection)
+};
+
 // The picture's quality and the scene-wide lighting. The settings menu writes the quality
 // fields from the player's saved choices; the device applies them as its hardware allows
 // when it next draws, and ignores what it cannot do. Fields are ints, as they are stored in
-// the preferences.
+// the preferences. What the device does with each:
+//   qualityLevel    below 2, no per-pixel point and spot lights
+//   antiAliasing    a multisampled framebuffer of that many samples (at most mostSamples),
+//                   resolved into the window's (or the screenshot's) at the end of the frame
+//   vSyncCount      the window's swap interval; 0 lets frames come as fast as they are drawn
+//   textureLimit    the pictures' first mip levels left out (GL base level)
+//   shadowCascades  0: no shadows; else soft blob shadows on the ground under the units and
+//                   castle parts, wider at 4 than at 2; shadowDistance: none beyond it
+//   anisotropic     1: on the repeating ground and wall pictures, 2: on every picture
+//   blendWeights, shadowProjection  nothing: models are rigid, shadows are blobs
 struct RenderSettings {
   Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};  // added to every lit surface
   int qualityLevel = 3;        // 0 (fastest) .. 5 (best), the preset the fields below came from
@@ -131,6 +154,7 @@ struct RenderSettings {
   int anisotropic = 1;         // anisotropic filtering: 0 off, 1 where textures ask, 2 always
   int shadowProjection = 1;    // 0: close fit (sharper), 1: stable fit (no shimmer on turns)
   Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};  // behind everything when no camera clears
+  RenderAbilities abilities;   // written by the device
 };
 
 }  // namespace outposts

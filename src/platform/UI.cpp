@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -33,7 +34,45 @@ T* firstUsableOn(const Object& object) {
   return nullptr;
 }
 
+bool hasListener(const Object& object) {
+  for (const auto& component : object.components())
+    if (dynamic_cast<PointerListener*>(component.get()) && component->enabled()) return true;
+  return false;
+}
+
+void tell(const Object& object, void (PointerListener::*event)()) {
+  for (const auto& component : object.components())
+    if (auto* listener = dynamic_cast<PointerListener*>(component.get()); listener && component->enabled())
+      (listener->*event)();
+}
+
+// The first usable control (button, slider or drop-down) on the object, in component order.
+UIRect* controlOn(const Object& object) {
+  for (const auto& component : object.components()) {
+    if (!usable(*component)) continue;
+    if (auto* b = dynamic_cast<UIButton*>(component.get())) return b;
+    if (auto* s = dynamic_cast<UISlider*>(component.get())) return s;
+    if (auto* d = dynamic_cast<UIDropdown*>(component.get())) return d;
+  }
+  return nullptr;
+}
+
+bool interactable(const UIRect& control) {
+  if (auto* b = dynamic_cast<const UIButton*>(&control)) return b->interactable;
+  if (auto* s = dynamic_cast<const UISlider*>(&control)) return s->interactable;
+  if (auto* d = dynamic_cast<const UIDropdown*>(&control)) return d->interactable;
+  return false;
+}
+
 }  // namespace
+
+int stackingLayer(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (!o->hasUiElement()) continue;
+    if (const UIRect* rect = firstOn<UIRect>(*o); rect && rect->layer != 0) return rect->layer;
+  }
+  return 0;
+}
 
 // --- UIRect ---
 
@@ -116,6 +155,15 @@ void UISlider::setNormalizedValue(float t) {
   setValue((1.0f - u) * minValue + u * maxValue);
 }
 
+std::string UISlider::valueText() const {
+  char text[48];
+  const int decimals = wholeNumbers ? 0 : std::clamp(shownDecimals, 0, 6);
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value_ * shownScale));
+  return text + shownUnit;
+}
+
+float UISlider::keyStep() const { return wholeNumbers ? 1.0f : std::abs(maxValue - minValue) / 20.0f; }
+
 // --- UIDropdown ---
 
 int UIDropdown::constrain(int value) const {
@@ -140,6 +188,31 @@ const std::string& UIDropdown::selectedText() const {
   return options.empty() ? kNone : options[static_cast<size_t>(index)];
 }
 
+bool UIDropdown::canChoose(int option) const {
+  if (option < 0 || static_cast<size_t>(option) >= options.size()) return false;
+  return static_cast<size_t>(option) >= optionEnabled.size() || optionEnabled[static_cast<size_t>(option)];
+}
+
+Rect UIDropdown::listRect() const {
+  const Rect own = screenRect();
+  const float height = own.height * static_cast<float>(options.size());
+  // Below the drop-down, unless it would run off the bottom of the screen and fits above.
+  const bool below = own.y - height >= 0.0f || own.y + own.height + height > static_cast<float>(game().screen().height);
+  return {own.x, below ? own.y - height : own.y + own.height, own.width, height};
+}
+
+Rect UIDropdown::optionRect(int option) const {
+  const Rect list = listRect();
+  const float row = screenRect().height;
+  return {list.x, list.y + list.height - row * static_cast<float>(option + 1), list.width, row};
+}
+
+int UIDropdown::optionAt(glm::vec2 screenPoint) const {
+  for (int i = 0; i < static_cast<int>(options.size()); ++i)
+    if (optionRect(i).contains(screenPoint)) return i;
+  return -1;
+}
+
 // --- UISystem ---
 
 void UISystem::setPointerPicture(PointerPicture picture, const Object& owner) {
@@ -153,17 +226,72 @@ const PointerPicture& UISystem::pointerPicture() const {
 }
 
 UIRect* UISystem::elementAt(glm::vec2 screenPoint) const {
+  if (UIDropdown* open = openDropdown(); open && open->listRect().contains(screenPoint)) return open;
+  // From the latest object back: the first hit of a layer is its topmost; an earlier one
+  // wins only from a higher layer. Layers are looked up for hits alone.
+  UIRect* best = nullptr;
+  int bestLayer = 0;
   const auto& objects = game_.objects();
   for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
     if (!(*object)->hasUiElement() || !(*object)->activeInHierarchy() || (*object)->isRemoved()) continue;
     const auto& components = (*object)->components();
     for (auto component = components.rbegin(); component != components.rend(); ++component) {
       auto* rect = dynamic_cast<UIRect*>(component->get());
-      if (rect && rect->raycastTarget && rect->enabled() && rect->contains(screenPoint))
-        return rect;
+      if (!rect || !rect->raycastTarget || !rect->enabled() || !rect->contains(screenPoint)) continue;
+      const int layer = stackingLayer(**object);
+      if (!best || layer > bestLayer) {
+        best = rect;
+        bestLayer = layer;
+      }
+      break;
     }
   }
-  return nullptr;
+  return best;
+}
+
+UIDropdown* UISystem::openDropdown() const {
+  return open_ && openObject_ && usable(*open_) && open_->interactable ? open_ : nullptr;
+}
+
+void UISystem::openList(UIDropdown& dropdown) {
+  open_ = &dropdown;
+  openObject_ = ObjectRef(&dropdown.object());
+  highlighted_ = dropdown.canChoose(dropdown.value()) ? dropdown.value() : -1;
+  setFocus(&dropdown);
+}
+
+void UISystem::closeList() {
+  open_ = nullptr;
+  openObject_ = {};
+  highlighted_ = -1;
+}
+
+UIRect* UISystem::focused() const { return focused_ && focusedObject_ && usable(*focused_) ? focused_ : nullptr; }
+
+void UISystem::setFocus(UIRect* control) {
+  focused_ = control;
+  focusedObject_ = control ? ObjectRef(&control->object()) : ObjectRef();
+}
+
+// Live and interactable, and the topmost element at its centre is its own (or its tree's).
+bool UISystem::focusable(const UIRect& control) const {
+  const UIRect* top = elementAt(control.screenRect().center());
+  for (const Object* o = top ? &top->object() : nullptr; o; o = o->parent())
+    if (o == &control.object()) return true;
+  return false;
+}
+
+std::vector<UIRect*> UISystem::focusableControls() const {
+  std::vector<std::pair<int, const Object*>> stacked;
+  for (const auto& object : game_.objects())
+    if (object->hasUiElement() && object->activeInHierarchy() && !object->isRemoved())
+      stacked.emplace_back(stackingLayer(*object), object.get());
+  std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<UIRect*> controls;
+  for (const auto& [layer, object] : stacked)
+    if (UIRect* control = controlOn(*object); control && interactable(*control) && focusable(*control))
+      controls.push_back(control);
+  return controls;
 }
 
 bool UISystem::pointerOverElement(glm::vec2 screenPoint) const {
@@ -209,6 +337,7 @@ void UISystem::dragSlider() {
   UISlider* slider = draggedObject_ ? dragged_ : nullptr;
   if (!slider && (pointer.pressed || pointer.held)) slider = handlerAt<UISlider>(pointer.point);
   if (slider && usable(*slider) && slider->interactable) {
+    if (pointer.pressed) setFocus(slider);
     const Rect rect = slider->screenRect();
     if (rect.width > 0.0f) slider->setNormalizedValue((pointer.point.x - rect.x) / rect.width);
   } else {
@@ -218,27 +347,140 @@ void UISystem::dragSlider() {
   draggedObject_ = dragged_ ? ObjectRef(&dragged_->object()) : ObjectRef();
 }
 
-void UISystem::clickButton() {
+bool UISystem::clickPoint(glm::vec2& point) const {
   const Input& input = game_.input();
-  const Touch* ended = nullptr;
-  for (const Touch& touch : input.touches()) {
-    if (touch.phase == TouchPhase::Ended) {
-      ended = &touch;
-      break;
-    }
-  }
-  glm::vec2 point;
-  if (input.mouseUp(MouseButton::Primary))
+  if (input.mouseUp(MouseButton::Primary)) {
     point = input.mousePosition();
-  else if (ended)
-    point = ended->position;
-  else
+    return true;
+  }
+  for (const Touch& touch : input.touches())
+    if (touch.phase == TouchPhase::Ended) {
+      point = touch.position;
+      return true;
+    }
+  return false;
+}
+
+void UISystem::clickButton() {
+  glm::vec2 point;
+  if (!clickPoint(point)) return;
+  const UIRect* hit = elementAt(point);
+  for (const Object* object = hit ? &hit->object() : nullptr; object; object = object->parent()) {
+    UIRect* control = controlOn(*object);
+    if (!control) continue;
+    if (!interactable(*control)) return;  // a greyed control shields what is under it
+    setFocus(control);
+    if (auto* dropdown = dynamic_cast<UIDropdown*>(control))
+      openList(*dropdown);
+    else if (auto* button = dynamic_cast<UIButton*>(control))
+      button->click();
     return;
-  UIButton* button = handlerAt<UIButton>(point);
-  if (button && button->interactable) button->click();
+  }
+}
+
+bool UISystem::clickOpenList() {
+  UIDropdown* open = openDropdown();
+  if (!open) return false;
+  const Input& input = game_.input();
+  if (const int under = open->optionAt(input.mousePosition()); under >= 0 && open->canChoose(under))
+    highlighted_ = under;
+  glm::vec2 point;
+  if (!clickPoint(point)) return true;
+  const int option = open->optionAt(point);
+  if (option >= 0 && !open->canChoose(option)) return true;  // a greyed option: the list stays
+  closeList();
+  if (option >= 0) open->setValue(option);
+  return true;
+}
+
+void UISystem::moveHighlight(int by) {
+  UIDropdown* open = openDropdown();
+  if (!open) return;
+  for (int i = highlighted_ + by; i >= 0 && i < static_cast<int>(open->options.size()); i += by)
+    if (open->canChoose(i)) {
+      highlighted_ = i;
+      return;
+    }
+}
+
+void UISystem::stepFocus(bool backwards) {
+  const std::vector<UIRect*> controls = focusableControls();
+  if (controls.empty()) return;
+  const auto at = std::find(controls.begin(), controls.end(), focused());
+  const auto n = static_cast<long>(controls.size());
+  long i = at == controls.end() ? (backwards ? n - 1 : 0) : (at - controls.begin()) + (backwards ? -1 : 1);
+  i = (i % n + n) % n;
+  setFocus(controls[static_cast<size_t>(i)]);
+}
+
+void UISystem::useKeys() {
+  const Input& input = game_.input();
+  if (UIDropdown* open = openDropdown()) {
+    if (input.keyPressed(Key::Escape)) {
+      closeList();
+    } else if (input.keyPressed(Key::Down)) {
+      moveHighlight(1);
+    } else if (input.keyPressed(Key::Up)) {
+      moveHighlight(-1);
+    } else if (input.keyPressed(Key::Return)) {
+      const int chosen = highlighted_;
+      closeList();
+      if (open->canChoose(chosen)) open->setValue(chosen);
+    }
+    return;
+  }
+  if (input.keyPressed(Key::Tab)) stepFocus(input.keyHeld(Key::LeftShift) || input.keyHeld(Key::RightShift));
+  UIRect* control = focused();
+  if (!control) return;
+  if (auto* button = dynamic_cast<UIButton*>(control)) {
+    if (input.keyPressed(Key::Return) && button->interactable) button->click();
+  } else if (auto* dropdown = dynamic_cast<UIDropdown*>(control)) {
+    if (input.keyPressed(Key::Return) && dropdown->interactable) openList(*dropdown);
+  } else if (auto* slider = dynamic_cast<UISlider*>(control); slider && slider->interactable) {
+    const float step = slider->keyStep() * (slider->maxValue >= slider->minValue ? 1.0f : -1.0f);
+    if (input.keyPressed(Key::Right)) slider->setValue(slider->value() + step);
+    if (input.keyPressed(Key::Left)) slider->setValue(slider->value() - step);
+  }
+}
+
+void UISystem::hover() {
+  const Input& input = game_.input();
+  glm::vec2 point = input.mousePosition();
+  bool pressed = input.mouseDown(MouseButton::Primary), gone = false;
+  if (input.touchCount() > 0) {
+    const Touch& touch = input.touch(0);
+    point = touch.position;
+    pressed = touch.phase == TouchPhase::Began;
+    gone = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+  } else if (point == lastPointer_ && !pressed && !hovered_) {
+    return;  // nothing moved and nothing is hovered: a frame of a battle without a mouse
+  }
+  lastPointer_ = point;
+  const Object* now = nullptr;
+  if (!gone) {
+    const UIRect* hit = elementAt(point);
+    for (const Object* o = hit ? &hit->object() : nullptr; o && !now; o = o->parent())
+      if (hasListener(*o)) now = o;
+  }
+  Object* before = hovered_.get();
+  if (now != before) {
+    if (before && !before->isRemoved()) tell(*before, &PointerListener::pointerExit);
+    hovered_ = ObjectRef(const_cast<Object*>(now));
+    if (now) tell(*now, &PointerListener::pointerEnter);
+  }
+  if (now && pressed) tell(*now, &PointerListener::pointerDown);
 }
 
 void UISystem::dispatchClicks() {
+  if (open_ && !openDropdown()) closeList();
+  useKeys();
+  hover();
+  // An open list takes this frame's click, and no slider is grabbed under it.
+  if (clickOpenList()) {
+    dragged_ = nullptr;
+    draggedObject_ = {};
+    return;
+  }
   // Sliders first, so that a click handler (a menu's "done") sees the value the same
   // release has set.
   dragSlider();

@@ -1,5 +1,5 @@
-// UI: the retained interface — menus, buttons, sliders, health bars laid out in screen
-// rectangles that stay from frame to frame until game code changes them.
+// UI: the retained interface — menus, buttons, sliders, drop-downs, health bars laid out in
+// screen rectangles that stay from frame to frame until game code changes them.
 //
 // Every element is a component (a UIRect or one of its kinds), owned by its object and
 // valid while the object lives. An element's rectangle is laid out against its parent
@@ -11,10 +11,24 @@
 // points (UIRect::units). The layout is worked out each time it is asked for, so it follows
 // moved parents, a resized screen and a new density at once.
 //
-// Elements stack in creation order: a later element is drawn over, and catches the pointer
-// before, an earlier one. UISystem, owned by Game, turns this frame's pointer into clicks
-// and slider drags in the frame's interface stage; the device draws the elements in the
-// drawing stage.
+// Stacking: elements stack by layer, then in creation order: a later element of a layer is
+// drawn over, and catches the pointer before, an earlier one, and every element of a higher
+// layer lies over every element of a lower one. An element's layer is its own `layer` when
+// that is not 0, else its parent's (0 at the root), so a menu panel lifts its whole tree
+// over the elements that are made after it (a battle's unit cards, made when it starts).
+// An open drop-down's list of options lies over everything.
+//
+// UISystem, owned by Game, turns this frame's pointer and keys into clicks, slider drags,
+// drop-down choices, keyboard focus and pointer events in the frame's interface stage; the
+// device draws the elements in the drawing stage.
+//
+// The keyboard: Tab (with a shift key, backwards) moves the focus through the controls a
+// pointer could reach now (buttons, sliders, drop-downs that are live, interactable and
+// not covered at their centre), in stacking order; Return clicks the focused button or
+// opens the focused drop-down; left and right step the focused slider by a twentieth of
+// its range (one for whole numbers). In an open drop-down, up and down move the highlight
+// over the options that can be chosen, Return chooses the highlighted one and Escape closes
+// the list. A click or press on a control focuses it.
 #pragma once
 
 #include <functional>
@@ -73,6 +87,7 @@ class UIRect : public Component {
   glm::vec2 sizeDelta{100.0f};
   Units units = Units::Pixels;
   bool raycastTarget = true;  // catches the pointer (and so hides what is below from it)
+  int layer = 0;  // the stacking layer of the element and its tree; 0: its parent's
 
   // Screen pixels per unit of anchoredPosition and sizeDelta now: 1, or the screen's
   // dpiScale for an element in points.
@@ -85,6 +100,10 @@ class UIRect : public Component {
   // screen.
   Rect parentRect() const;
 };
+
+// The stacking layer of an object's elements: the `layer` of its first UIRect when that is
+// not 0, else its parent's; 0 for an object with no such element above it.
+int stackingLayer(const Object& object);
 
 // Text in an element's rectangle. The same kind of anchor as world text places it.
 // fontSize is points: the drawer draws it at fontSize × the screen's dpiScale pixels.
@@ -155,6 +174,11 @@ class UISlider : public UIRect {
   bool wholeNumbers = false;  // values rounded to the nearest whole number
   bool interactable = true;
   std::vector<std::function<void(float)>> onValueChanged;
+  // How the value is written beside the knob: times `shownScale`, with `shownDecimals`
+  // decimals (none for whole numbers), then `shownUnit` ("%", " m").
+  float shownScale = 1.0f;
+  int shownDecimals = 2;
+  std::string shownUnit;
 
   float value() const { return value_; }
   // Clamps to minValue..maxValue (rounded when wholeNumbers) and, when that changes the
@@ -165,16 +189,25 @@ class UISlider : public UIRect {
   // 0 at minValue, 1 at maxValue; 0 when the range is empty.
   float normalizedValue() const;
   void setNormalizedValue(float t);
+  // The value as the player reads it ("75%", "20.0", "50 m").
+  std::string valueText() const;
+  // One keyboard step: a twentieth of the range, or 1 for whole numbers.
+  float keyStep() const;
 
  private:
   float constrain(float value) const;
   float value_ = 0.0f;
 };
 
-// A choice of one of `options` by index. Handlers hear each change of the index.
+// A choice of one of `options` by index. Handlers hear each change of the index. The closed
+// drop-down shows the chosen option's text; a click opens it (UISystem): its options are
+// then listed in rows as tall as the drop-down, below it or, when they would leave the
+// screen there, above it, over everything, until one is chosen or the list is closed.
 class UIDropdown : public UIRect {
  public:
   std::vector<std::string> options;
+  // Options that cannot be chosen (false), listed greyed; missing entries can be chosen.
+  std::vector<bool> optionEnabled;
   bool interactable = true;
   std::vector<std::function<void(int)>> onValueChanged;
 
@@ -185,6 +218,13 @@ class UIDropdown : public UIRect {
   void setValueWithoutNotify(int value) { value_ = constrain(value); }
   // The chosen option's text; "" when there are no options.
   const std::string& selectedText() const;
+  bool canChoose(int option) const;  // an option of the list that is not switched off
+
+  // The open list's rectangle, and option i's row in it.
+  Rect listRect() const;
+  Rect optionRect(int option) const;
+  // The option whose row holds the point; -1 when none does.
+  int optionAt(glm::vec2 screenPoint) const;
 
  private:
   int constrain(int value) const;
@@ -196,6 +236,19 @@ class UIOutline : public Component {
  public:
   Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
   glm::vec2 effectDistance{1.0f, -1.0f};
+};
+
+// Hears the pointer of the interface on its object's element (or an element of the
+// object's tree that leaves the pointer to it): the pointer comes over it, leaves it, or is
+// pressed on it. A component that wants these derives from it too; UISystem finds it on
+// the topmost element under the mouse, or on that element's parents. A touch comes over
+// the element where it begins (then presses it) and leaves it when it ends.
+class PointerListener {
+ public:
+  virtual ~PointerListener() = default;
+  virtual void pointerEnter() {}
+  virtual void pointerExit() {}
+  virtual void pointerDown() {}
 };
 
 // A picture shown in place of the system's pointer, drawn at the pointer over everything.
@@ -222,11 +275,24 @@ class UISystem {
 
   // True when an element that catches the pointer covers the point, so that world picking
   // can leave a tap on a menu alone. Elements count when enabled and their object is active
-  // and not being removed.
+  // and not being removed; an open drop-down's list counts as its drop-down.
   bool pointerOverElement(glm::vec2 screenPoint) const;
 
-  // The topmost element catching the pointer at the point; null when none.
+  // The topmost element catching the pointer at the point (the open drop-down over its
+  // list); null when none.
   UIRect* elementAt(glm::vec2 screenPoint) const;
+
+  // The drop-down whose list is open (at most one), and the option highlighted in it;
+  // null and -1 when none is open.
+  UIDropdown* openDropdown() const;
+  int highlightedOption() const { return openDropdown() ? highlighted_ : -1; }
+  void openList(UIDropdown& dropdown);
+  void closeList();
+  // The control the keyboard works (a UIButton, UISlider or UIDropdown); null when none.
+  UIRect* focused() const;
+  void setFocus(UIRect* control);
+  // The controls Tab goes through now, in stacking order (see the top of this file).
+  std::vector<UIRect*> focusableControls() const;
 
   // Called by Game once per frame, in the interface stage.
   //  - Clicks: when the primary mouse button went up this frame, at the pointer, or else
@@ -238,6 +304,14 @@ class UISystem {
   //    slider under the pointer (found like a button) follows the pointer along its width;
   //    once grabbed it keeps following, clamped, even off its rectangle, until the release,
   //    whose point is its last.
+  //  - Drop-downs: a click on a closed, interactable drop-down opens it. While one is open
+  //    the next click is its: on an option that can be chosen it sets the value and closes
+  //    the list, anywhere else it closes the list and goes no further; the mouse over the
+  //    list highlights the option under it. The list closes by itself when its drop-down
+  //    stops being usable.
+  //  - Keys, before the pointer (see the top of this file).
+  //  - Pointer events: PointerListeners on the topmost element under the mouse (or a
+  //    touch) hear it come and go and be pressed.
   void dispatchClicks();
 
  private:
@@ -251,7 +325,15 @@ class UISystem {
   template <class T>
   T* handlerAt(glm::vec2 screenPoint) const;
   void dragSlider();
+  // The point of this frame's click (a primary release, else the first ended touch).
+  bool clickPoint(glm::vec2& point) const;
   void clickButton();
+  bool clickOpenList();  // true when the open list took this frame's click
+  void useKeys();
+  void stepFocus(bool backwards);
+  void moveHighlight(int by);
+  void hover();
+  bool focusable(const UIRect& control) const;
 
   Game& game_;
   PointerPicture pointerPicture_;
@@ -260,6 +342,14 @@ class UISystem {
   // The slider being dragged and its object, which tells whether the pointer is still good.
   UISlider* dragged_ = nullptr;
   ObjectRef draggedObject_;
+  // The same for the open drop-down, the focused control and the hovered listener's object.
+  UIDropdown* open_ = nullptr;
+  ObjectRef openObject_;
+  int highlighted_ = -1;
+  UIRect* focused_ = nullptr;
+  ObjectRef focusedObject_;
+  ObjectRef hovered_;
+  glm::vec2 lastPointer_{0.0f};
 };
 
 }  // namespace outposts

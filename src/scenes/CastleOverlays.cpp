@@ -29,11 +29,11 @@ constexpr int kPageFontSize = 22;
 // The page's button stands where the start panel's Start button does, so a player (or a
 // bot) that taps on through the pages ends on Start's spot.
 Object& pageButton(Game& g, const std::string& name, Object* parent, const std::string& text,
-                   std::function<void()> onClick) {
-  const glm::vec2 anchor{0.5f, 0.3f}, size{220.0f, 64.0f};
-  UIButton& b = element<UIButton>(g, name, parent, anchor, {0.0f, 0.0f}, size);
+                   std::function<void()> onClick, glm::vec2 at = {0.0f, 0.0f}, glm::vec2 size = {220.0f, 64.0f}) {
+  const glm::vec2 anchor{0.5f, 0.3f};
+  UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
   b.addListener(std::move(onClick));
-  UIImage& look = interfacebuild::placed(b.object().add<UIImage>(), anchor, {0.0f, 0.0f}, size);
+  UIImage& look = interfacebuild::placed(b.object().add<UIImage>(), anchor, at, size);
   look.color = interfacebuild::kButtonColor;
   label(g, name + " caption", &b.object(), text, {0.5f, 0.5f}, {0.0f, 0.0f}, size, 20, kDarkText);
   return b.object();
@@ -41,10 +41,14 @@ Object& pageButton(Game& g, const std::string& name, Object* parent, const std::
 
 }  // namespace
 
-void buildTutorial(Game& g, const std::vector<std::string>& pages) {
+void buildTutorial(Game& g, const std::vector<std::string>& pages, const std::string& seenKey) {
   if (pages.size() != kTutorialPages) return;
   Object& root = g.createObject("Tutorial");
   DESTROY& tutorial = root.add<DESTROY>();
+  tutorial.seenKey = seenKey;
+  // Back and Skip beside each page's own button, clear of Start's spot.
+  const glm::vec2 sideSize{170.0f, 56.0f};
+  const float side = 0.5f * (220.0f + sideSize.x) + 24.0f;
   const std::array<ObjectRef*, kTutorialPages> pictures{&tutorial.image,  &tutorial.image2, &tutorial.image3,
                                                         &tutorial.image4, &tutorial.image5, &tutorial.image6};
   const std::array<void (DESTROY::*)(), kTutorialPages> next{
@@ -55,6 +59,7 @@ void buildTutorial(Game& g, const std::vector<std::string>& pages) {
     const bool last = i + 1 == kTutorialPages;
     // Over the whole screen: the picture catches every click, so nothing behind it is pressed.
     Object& picture = fullPanel(g, "Tutorial picture " + n, &root, kPanel);
+    picture.get<UIImage>()->layer = interfacebuild::kTutorialLayer;
     *pictures[i] = ObjectRef(&picture);
     label(g, "Tutorial title " + n, &picture, "How to play  " + n + " / " + std::to_string(kTutorialPages),
           {0.5f, 0.8f}, {0.0f, 0.0f}, {700.0f, 60.0f}, 34, kLightText);
@@ -68,7 +73,16 @@ void buildTutorial(Game& g, const std::vector<std::string>& pages) {
         if (Object* m = g.find("Manager"))
           if (Manager* manager = m->get<Manager>()) manager->startGame();
     });
+    Object& back = pageButton(g, "Tutorial back button " + n, &picture, "Back", [&tutorial] { tutorial.previous(); },
+                              {-side, 0.0f}, sideSize);
+    back.get<UIButton>()->interactable = i > 0;
+    pageButton(g, "Tutorial skip button " + n, &picture, "Skip", [&tutorial] { tutorial.skip(); }, {side, 0.0f},
+               sideSize);
   }
+  // On the start panel, under Start: the tutorial again (covered while the tutorial shows).
+  if (Object* start = g.find("Start panel"))
+    pageButton(g, "How to play button", start, "How to play", [&tutorial] { tutorial.restart(); }, {0.0f, -90.0f},
+               {220.0f, 52.0f});
 }
 
 void buildJoystick(Game& g, Object& mobile, Object& buttons) {

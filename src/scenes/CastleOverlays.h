@@ -20,8 +20,11 @@ inline constexpr size_t kTutorialLineLength = 68;
 // "Tutorial" with DESTROY and, under it, "Tutorial picture 1" … "6", each a panel over the
 // whole screen that catches every click, with its title, the page's text ("Tutorial text
 // N") and its button "Tutorial next button N" ("Next"; the last, "Play", also starts the
-// battle). Build it after the rest of the interface, so that it lies on top.
-void buildTutorial(Game& game, const std::vector<std::string>& pages);
+// battle), beside it "Tutorial back button N" (not on the first) and "Tutorial skip button
+// N"; and "How to play button" on the start panel, which shows the first page again. Once
+// the player has finished or skipped it, 1 is stored under `seenKey` and the tutorial no
+// longer shows at the start by itself. Build it after the rest of the interface.
+void buildTutorial(Game& game, const std::vector<std::string>& pages, const std::string& seenKey);
 
 // The joystick of a touch level: its ring "Joystick" (with the knob "Joystick knob") in
 // the touch button group `buttons`, left of the battlefield above the mode buttons, and the

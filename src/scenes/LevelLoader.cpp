@@ -10,6 +10,7 @@
 
 #include "castle/Arrow.h"
 #include "castle/CamController.h"
+#include "castle/CastleUi.h"
 #include "castle/CastleStory.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
@@ -33,7 +34,9 @@
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/UI.h"
+#include "scenes/CastleLevelMenu.h"
 #include "scenes/CastleOverlays.h"
+#include "scenes/CastleSettingsMenu.h"
 #include "scenes/InterfaceBuild.h"
 #include "scenes/JsonFaults.h"
 #include "scenes/SceneFiles.h"
@@ -68,33 +71,15 @@ glm::quat yawTurn(float degrees) { return glm::angleAxis(glm::radians(degrees), 
 
 // --- Interface elements: placed by anchors in their parent's rectangle ---
 
+using interfacebuild::button;
 using interfacebuild::element;
 using interfacebuild::fullPanel;
+using interfacebuild::kClear;
 using interfacebuild::kDarkText;
 using interfacebuild::kLightText;
 using interfacebuild::label;
-
-constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-
-Object& panel(Game& g, const std::string& name, Object* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size,
-              Color color = Color{0.1f, 0.1f, 0.12f, 0.85f}) {
-  UIImage& image = element<UIImage>(g, name, parent, anchor, at, size);
-  image.color = color;
-  return image.object();
-}
-
-// A button with a picture and a caption; `onClick` runs on every click.
-Object& button(Game& g, const std::string& name, Object* parent, std::string caption, glm::vec2 anchor,
-               glm::vec2 at, glm::vec2 size, std::function<void()> onClick) {
-  UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
-  if (onClick) b.addListener(std::move(onClick));
-  Object& o = b.object();
-  UIImage& image = interfacebuild::placed(o.add<UIImage>(), anchor, at, size);
-  image.color = interfacebuild::kButtonColor;
-  if (!caption.empty())
-    label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
-  return o;
-}
+using interfacebuild::onManager;
+using interfacebuild::panel;
 
 // A collider on the ray through the element's centre, so that a script's "tap NAME" lands
 // on the element (taps by name aim at a collider as the main camera sees it).
@@ -109,15 +94,6 @@ void makeTappable(Game& g, Object& o) {
   c.size = glm::vec3(0.05f);
   c.isTrigger = true;
 }
-
-template <class C>
-std::function<void()> onManager(Game& g, void (C::*method)()) {
-  return [&g, method] {
-    if (Object* m = g.find("Manager"))
-      if (C* c = m->get<C>()) (c->*method)();
-  };
-}
-
 
 // A touch pan button of the touch scheme: held while a touch (or the primary mouse button)
 // rests on it, which it passes on to Mobile as a press and a release of its direction.
@@ -182,7 +158,8 @@ class CastleNavigation : public Component {
   size_t parts_ = 0;
 };
 
-// Keeps a unit's "bar" strip filled to its lives over the lives it started with.
+// Keeps a unit's "bar" strip filled to its lives over the lives it started with, shown only
+// from the first hit on (a unit at full lives shows none).
 class LivesBar : public Component {
  public:
   ObjectRef bar;  // the child with the "bar" Renderer
@@ -200,6 +177,8 @@ class LivesBar : public Component {
     Renderer* look = o ? o->get<Renderer>() : nullptr;
     if (!c || !look) return;
     look->material.textureScale.x = startLives_ > 0.0f ? std::clamp(c->lives / startLives_, 0.0f, 1.0f) : 0.0f;
+    const bool hit = c->lives < startLives_;
+    if (look->enabled() != hit) look->setEnabled(hit);
   }
 
   float startLives_ = 0.0f;
@@ -303,7 +282,7 @@ void buildBattlefield(Game& g, const LevelData& level) {
   Camera& camera = cam.add<Camera>();
   camera.fieldOfView = 60.0f;
   camera.farClip = 4.0f * std::max(w, d) + 100.0f;
-  cam.add<CamController>();
+  cam.add<CamController>().fieldHalfSize = {0.5f * w, 0.5f * d};
 
   Object& sun = g.createObject("Directional Light");
   sun.setEulerAngles({50.0f, -30.0f, 0.0f});
@@ -356,6 +335,7 @@ void buildBattlefield(Game& g, const LevelData& level) {
 // The start panel with the level's title and mission; returns its Start button.
 Object& buildStartPanel(Game& g, const LevelData& level) {
   Object& start = fullPanel(g, "Start panel", nullptr, Color{0.05f, 0.05f, 0.08f, 0.9f});
+  start.get<UIImage>()->layer = interfacebuild::kMenuLayer;  // over the unit cards made at the start
   const size_t digits = level.scene.find_first_of("0123456789");
   label(g, "Level title", &start, digits == std::string::npos ? level.scene : "Level " + level.scene.substr(digits),
         {0.5f, 0.75f}, {0.0f, 0.0f}, {600.0f, 60.0f}, 36);
@@ -414,28 +394,25 @@ Object& buildGamePanel(Game& g) {
          onManager(g, &Manager::surrender));
   button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
          onManager(g, &Manager::camrotate));
+  button(g, "Camera reset button", &play, "Reset", {1.0f, 1.0f}, {-60.0f, -112.0f}, {80.0f, 36.0f}, [&g] {
+    if (Object* camera = castleUi::mainCameraObject(g))
+      if (CamController* c = camera->get<CamController>()) c->resetView();
+  });
   Object& quarter = button(g, "Camera turn button", &play, "90", {1.0f, 1.0f}, {-150.0f, -70.0f}, {80.0f, 36.0f}, {});
   camrotate& turner = quarter.add<camrotate>();
   quarter.get<UIButton>()->addListener([&turner] { turner.camrotation(); });
   return play;
 }
 
-// The mission panel and the two end panels.
-void buildMissionAndEndPanels(Game& g) {
+// The mission panel, over the battle's own interface.
+void buildMissionPanel(Game& g) {
   Object& mission = panel(g, "Mission", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 240.0f});
+  mission.get<UIImage>()->layer = interfacebuild::kMenuLayer;
   label(g, "Mission text", &mission, "", {0.5f, 0.6f}, {0.0f, 0.0f}, {560.0f, 120.0f}, 22);
   button(g, "Mission close button", &mission, "OK", {0.5f, 0.15f}, {0.0f, 0.0f}, {120.0f, 40.0f},
          [&g] {
            if (Object* m = g.find("Mission")) m->setActive(false);
          });
-  for (const char* name : {"Game over panel", "Victory panel"}) {
-    const bool won = std::string(name) == "Victory panel";
-    Object& end = fullPanel(g, name, nullptr, Color{0.05f, 0.05f, 0.08f, 0.85f});
-    label(g, std::string(name) + " title", &end, won ? "Victory!" : "Defeat", {0.5f, 0.65f}, {0.0f, 0.0f},
-          {600.0f, 80.0f}, 40);
-    button(g, std::string(name) + " menu button", &end, "Main menu", {0.5f, 0.35f}, {0.0f, 0.0f}, {220.0f, 60.0f},
-           onManager(g, &Manager::endGame));
-  }
 }
 
 Object& buildMinimap(Game& g, float depth) {
@@ -451,58 +428,24 @@ Object& buildMinimap(Game& g, float depth) {
   return minimap;
 }
 
-// The settings menu with its four tabs and their controls, opened from the game panel.
-void buildSettingsMenu(Game& g, Object& play) {
-  // The settings menu: its content panel with the four tabs and their controls.
-  Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 460.0f});
-  Object* tabs[4];
-  const char* tabNames[4] = {"General panel", "Music panel", "Lighting panel", "Camera panel"};
-  for (int i = 0; i < 4; ++i)
-    tabs[i] = &panel(g, tabNames[i], &content, {0.5f, 0.45f}, {0.0f, 0.0f}, {660.0f, 360.0f}, kClear);
-  auto dropdown = [&g](const char* name, Object* parent, int options, float y) {
-    UIDropdown& dd = element<UIDropdown>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 30.0f});
-    for (int i = 0; i < options; ++i) dd.options.push_back(std::to_string(i));
-    return ObjectRef(&dd.object());
-  };
-  auto slider = [&g](const char* name, Object* parent, float lo, float hi, float value, float y) {
-    UISlider& s = element<UISlider>(g, name, parent, {0.5f, 1.0f}, {0.0f, y}, {300.0f, 24.0f});
-    s.minValue = lo;
-    s.maxValue = hi;
-    s.setValueWithoutNotify(value);
-    return ObjectRef(&s.object());
-  };
-  Settings& settings = g.createObject("Settings").add<Settings>();
-  settings.qualityDropdown = dropdown("Quality dropdown", tabs[0], 6, -30.0f);
-  settings.antiAliasingDropdown = dropdown("Anti-aliasing dropdown", tabs[0], 4, -70.0f);
-  settings.VsyncDropdown = dropdown("Vsync dropdown", tabs[0], 3, -110.0f);
-  settings.textureQualityDropdown = dropdown("Texture quality dropdown", tabs[0], 4, -150.0f);
-  settings.blendWeightsDropdown = dropdown("Blend weights dropdown", tabs[0], 3, -190.0f);
-  settings.anisotropicFilteringDropdown = dropdown("Anisotropic filtering dropdown", tabs[0], 3, -230.0f);
-  settings.volumeSlider = slider("Volume slider", tabs[1], 0.0f, 1.0f, 1.0f, -30.0f);
-  settings.brightnessSlider = slider("Brightness slider", tabs[2], 0.0f, 1.0f, 0.5f, -30.0f);
-  settings.shadowDistanceSlider = slider("Shadow distance slider", tabs[2], 0.0f, 200.0f, 50.0f, -70.0f);
-  settings.shadowCascadesDropdown = dropdown("Shadow cascades dropdown", tabs[2], 3, -110.0f);
-  settings.shadowProjectionDropdown = dropdown("Shadow projection dropdown", tabs[2], 2, -150.0f);
-  settings.camMoveSpeedSlider = slider("Camera move speed slider", tabs[3], 1.0f, 100.0f, 20.0f, -30.0f);
-  settings.camZoomSpeedSlider = slider("Camera zoom speed slider", tabs[3], 10.0f, 500.0f, 200.0f, -70.0f);
-  settings.camMouseSensitivitySlider = slider("Camera sensitivity slider", tabs[3], 10.0f, 300.0f, 100.0f, -110.0f);
-  settings.camClampAngleSlider = slider("Camera clamp angle slider", tabs[3], 10.0f, 90.0f, 80.0f, -150.0f);
-  auto onSettings = [&settings](void (Settings::*m)()) { return [&settings, m] { (settings.*m)(); }; };
-  const std::pair<const char*, void (Settings::*)()> tabButtons[] = {{"General", &Settings::GeneralPanelActive},
-                                                                     {"Music", &Settings::MusicPanelActive},
-                                                                     {"Lighting", &Settings::LightningPanelActive},
-                                                                     {"Camera", &Settings::CameraPanelActive}};
-  for (int i = 0; i < 4; ++i)
-    button(g, std::string(tabButtons[i].first) + " tab", &content, tabButtons[i].first, {0.0f, 1.0f},
-           {100.0f + 150.0f * static_cast<float>(i), -24.0f}, {140.0f, 36.0f}, onSettings(tabButtons[i].second));
-  button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-80.0f, 30.0f}, {120.0f, 40.0f},
-         onSettings(&Settings::closeSettingsMenu));
-  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
-         onSettings(&Settings::openSettingsMenu));
-}
+// Switches a desktop level's touch scheme on at the first touch, or at once when the
+// preference "touchControls" is 1: the "Mobile" object, built switched off, comes on and the
+// battle is played by touch from then on.
+class TouchSchemeSwitch : public Component {
+ public:
+  ObjectRef mobile;
+
+  void update() override {
+    Object* m = mobile.get();
+    if (!m) return;
+    if (game().input().touchCount() == 0 && game().prefs().getInt("touchControls") != 1) return;
+    m->setActive(true);
+    setEnabled(false);
+  }
+};
 
 // The touch scheme: the "Mobile" object, its mode buttons, pan buttons and joystick.
-void buildTouchControls(Game& g) {
+Object& buildTouchControls(Game& g) {
   Object& mobileObject = g.createObject("Mobile");
   Mobile& mobile = mobileObject.add<Mobile>();
   UIRect& group = element<UIRect>(g, "Buttons", &mobileObject, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -521,6 +464,7 @@ void buildTouchControls(Game& g) {
         .add<PanButton>()
         .direction = direction;
   buildJoystick(g, mobileObject, buttons);
+  return mobileObject;
 }
 
 void buildEnemySpawner(Game& g, const LevelData& level) {
@@ -618,8 +562,14 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   lifeLook.mesh = "bar";
                   lifeLook.material.color = player ? Color{0.2f, 0.85f, 0.3f, 1.0f} : Color{0.9f, 0.2f, 0.15f, 1.0f};
                   root.add<LivesBar>().bar = ObjectRef(&lifeBar);
+                  // The selection ring: a bright ground ring wider than the unit, read at a glance.
                   Object& ring = g.createObject("selected object", &root);
-                  ring.add<Renderer>().mesh = "ring";
+                  ring.setLocalPosition({0.0f, kGroundLift, 0.0f});
+                  ring.setLocalScale({2.4f, 1.0f, 2.4f});
+                  Renderer& ringLook = ring.add<Renderer>();
+                  ringLook.mesh = "ring";
+                  ringLook.material.mainTexture = "fx/selection";
+                  ringLook.material.color = Color{1.0f, 0.9f, 0.25f, 1.0f};
                   Character& c = root.add<Character>();
                   c.lives = unit.lives;
                   c.damage = unit.damage;
@@ -653,13 +603,18 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   buildBattlefield(g, level);
   Object& startButton = buildStartPanel(g, level);
   Object& play = buildGamePanel(g);
-  buildMissionAndEndPanels(g);
+  buildMissionPanel(g);
   Object& minimap = buildMinimap(g, level.battlefield.y);
   buildSettingsMenu(g, play);
-  if (level.touch) buildTouchControls(g);
+  buildLevelMenu(g, play, level.scene);
+  Object& mobile = buildTouchControls(g);
+  if (!level.touch) {
+    mobile.setActive(false);
+    g.createObject("Touch scheme switch").add<TouchSchemeSwitch>().mobile = ObjectRef(&mobile);
+  }
   buildEnemySpawner(g, level);
   buildManager(g, level, minimap);
-  buildTutorial(g, level.tutorial);  // last, so that its pictures lie over everything
+  buildTutorial(g, level.tutorial, "TutorialSeen_" + level.scene);  // last, so that its pictures lie over everything
   makeTappable(g, startButton);
 }
 

@@ -352,10 +352,13 @@ TEST(CastleCameraTurn, QuarterTurnTogglesTheCameraKey) {
   EXPECT_EQ(b.game.prefs().getInt("camera"), 1) << "written at its start";
   turn.camrotation();
   EXPECT_EQ(b.game.prefs().getInt("camera"), 0);
-  EXPECT_NEAR(glm::dot(camera.forward(), forward), 0.0f, 1e-5f) << "a quarter turn";
+  const glm::vec2 flat(forward.x, forward.z);
+  EXPECT_NEAR(glm::dot(glm::vec2(camera.forward().x, camera.forward().z), flat), 0.0f, 1e-5f) << "a quarter turn";
+  EXPECT_NEAR(camera.forward().y, forward.y, 1e-5f) << "still looking down as steeply";
   turn.camrotation();
   EXPECT_EQ(b.game.prefs().getInt("camera"), 1);
-  EXPECT_NEAR(glm::distance(camera.forward(), -forward), 0.0f, 1e-5f) << "two turns face the other way";
+  EXPECT_NEAR(glm::distance(camera.forward(), glm::vec3(-forward.x, forward.y, -forward.z)), 0.0f, 1e-5f)
+      << "two turns face the other way over the same ground";
   b.game.prefs().setInt("camera", 7);
   turn.camrotation();
   EXPECT_EQ(b.game.prefs().getInt("camera"), 1) << "anything but 1 turns into 1";

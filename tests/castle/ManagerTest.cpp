@@ -3,10 +3,12 @@
 // strength displays, the unit count, the minimap and the panel buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CastleBattleScene.h"
+#include "castle/CamController.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "platform/Camera.h"
@@ -210,7 +212,7 @@ TEST(CastleManagerEnd, NoPlayerCastleLosesInTheFirstFrame) {
   EXPECT_EQ(b.interstitials(), 1u);
 }
 
-TEST(CastleManagerEnd, GamePanelComesBackAfterTheFadeEvenUnderAnEndPanel) {
+TEST(CastleManagerEnd, TheGamePanelStaysHiddenUnderAnEndPanel) {
   CastleBattle b;
   b.open();
   b.startAndFade();
@@ -219,7 +221,8 @@ TEST(CastleManagerEnd, GamePanelComesBackAfterTheFadeEvenUnderAnEndPanel) {
   EXPECT_TRUE(b.battle().gameOver);
   b.frame();
   EXPECT_TRUE(b.showing("Game over panel"));
-  EXPECT_TRUE(b.showing("Game panel")) << "the completed fade shows the game panel every frame";
+  b.frames(3);
+  EXPECT_FALSE(b.showing("Game panel")) << "the fade shows the game panel once, not again over the end";
   EXPECT_EQ(b.interstitials(), 1u);
 }
 
@@ -353,17 +356,24 @@ TEST(CastleManagerButtons, ShowHideUnitsTogglesTheUnitPanel) {
   EXPECT_EQ(b.text("Show/hide units"), "-");
 }
 
-TEST(CastleManagerButtons, HalfTurnFacesTheCameraTheOtherWay) {
+TEST(CastleManagerButtons, HalfTurnLooksAtTheSameGroundFromTheOtherSide) {
   CastleBattle b;
   b.open();
   Object& camera = Camera::main(b.game)->object();
+  camera.setPosition({3.0f, 30.0f, -40.0f});
   camera.setEulerAngles({40.0f, 0.0f, 0.0f});  // a battlefield camera, tilted down
-  const glm::vec3 forward = camera.forward(), up = camera.up(), right = camera.right();
+  const glm::vec3 forward = camera.forward(), right = camera.right();
+  const std::optional<glm::vec3> centre = CamController::groundPoint(camera);
+  ASSERT_TRUE(centre);
   b.manager().camrotate();
-  // A half turn about its own vertical axis: the view and the right hand reverse.
-  EXPECT_NEAR(glm::distance(camera.forward(), -forward), 0.0f, 1e-5f);
+  // A half turn about the vertical through the view's centre: still looking down at it.
+  EXPECT_NEAR(glm::distance(camera.forward(), glm::vec3(-forward.x, forward.y, -forward.z)), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::distance(camera.right(), -right), 0.0f, 1e-5f);
-  EXPECT_NEAR(glm::distance(camera.up(), up), 0.0f, 1e-5f);
+  const std::optional<glm::vec3> after = CamController::groundPoint(camera);
+  ASSERT_TRUE(after) << "the field stays in view";
+  EXPECT_NEAR(glm::distance(*after, *centre), 0.0f, 1e-3f);
+  EXPECT_NEAR(camera.position().y, 30.0f, 1e-4f);
+  EXPECT_GT(camera.position().z, centre->z) << "now on the far side";
 }
 
 }  // namespace

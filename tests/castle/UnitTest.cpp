@@ -314,6 +314,46 @@ TEST(CastleUnitOrder, ASelectedUnitWalksToTheClickedPointAndTheOrderEndsThere) {
   EXPECT_LT(glm::distance(chosen.position(), glm::vec3(0, 0, 25)), before - 3.0f);
 }
 
+TEST(CastleUnitOrder, InTheTouchSchemeATouchGivesTheOrderWhereItBegins) {
+  struct Case {
+    const char* what;
+    bool moveMode;  // the touch scheme's "move" mode on
+    bool ordered;
+  };
+  for (const Case c : {Case{"move mode", true, true}, Case{"deploy mode", false, false}}) {
+    SCOPED_TRACE(c.what);
+    Game game;
+    battleGround(game);
+    overheadCamera(game);
+    game.createObject("Mobile");
+    Object& marker = game.createObject("target");
+    marker.setActive(false);
+    CharacterState& command = game.shared<CharacterState>();
+    command.target = &marker;
+    command.selectionMode = true;
+    game.shared<MobileState>().selectionModeMove = c.moveMode;
+    Object& chosen = addUnit(game, Side::Player, {0, 0, 0});
+    unitOf(chosen).selected = true;
+    runFrames(game, 1);
+    const glm::vec3 point{-10, 0, -8};
+    const auto screen = game.physics().worldToScreenPoint(point);
+    ASSERT_TRUE(screen.has_value());
+    game.input().mouseMoved({5.0f, 5.0f});  // the mouse stays elsewhere
+    game.input().beginFrame();
+    game.input().touchBegan(1, *screen);
+    game.tick(castlefixture::kFrame);
+    game.input().beginFrame();
+    game.input().touchEnded(1, *screen);
+    game.tick(castlefixture::kFrame);
+    EXPECT_EQ(unitOf(chosen).goingToClickedPos(), c.ordered);
+    if (c.ordered) {
+      EXPECT_NEAR(command.clickedPos.x, point.x, 0.05f);
+      EXPECT_NEAR(command.clickedPos.z, point.z, 0.05f);
+      EXPECT_TRUE(marker.activeSelf());
+    }
+  }
+}
+
 TEST(CastleUnitOrder, SwitchingSelectionModeOffEndsEveryOrder) {
   Game game;
   battleGround(game);

@@ -317,6 +317,24 @@ TEST(UIClickTest, TheTopmostElementTakesTheClick) {
          element<UIImage>(game, "panel", {0, 0, 400, 400}).raycastTarget = false;
        },
        {150, 150}, {"upper"}},
+      {"a higher layer lifts the earlier button over the later one",
+       [](Game&, UIButton& lower, UIButton&) { lower.layer = 5; }, {150, 150}, {"lower"}},
+      {"a child takes its parent's layer",
+       [](Game& game, UIButton& lower, UIButton&) {
+         UIImage& menu = element<UIImage>(game, "menu", {0, 0, 10, 10});
+         menu.layer = 5;
+         lower.object().setParent(&menu.object());
+         lower.anchorMin = lower.anchorMax = lower.pivot = {0, 0};
+         lower.anchoredPosition = {100, 100};
+       },
+       {150, 150}, {"lower"}},
+      {"a panel made later but in a lower layer does not shield a lifted button",
+       [](Game& game, UIButton& lower, UIButton& upper) {
+         upper.layer = 3;
+         lower.layer = 3;
+         element<UIImage>(game, "panel", {0, 0, 400, 400});
+       },
+       {150, 150}, {"upper"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -468,6 +486,233 @@ TEST(UIDropdownTest, SetValueClampsToTheOptionsAndNotifiesOnChangeOnly) {
   dropdown.setValueWithoutNotify(1);
   EXPECT_EQ(dropdown.selectedText(), "medium");
   EXPECT_EQ(heard, expectedHeard);
+}
+
+TEST(UISliderTest, TheValueIsWrittenAsThePlayerReadsIt) {
+  struct Case {
+    const char* name;
+    float min, max, value, scale;
+    int decimals;
+    bool whole;
+    const char* unit;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a fraction as per cent", 0, 1, 0.75f, 100, 0, false, "%", "75%"},
+      {"one decimal", 1, 100, 20.25f, 1, 1, false, "", "20.2"},
+      {"whole numbers drop decimals", 0, 200, 50, 1, 2, true, " m", "50 m"},
+  };
+  Game game;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UISlider& slider = game.createObject("slider").add<UISlider>();
+    slider.minValue = c.min;
+    slider.maxValue = c.max;
+    slider.wholeNumbers = c.whole;
+    slider.shownScale = c.scale;
+    slider.shownDecimals = c.decimals;
+    slider.shownUnit = c.unit;
+    slider.setValue(c.value);
+    EXPECT_EQ(slider.valueText(), c.text);
+  }
+}
+
+// --- Drop-downs through the pointer and the keys ---
+
+struct DropdownScene {
+  Game game;
+  UIDropdown& dropdown = element<UIDropdown>(game, "samples", {100, 400, 200, 30});
+  UIButton& below = element<UIButton>(game, "under the list", {100, 200, 200, 200});
+  std::vector<int> heard;
+  int clicksBelow = 0;
+  DropdownScene() {
+    dropdown.options = {"Off", "2x", "4x", "8x"};
+    dropdown.onValueChanged.push_back([this](int v) { heard.push_back(v); });
+    below.addListener([this] { ++clicksBelow; });
+  }
+  glm::vec2 option(int i) const { return dropdown.optionRect(i).center(); }
+  void key(Key k) {
+    frame(game, [k](Input& in) { in.keyDown(k); });
+    frame(game, [k](Input& in) { in.keyUp(k); });
+  }
+};
+
+TEST(UIDropdownTest, AClickOpensTheListAndAClickOnAnOptionChoosesIt) {
+  DropdownScene s;
+  // Listed below it, one row a drop-down's height, first option at the top.
+  EXPECT_EQ(s.dropdown.listRect(), (Rect{100, 280, 200, 120}));
+  EXPECT_EQ(s.dropdown.optionRect(0), (Rect{100, 370, 200, 30}));
+  clickAt(s.game, {150, 410});
+  ASSERT_EQ(s.game.ui().openDropdown(), &s.dropdown);
+  // The open list lies over the button under it: the pointer is over the drop-down there.
+  EXPECT_EQ(s.game.ui().elementAt(s.option(2)), &s.dropdown);
+  clickAt(s.game, s.option(2));
+  EXPECT_EQ(s.dropdown.value(), 2);
+  EXPECT_EQ(s.heard, std::vector<int>{2});
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+  EXPECT_EQ(s.clicksBelow, 0);
+  EXPECT_EQ(s.game.ui().focused(), &s.dropdown);
+}
+
+TEST(UIDropdownTest, AClickElsewhereClosesTheListAndGoesNoFurther) {
+  DropdownScene s;
+  clickAt(s.game, {150, 410});
+  clickAt(s.game, {150, 250});  // on the button, below the list: closes it, clicks nothing
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+  EXPECT_EQ(s.clicksBelow, 0);
+  clickAt(s.game, {150, 410});
+  clickAt(s.game, {150, 410});  // on the drop-down itself: closes
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+  EXPECT_TRUE(s.heard.empty());
+  clickAt(s.game, {150, 350});  // the button under the list, with the list closed, is clicked
+  EXPECT_EQ(s.clicksBelow, 1);
+}
+
+TEST(UIDropdownTest, GreyedOptionsCannotBeChosenByPointerOrKeys) {
+  DropdownScene s;
+  s.dropdown.optionEnabled = {true, true, false};  // 4x greyed; 8x, unlisted, can be chosen
+  EXPECT_FALSE(s.dropdown.canChoose(2));
+  EXPECT_TRUE(s.dropdown.canChoose(3));
+  EXPECT_FALSE(s.dropdown.canChoose(4));
+  clickAt(s.game, {150, 410});
+  clickAt(s.game, s.option(2));
+  EXPECT_EQ(s.game.ui().openDropdown(), &s.dropdown);  // still open
+  EXPECT_TRUE(s.heard.empty());
+  s.key(Key::Down);  // Off -> 2x
+  s.key(Key::Down);  // over the greyed 4x to 8x
+  EXPECT_EQ(s.game.ui().highlightedOption(), 3);
+  s.key(Key::Down);  // the end: stays
+  s.key(Key::Return);
+  EXPECT_EQ(s.dropdown.value(), 3);
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+}
+
+TEST(UIDropdownTest, TheKeyboardOpensMovesChoosesAndCloses) {
+  DropdownScene s;
+  s.key(Key::Tab);  // the first control in stacking order: the drop-down
+  ASSERT_EQ(s.game.ui().focused(), &s.dropdown);
+  s.key(Key::Return);
+  ASSERT_EQ(s.game.ui().openDropdown(), &s.dropdown);
+  EXPECT_EQ(s.game.ui().highlightedOption(), 0);
+  s.key(Key::Down);
+  s.key(Key::Escape);  // closes without choosing
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+  EXPECT_EQ(s.dropdown.value(), 0);
+  s.key(Key::Return);
+  s.key(Key::Down);
+  s.key(Key::Down);
+  s.key(Key::Up);
+  s.key(Key::Return);
+  EXPECT_EQ(s.dropdown.value(), 1);
+  EXPECT_EQ(s.heard, std::vector<int>{1});
+}
+
+TEST(UIDropdownTest, AListThatWouldLeaveTheScreenOpensAbove) {
+  Game game;
+  UIDropdown& low = element<UIDropdown>(game, "low", {10, 40, 100, 20});
+  low.options = {"a", "b", "c"};
+  EXPECT_EQ(low.listRect(), (Rect{10, 60, 100, 60}));
+  EXPECT_EQ(low.optionRect(0), (Rect{10, 100, 100, 20}));
+  EXPECT_EQ(low.optionAt({20, 105}), 0);
+  EXPECT_EQ(low.optionAt({20, 65}), 2);
+  EXPECT_EQ(low.optionAt({20, 50}), -1);
+}
+
+TEST(UIDropdownTest, AListClosesWhenItsDropdownGoes) {
+  DropdownScene s;
+  clickAt(s.game, {150, 410});
+  s.dropdown.object().setActive(false);
+  frame(s.game);
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+  s.dropdown.object().setActive(true);
+  frame(s.game);
+  EXPECT_EQ(s.game.ui().openDropdown(), nullptr);
+}
+
+// --- Keyboard focus ---
+
+TEST(UIFocusTest, TabGoesThroughTheReachableControlsAndReturnUsesThem) {
+  Game game;
+  UIButton& first = element<UIButton>(game, "first", {0, 0, 50, 50});
+  UISlider& slider = element<UISlider>(game, "slider", {100, 0, 200, 20});
+  UIButton& covered = element<UIButton>(game, "covered", {400, 0, 50, 50});
+  element<UIImage>(game, "cover", {390, 0, 80, 80});
+  UIButton& greyed = element<UIButton>(game, "greyed", {500, 0, 50, 50});
+  greyed.interactable = false;
+  UIButton& lifted = element<UIButton>(game, "lifted", {600, 0, 50, 50});
+  lifted.layer = 2;
+  int firstClicks = 0, coveredClicks = 0;
+  first.addListener([&] { ++firstClicks; });
+  covered.addListener([&] { ++coveredClicks; });
+  game.tick(kFrame);
+  const std::vector<UIRect*> controls = game.ui().focusableControls();
+  EXPECT_EQ(controls, (std::vector<UIRect*>{&first, &slider, &lifted}));
+
+  auto press = [&game](Key k, bool shift = false) {
+    frame(game, [&](Input& in) {
+      if (shift) in.keyDown(Key::LeftShift);
+      in.keyDown(k);
+    });
+    frame(game, [&](Input& in) {
+      in.keyUp(k);
+      if (shift) in.keyUp(Key::LeftShift);
+    });
+  };
+  press(Key::Tab);
+  EXPECT_EQ(game.ui().focused(), &first);
+  press(Key::Return);
+  EXPECT_EQ(firstClicks, 1);
+  press(Key::Tab);
+  ASSERT_EQ(game.ui().focused(), &slider);
+  press(Key::Right);
+  press(Key::Right);
+  press(Key::Left);
+  EXPECT_FLOAT_EQ(slider.value(), 0.05f);
+  press(Key::Tab);
+  EXPECT_EQ(game.ui().focused(), &lifted);
+  press(Key::Tab);  // round again
+  EXPECT_EQ(game.ui().focused(), &first);
+  press(Key::Tab, true);  // backwards
+  EXPECT_EQ(game.ui().focused(), &lifted);
+  EXPECT_EQ(coveredClicks, 0);
+  lifted.object().setActive(false);
+  frame(game);
+  EXPECT_EQ(game.ui().focused(), nullptr);
+}
+
+// --- Pointer events ---
+
+class Hover : public Component, public PointerListener {
+ public:
+  std::vector<std::string>* heard = nullptr;
+  void pointerEnter() override { heard->push_back("enter " + object().name()); }
+  void pointerExit() override { heard->push_back("exit " + object().name()); }
+  void pointerDown() override { heard->push_back("down " + object().name()); }
+};
+
+TEST(UIPointerEventsTest, ListenersHearTheMouseComeGoAndPress) {
+  Game game;
+  std::vector<std::string> heard;
+  UIButton& card = element<UIButton>(game, "card", {0, 0, 100, 100});
+  card.object().add<Hover>().heard = &heard;
+  UIText& label = element<UIText>(game, "label", {0, 0, 100, 20}, &card.object());
+  label.anchorMin = label.anchorMax = label.pivot = {0, 0};
+  UIButton& other = element<UIButton>(game, "other", {200, 0, 100, 100});
+  other.object().add<Hover>().heard = &heard;
+  frame(game, [](Input& in) { in.mouseMoved({50, 50}); });
+  frame(game, [](Input& in) { in.mouseMoved({10, 10}); });  // over the label: still the card
+  frame(game, [](Input& in) { in.mouseButtonDown(MouseButton::Primary); });
+  frame(game, [](Input& in) {
+    in.mouseButtonUp(MouseButton::Primary);
+    in.mouseMoved({250, 50});
+  });
+  frame(game, [](Input& in) { in.mouseMoved({500, 500}); });
+  EXPECT_EQ(heard, (std::vector<std::string>{"enter card", "down card", "exit card", "enter other", "exit other"}));
+
+  heard.clear();
+  frame(game, [](Input& in) { in.touchBegan(1, {50, 50}); });
+  frame(game, [](Input& in) { in.touchEnded(1, {50, 50}); });
+  EXPECT_EQ(heard, (std::vector<std::string>{"enter card", "down card", "exit card"}));
 }
 
 }  // namespace

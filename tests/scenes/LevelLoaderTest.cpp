@@ -20,6 +20,7 @@
 #include "castle/EnemySpawner.h"
 #include "castle/Manager.h"
 #include "castle/Castle.h"
+#include "castle/DESTROY.h"
 #include "castle/Character.h"
 #include "platform/UI.h"
 #include "castle/CamController.h"
@@ -216,6 +217,88 @@ TEST_F(LevelLoaderTest, TheCameraSeesBothCastles) {
   }
 }
 
+// The ground point at the view's centre and the distance to it, or a failure.
+struct View {
+  glm::vec3 centre{0.0f};
+  float distance = 0.0f;
+};
+View viewOf(Game& game) {
+  const Object& camera = Camera::main(game)->object();
+  const std::optional<glm::vec3> centre = CamController::groundPoint(camera);
+  EXPECT_TRUE(centre) << "the camera looks at the ground";
+  return {centre.value_or(glm::vec3(1e9f)), centre ? glm::length(*centre - camera.position()) : 0.0f};
+}
+
+TEST_F(LevelLoaderTest, TheCameraStaysOnTheFieldWhateverThePlayerDoes) {
+  load("scene2");
+  ScriptParseResult script = parseScript("tap Start button\nwait 1.5\n");
+  ASSERT_TRUE(script.ok);
+  ScriptPlayer player(script.commands, scriptHooksFor(game));
+  for (int i = 0; i < 120; ++i) {
+    game.input().beginFrame();
+    player.step(game.input(), static_cast<float>(kFrame));
+    game.tick(kFrame);
+  }
+  const View start = viewOf(game);
+  const glm::vec2 half = Camera::main(game)->object().get<CamController>()->fieldHalfSize;
+  ASSERT_GT(half.x, 10.0f);
+  const glm::vec3 startPosition = Camera::main(game)->object().position();
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  // Each frame: its events after beginFrame(), then the tick.
+  auto step = [this](const std::function<void(Input&)>& events) {
+    game.input().beginFrame();
+    events(game.input());
+    game.tick(kFrame);
+  };
+  auto hold = [&](Key key, int frames) {
+    step([key](Input& in) { in.keyDown(key); });
+    for (int i = 1; i < frames; ++i) step([](Input&) {});
+    step([key](Input& in) { in.keyUp(key); });
+  };
+  auto wheel = [&](float amount) {
+    for (int i = 0; i < 200; ++i) step([amount](Input& in) { in.wheel(amount); });
+  };
+  auto press = [&](const std::string& name) {
+    const glm::vec2 at = game.find(name)->get<UIRect>()->screenRect().center();
+    step([at](Input& in) {
+      in.mouseMoved(at);
+      in.mouseButtonDown(MouseButton::Primary);
+    });
+    step([](Input& in) { in.mouseButtonUp(MouseButton::Primary); });
+  };
+  const std::vector<Case> cases{
+      {"s held for seconds", [&] { hold(Key::S, 600); }},
+      {"w held for seconds", [&] { hold(Key::W, 600); }},
+      {"a held for seconds", [&] { hold(Key::A, 600); }},
+      {"d held for seconds", [&] { hold(Key::D, 600); }},
+      {"zoomed far in", [&] { wheel(5.0f); }},
+      {"zoomed far out", [&] { wheel(-5.0f); }},
+      {"half turn", [&] { press("Camera half turn button"); }},
+      {"quarter turn", [&] { press("Camera turn button"); }},
+      {"s held after a half turn", [&] { press("Camera half turn button"); hold(Key::S, 600); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    const View v = viewOf(game);
+    EXPECT_LE(std::abs(v.centre.x), half.x + 1e-3f);
+    EXPECT_LE(std::abs(v.centre.z), half.y + 1e-3f);
+    EXPECT_GE(v.distance, CamController::kNearest * start.distance - 1e-3f);
+    EXPECT_LE(v.distance, CamController::kFarthest * start.distance + 1e-3f);
+  }
+  // The reset button and key r bring back the start view.
+  press("Camera reset button");
+  EXPECT_NEAR(glm::distance(Camera::main(game)->object().position(), startPosition), 0.0f, 1e-4f);
+  hold(Key::D, 60);
+  press("Camera half turn button");
+  hold(Key::R, 1);
+  EXPECT_NEAR(glm::distance(Camera::main(game)->object().position(), startPosition), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(viewOf(game).centre, start.centre), 0.0f, 1e-3f);
+}
+
 TEST_F(LevelLoaderTest, ABrokenPartIsCutOutOfTheNavigationMeshNoMore) {
   load("scene1");
   const size_t parts = game.findAllWithTag("Player Castle").size() + game.findAllWithTag("Enemy Castle").size();
@@ -368,10 +451,30 @@ TEST(LevelTouch, TheJoystickShowsWithTheTouchButtonsClearOfThemAndPansTheCamera)
   EXPECT_EQ(game.find("Joystick knob")->get<UIRect>()->anchoredPosition, glm::vec2(0.0f)) << "released";
 }
 
-TEST_F(LevelLoaderTest, ADesktopLevelHasNoJoystick) {
-  load("scene1");
-  EXPECT_EQ(game.find("Mobile"), nullptr);
-  for (const auto& o : game.objects()) EXPECT_NE(o->name(), "Joystick");
+TEST_F(LevelLoaderTest, ADesktopLevelTurnsToTheTouchSchemeAtItsFirstTouch) {
+  load("scene2");
+  for (int i = 0; i < 30; ++i) frame(game);
+  EXPECT_EQ(game.find("Mobile"), nullptr) << "no touch yet: the desktop scheme";
+  EXPECT_EQ(game.find("Joystick"), nullptr);
+  // The first touch is the one on Start.
+  const glm::vec2 start = game.find("Start button")->get<UIRect>()->screenRect().center();
+  game.input().beginFrame();
+  game.input().touchBegan(1, start);
+  game.tick(kFrame);
+  game.input().beginFrame();
+  game.input().touchEnded(1, start);
+  game.tick(kFrame);
+  EXPECT_NE(game.find("Mobile"), nullptr);
+  for (int i = 0; i < 120; ++i) frame(game);  // the start panel fades out
+  EXPECT_NE(game.find("Joystick"), nullptr);
+  EXPECT_NE(game.find("Switch selection mode button"), nullptr);
+}
+
+TEST_F(LevelLoaderTest, TheTouchSchemeIsOnFromTheStartWhenThePlayerChoseIt) {
+  game.prefs().setInt("touchControls", 1);
+  load("scene2");
+  frame(game);
+  EXPECT_NE(game.find("Mobile"), nullptr);
 }
 
 TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsALevel) {
@@ -497,9 +600,11 @@ TEST_F(LevelLoaderTest, AfterStartTheBattleInterfaceShowsAndABoughtUnitStandsWit
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->mesh, "bar");
   EXPECT_FLOAT_EQ(look->material.textureScale.x, 1.0f);
+  EXPECT_FALSE(look->enabled()) << "no bar over a unit that was never hit";
   Character& unit = *units[0]->get<Character>();
   unit.lives *= 0.25f;
   frame(game);
+  EXPECT_TRUE(look->enabled()) << "the first hit shows the bar";
   EXPECT_NEAR(look->material.textureScale.x, 0.25f, 1e-4f) << "the bar follows the lives";
 }
 
@@ -656,6 +761,51 @@ TEST_F(LevelTutorialTest, PagesAreBrokenIntoLinesThatFitTheirPicture) {
     EXPECT_GT(count, 2u) << "page " << i + 1;
     EXPECT_EQ(words, pages[i].get<std::string>()) << "every word kept, in order";
   }
+}
+
+TEST_F(LevelTutorialTest, BackTurnsBackAndIsOffOnTheFirstPage) {
+  EXPECT_FALSE(game.find("Tutorial back button 1")->get<UIButton>()->interactable);
+  play("click Tutorial back button 1\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  play("click Tutorial next button 1\nwait 0.2\nclick Tutorial next button 2\nwait 0.2\n");
+  ASSERT_EQ(shownPages(), std::vector<int>{3});
+  play("click Tutorial back button 3\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{2});
+  EXPECT_EQ(elapsed(), 0.0f);
+}
+
+TEST_F(LevelTutorialTest, SkipOnAnyPageLeavesTheStartPanelAndTheLevelDoesNotShowItAgain) {
+  for (int page : {1, 4, 6}) {
+    SCOPED_TRACE(page);
+    game.loadScene("scene1");
+    frame(game);
+    game.find("Tutorial")->get<DESTROY>()->restart();  // shown again, as "How to play" does
+    for (int n = 1; n < page; ++n) play("click Tutorial next button " + std::to_string(n) + "\nwait 0.1\n");
+    ASSERT_EQ(shownPages(), std::vector<int>{page});
+    play("click Tutorial skip button " + std::to_string(page) + "\nwait 1\n");
+    EXPECT_TRUE(shownPages().empty());
+    EXPECT_TRUE(game.find("Start button")) << "the player starts the battle";
+    EXPECT_EQ(game.clock().timeScale(), 0.0f);
+    EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 1);
+  }
+  // The next attempt opens on the start panel, the tutorial behind "How to play".
+  game.loadScene("scene1");
+  frame(game);
+  EXPECT_TRUE(shownPages().empty());
+  ASSERT_TRUE(game.find("How to play button"));
+  play("click How to play button\nwait 0.2\n");
+  EXPECT_EQ(shownPages(), std::vector<int>{1});
+  EXPECT_EQ(game.clock().timeScale(), 0.0f);
+}
+
+TEST_F(LevelTutorialTest, PlayOnTheLastPageAlsoMarksItSeen) {
+  EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 0);
+  for (int n = 1; n <= 6; ++n) play("click Tutorial next button " + std::to_string(n) + "\nwait 0.1\n");
+  EXPECT_EQ(game.prefs().getInt("TutorialSeen_scene1"), 1);
+  game.loadScene("scene1");
+  frame(game);
+  EXPECT_TRUE(shownPages().empty());
+  EXPECT_TRUE(game.find("Start button"));
 }
 
 TEST(LevelTutorial, ALevelWithoutATutorialShowsNone) {

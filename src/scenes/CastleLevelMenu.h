@@ -1,0 +1,27 @@
+// CastleLevelMenu: the castle battle's level menu as the scene builds it — the "Level menu"
+// object with its levelmenu behaviour, the source of every choice that leaves or restarts
+// the battle: its pause menu "Pause menu" (Escape held, or the game panel's "Pause button":
+// Continue, Retry, Next level when that level is open, Main menu; a freezer on it holds the
+// game still while it shows), and the two end panels "Game over panel" and "Victory panel"
+// (the title, the battle's figures that the battle manager writes into "Battle figures",
+// room for a graph, and Retry, Next level on victory when there is one, and Main menu).
+//
+// The end panels lie in the end layer over every menu; sizes are in points of the screen,
+// panels anchored at the screen's centre and kept inside it.
+#pragma once
+
+#include <string>
+
+namespace outposts {
+
+class Game;
+class Object;
+
+// The scene after `levelScene` in build order when it is the next castle level
+// ("scene3" after "scene2"); "" when there is none.
+std::string nextLevelScene(Game& game, const std::string& levelScene);
+
+// The level menu, its pause menu (and its button in `gamePanel`) and the end panels.
+void buildLevelMenu(Game& game, Object& gamePanel, const std::string& levelScene);
+
+}  // namespace outposts
