@@ -1,0 +1,35 @@
+#include "platform/TopDownFit.h"
+
+#include "platform/Camera.h"
+#include "platform/Game.h"
+#include "platform/Object.h"
+
+namespace outposts {
+
+void TopDownFit::start() {
+  rest_ = object().rotation();
+  fit();
+}
+
+void TopDownFit::update() {
+  const Screen& screen = game().screen();
+  if (screen.width != width_ || screen.height != height_ || screen.dpiScale != density_) fit();
+}
+
+void TopDownFit::fit() {
+  const Screen& screen = game().screen();
+  width_ = screen.width;
+  height_ = screen.height;
+  density_ = screen.dpiScale;
+  Camera* camera = object().get<Camera>();
+  if (!camera || screen.width <= 0 || screen.height <= 0) return;
+  const GroundFit lens =
+      fitGround(request, {static_cast<float>(screen.width), static_cast<float>(screen.height)}, screen.dpiScale);
+  camera->orthographicSize = lens.orthographicSize;
+  turned_ = lens.quarterTurn;
+  // Set only when it changes: the lens as built stays bit for bit.
+  const glm::quat rotation = turned_ ? quarterTurnAboutY() * rest_ : rest_;
+  if (object().rotation() != rotation) object().setRotation(rotation);
+}
+
+}  // namespace outposts
