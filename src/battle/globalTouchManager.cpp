@@ -5,6 +5,7 @@
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/sceneGraph.h"
+#include "platform/GroundView.h"
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/TapPick.h"
@@ -86,10 +87,16 @@ Step globalTouchManager::touchManager() {
 void globalTouchManager::moveSelectionCircle(Object& base) {
   Object* ring = selectionCircle.get();
   if (!ring) return;
-  ring->setPosition(base.position() - glm::vec3(0.0f, 0.05f, 0.35f));
-  const glm::vec3 baseScale = base.localScale();
-  ring->setLocalScale({baseScale.x * 1.3f, ring->localScale().y, baseScale.z * 0.6f});
+  placeRingUnder(game(), *ring, base);
   game().shared<Shared>().selectionCircleTarget = &base;
+}
+
+void globalTouchManager::placeRingUnder(Game& game, Object& ring, const Object& base) {
+  const glm::quat turn = groundTurn(game);
+  ring.setPosition(base.position() - turn * glm::vec3(0.0f, 0.05f, 0.35f));
+  if (ring.rotation() != turn) ring.setRotation(turn);
+  const glm::vec3 baseScale = base.localScale();
+  ring.setLocalScale({baseScale.x * 1.3f, ring.localScale().y, baseScale.z * 0.6f});
 }
 
 void globalTouchManager::makeBaseHalfSelected() {

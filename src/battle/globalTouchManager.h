@@ -48,6 +48,10 @@ class globalTouchManager : public Component {
   void makeBaseFullSelected();
   // Clears every selection; also used by the arrival logic.
   static void deactiveSelection(Game& game);
+  // Lays a ring under a base: 0.05 below and 0.35 towards the screen's bottom, 1.3 times the
+  // base's width and 0.6 times its depth, turned with the view (the selection ring, and the
+  // ring of the base a wave heads for).
+  static void placeRingUnder(Game& game, Object& ring, const Object& base);
 
  private:
   // Moves the ring under a tapped base of a side that can be marked.

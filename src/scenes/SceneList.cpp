@@ -6,6 +6,7 @@
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
+#include "platform/ScreenAnchor.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapLoader.h"
@@ -63,6 +64,14 @@ Object& addTopDownCamera(Game& game) {
   c.orthographic = true;
   c.orthographicSize = 5.0f;
   return camera;
+}
+
+Object& addScreenAnchor(Game& game, const std::string& name, glm::vec2 anchor, float smallestTarget) {
+  Object& holder = game.createObject(name);
+  ScreenAnchor& a = holder.add<ScreenAnchor>();
+  a.anchor = anchor;
+  a.smallestTarget = smallestTarget;
+  return holder;
 }
 
 }  // namespace outposts
