@@ -5,11 +5,13 @@
 // number of objects walked.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "battle/BattleBot.h"
 #include "castle/CastleBot.h"
+#include "platform/DataFolder.h"
 #include "platform/Game.h"
 #include "platform/InputEvents.h"
 #include "platform/StateDigest.h"
@@ -21,7 +23,8 @@ namespace {
 // The scene after `seconds` of play by the bot of its kind, seed 1.
 std::unique_ptr<Game> playedScene(const std::string& scene, bool castle, int seconds) {
   auto game = std::make_unique<Game>();
-  registerScenes(game->scenes());
+  // The source tree's data alone: no map of the home folder of whoever measures.
+  registerScenes(*game, DataFolder::shipped(std::filesystem::path(OUTPOSTS_ASSET_DIR).parent_path()));
   game->loadScene(scene);
   BattleBot conquestBot;
   CastleBot castleBot(true);

@@ -10,6 +10,7 @@ import glob
 import json
 import os
 import subprocess
+import tempfile
 
 import simsweep
 
@@ -29,9 +30,13 @@ def shipped_scenes():
 
 
 def log_digest(outposts):
-    """FNV-1a (64 bits) of the engine log of the scripted run, as GoldenTest computes it."""
-    run = subprocess.run([outposts, "play", "--headless", "--prefs", ":memory:", "--log", "--script",
-                          os.path.join(ROOT, "tests", "golden", SCRIPT)], check=True, capture_output=True)
+    """FNV-1a (64 bits) of the engine log of the scripted run, as GoldenTest computes it. The
+    run sees none of the player's own maps (their faults would be in the log), as the test's."""
+    with tempfile.TemporaryDirectory() as home:
+        env = dict(os.environ, XDG_DATA_HOME=home)
+        env.pop("OUTPOSTS_DATA", None)
+        run = subprocess.run([outposts, "play", "--headless", "--prefs", ":memory:", "--log", "--script",
+                              os.path.join(ROOT, "tests", "golden", SCRIPT)], check=True, capture_output=True, env=env)
     digest = 14695981039346656037
     for byte in run.stderr:
         digest = ((digest ^ byte) * 1099511628211) % (1 << 64)

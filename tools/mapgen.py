@@ -5,7 +5,7 @@
     tools/mapgen.py scene14    # only the named ones
     tools/mapgen.py --check    # says which files differ from what would be written
 
-A map is a list of bases and a list of links. A link "a-b" gives a route both ways,
+A map is a title (what the menus call it), a list of bases and a list of links. A link "a-b" gives a route both ways,
 "a>b" one way only; a link to an aerial base gives only the ground base's route to it
 (aerial bases fly straight). Each route bends: its inner waypoints are pushed sideways off
 the straight line, to the side that keeps them clear of other bases, and its last waypoint
@@ -60,6 +60,7 @@ MAPS = {}
 
 # Six bases: two lanes around a neutral aerial base in the middle.
 MAPS["scene12"] = dict(
+    title="Two lanes",
     bases=bases([
         (1, "P", -7.0, -2.0, 30, 12),
         (2, "N", -3.6, 2.0, 30, 6),
@@ -74,6 +75,7 @@ MAPS["scene12"] = dict(
 
 # Seven bases: two enemy bases on the right, a fortified neutral keep in the middle.
 MAPS["scene13"] = dict(
+    title="The keep in the middle",
     bases=bases([
         (1, "P", -7.2, 0.0, 30, 14),
         (2, "N", -4.0, 2.8, 30, 5),
@@ -89,6 +91,7 @@ MAPS["scene13"] = dict(
 
 # Eight bases: the outlanders arrive from the top; an aerial enemy base behind the lines.
 MAPS["scene14"] = dict(
+    title="The outlanders arrive",
     bases=bases([
         (1, "P", -7.2, -2.8, 30, 15),
         (2, "N", -4.2, 0.2, 30, 6),
@@ -105,6 +108,7 @@ MAPS["scene14"] = dict(
 
 # Nine bases: fortified enemy keeps, outlanders in the bottom right.
 MAPS["scene15"] = dict(
+    title="Fortified keeps",
     bases=bases([
         (1, "P", -7.4, 0.4, 30, 16),
         (2, "N", -4.6, 3.0, 30, 6),
@@ -122,6 +126,7 @@ MAPS["scene15"] = dict(
 
 # Eleven bases: three enemy bases, two outlander bases, two aerial bases in the middle.
 MAPS["scene16"] = dict(
+    title="Three fronts",
     bases=bases([
         (1, "P", -7.6, -0.4, 30, 16),
         (2, "N", -5.0, 2.6, 30, 6),
@@ -142,6 +147,7 @@ MAPS["scene16"] = dict(
 
 # Twelve bases: the enemy calls waves of backup troops.
 MAPS["scene17"] = dict(
+    title="Backup troops",
     bases=bases([
         (1, "P", -7.6, 2.2, 30, 10),
         (2, "N", -7.4, -2.6, 30, 4),
@@ -165,6 +171,7 @@ MAPS["scene17"] = dict(
 
 # Fourteen bases: the last map — four enemy bases, fortified, aerial, and three waves.
 MAPS["scene18"] = dict(
+    title="The last stand",
     bases=bases([
         (1, "P", -7.7, 0.0, 30, 18),
         (2, "N", -6.4, 3.2, 30, 4),
@@ -191,6 +198,7 @@ MAPS["scene18"] = dict(
 
 # The endless map: a ring of neutral bases and waves that the counter at the top announces.
 MAPS["endless-01"] = dict(
+    title="The ring of waves",
     bases=bases([
         (1, "P", -7.0, 0.0, 30, 16),
         (2, "N", -4.4, 2.8, 30, 6),
@@ -211,6 +219,7 @@ MAPS["endless-01"] = dict(
 
 # Campaign two: four skirmishes, "sceneTwo1" to "sceneTwo4" (the digits are the level).
 MAPS["sceneTwo1"] = dict(
+    title="Twin roads",
     bases=bases([
         (1, "P", -6.8, -2.6, 30, 12),
         (2, "N", -6.0, 2.4, 30, 6),
@@ -224,6 +233,7 @@ MAPS["sceneTwo1"] = dict(
 )
 
 MAPS["sceneTwo2"] = dict(
+    title="The fortified crossing",
     bases=bases([
         (1, "P", -7.0, 0.0, 30, 14),
         (2, "N", -3.6, 3.0, 30, 6, AIR),
@@ -238,6 +248,7 @@ MAPS["sceneTwo2"] = dict(
 )
 
 MAPS["sceneTwo3"] = dict(
+    title="Outlanders in the north",
     bases=bases([
         (1, "P", -7.2, -3.0, 30, 14),
         (2, "N", -6.6, 1.6, 30, 6),
@@ -256,6 +267,7 @@ MAPS["sceneTwo3"] = dict(
 )
 
 MAPS["sceneTwo4"] = dict(
+    title="Two keeps",
     bases=bases([
         (1, "P", -7.6, 0.0, 30, 16),
         (2, "N", -5.4, 3.2, 30, 6),
@@ -279,6 +291,7 @@ MAPS["sceneTwo4"] = dict(
 
 # The demo: both sides played by the computer (the player's side by the battle bot).
 MAPS["Multiplayer demo"] = dict(
+    title="Mirror match",
     file="multiplayer-demo.json",
     bases=bases([
         (1, "P", -7.0, 0.0, 40, 14),
@@ -356,7 +369,8 @@ def build(name, layout):
             forward = ((s, t), inner)
             reach[s].append(t)
             paths.append({"from": s, "to": t, "waypoints": [list(p) for p in inner] + [by_node[t]["position"]]})
-    out = {"scene": name, "checkPeriod": 1, "bases": [], "paths": paths, "commanders": layout["commanders"]}
+    out = {"scene": name, "title": layout["title"], "checkPeriod": 1, "bases": [], "paths": paths,
+           "commanders": layout["commanders"]}
     for b in layout["bases"]:
         b = dict(b)
         if reach[b["node"]]:
@@ -426,7 +440,8 @@ def dump(m):
     """One base or path a line, as the hand-written maps are laid out."""
     def one(v):
         return json.dumps(v, separators=(", ", ": "))
-    lines = ["{", f'  "scene": {json.dumps(m["scene"])},', f'  "checkPeriod": {m["checkPeriod"]},', '  "bases": [']
+    lines = ["{", f'  "scene": {json.dumps(m["scene"])},', f'  "title": {json.dumps(m["title"])},',
+             f'  "checkPeriod": {m["checkPeriod"]},', '  "bases": [']
     lines += [f"    {one(b)}" + ("," if i + 1 < len(m["bases"]) else "") for i, b in enumerate(m["bases"])]
     lines += ["  ],", '  "paths": [']
     lines += [f"    {one(p)}" + ("," if i + 1 < len(m["paths"]) else "") for i, p in enumerate(m["paths"])]

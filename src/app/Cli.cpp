@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "app/AssetFolder.h"
+#include "app/DataOptions.h"
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
@@ -30,6 +30,7 @@ struct PlayOptions {
   bool log = false;
   bool dev = false;
   double seconds = 0.0;
+  DataOptions data;
 };
 
 void addPlayOptions(CLI::App& app, PlayOptions& play) {
@@ -37,7 +38,8 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   app.add_option("--script", play.script, "Script of taps, clicks and keys to play (headless)")
       ->check(CLI::ExistingFile);
   app.add_option("--seed", play.seed, "Seed of the random source")->check(seedCheck());
-  app.add_option("--scene", play.scene, "Scene to start in (default: the first one)")->check(sceneNameCheck());
+  CLI::Option* scene =
+      app.add_option("--scene", play.scene, "Scene to start in (default: the first one)")->check(sceneNameCheck());
   app.add_option("--prefs", play.prefs, "Preference store file (default: under the user's data directory)");
   app.add_option("--window", play.window, "Window size WxH")->check(windowSizeCheck("window"));
   app.add_flag("--fullscreen", play.fullscreen, "Full screen");
@@ -45,10 +47,19 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
       ->check(secondsCheck());
+  addDataOptions(app, play.data, true, scene);
 }
 
-int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
+// Every command that plays a scene needs one: --scene NAME or --map FILE.
+bool refuseNoScene(const char* command, const std::string& scene, const DataOptions& data, std::ostream& err) {
+  if (!scene.empty() || !data.mapFile.empty()) return false;
+  err << "outposts " << command << ": --scene is required (or --map FILE)\n";
+  return true;
+}
+
+int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, std::ostream& err) {
   HeadlessOptions options;
+  options.data = data;
   options.scriptPath = play.script;
   options.seed = play.seed;
   options.scene = play.scene;
@@ -59,6 +70,7 @@ int runPlay(const PlayOptions& play, std::ostream& out, std::ostream& err) {
   if (!play.headless) {
     WindowedOptions windowed;
     windowed.scene = play.scene;
+    windowed.data = data;
     windowed.prefsPath = play.prefs;
     windowed.seed = play.seed;
     parseWindowSize(play.window, windowed.width, windowed.height);
@@ -96,14 +108,20 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   reset->add_option("--prefs", prefsPath, "Preference store file");
 
   ShotOptions shot;
+  DataOptions shotData;
   CLI::App* shotCommand = addShotCommand(app, shot);
+  addDataOptions(*shotCommand, shotData, true, shotCommand->get_option("--scene"));
   SimOptions sim;
+  DataOptions simData;
   CLI::App* simCommand = addSimCommand(app, sim);
+  addDataOptions(*simCommand, simData, true, simCommand->get_option("--scene"));
 
   std::vector<std::string> validateFiles;
-  CLI::App* validateCommand =
-      app.add_subcommand("validate", "Check map files (default: every map under assets/)");
-  validateCommand->add_option("FILE", validateFiles, "Map files to check");
+  DataOptions validateData;
+  CLI::App* validateCommand = app.add_subcommand(
+      "validate", "Check map and level files (default: every one of the data folder and of your own)");
+  validateCommand->add_option("FILE", validateFiles, "Map and level files to check");
+  addDataOptions(*validateCommand, validateData, false);
 
   try {
     app.parse(argc, argv);
@@ -113,15 +131,40 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return app.exit(e, out, err) == 0 ? 0 : 2;
   }
 
-  if (*validateCommand) return runValidateCommand(validateFiles, assetFolder().string(), out, err);
   if (*prefsCommand) {
     std::string action = *get ? "get" : *list ? "list" : "reset";
     std::string path = prefsPath.empty() ? defaultPrefStorePath() : prefsPath;
     return runPrefsCommand(action, key, path, out, err);
   }
-  if (*shotCommand) return runShot(shot, out, err);
-  if (*simCommand) return runSim(sim, out, err);
-  return runPlay(*playCommand ? play : topPlay, out, err);
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  if (*validateCommand) {
+    // Files named on the command line need no data folder, unless one was asked for.
+    DataFolder data;
+    if (validateFiles.empty() || !validateData.dir.empty()) {
+      std::optional<DataFolder> found = findDataFor(validateData, argv0, err);
+      if (!found) return 2;
+      data = *found;
+    }
+    return runValidateCommand(validateFiles, data, out, err);
+  }
+  if (*shotCommand) {
+    if (refuseNoScene("shot", shot.scene, shotData, err)) return 2;
+    std::optional<DataFolder> data = findDataFor(shotData, argv0, err);
+    if (!data) return 2;
+    shot.data = *data;
+    return runShot(shot, out, err);
+  }
+  if (*simCommand) {
+    if (refuseNoScene("sim", sim.scene, simData, err)) return 2;
+    std::optional<DataFolder> data = findDataFor(simData, argv0, err);
+    if (!data) return 2;
+    sim.data = *data;
+    return runSim(sim, out, err);
+  }
+  const PlayOptions& chosen = *playCommand ? play : topPlay;
+  std::optional<DataFolder> data = findDataFor(chosen.data, argv0, err);
+  if (!data) return 2;
+  return runPlay(chosen, *data, out, err);
 }
 
 }  // namespace outposts

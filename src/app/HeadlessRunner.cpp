@@ -21,6 +21,7 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   config.prefsPath = options.prefsPath;
   if (!options.scene.empty()) config.firstScene = options.scene;
   config.dev = options.dev;
+  config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
   Session session(std::move(config), err);

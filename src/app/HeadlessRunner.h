@@ -18,7 +18,8 @@ struct HeadlessOptions {
   std::string scriptPath;       // "" plays without a script
   std::string scriptText;       // used instead of the file when scriptPath is ""
   uint64_t seed = 1;
-  std::string scene;            // "" starts at build position 0
+  std::string scene;            // "" starts at build position 0 (or at the data's map file)
+  DataFolder data;              // where the scenes are read from
   std::string prefsPath;        // "" the default store; ":memory:" a store in memory
   bool log = false;             // echo the engine log to `err`
   bool dev = false;             // developer switches (DeveloperOptions)
@@ -31,7 +32,7 @@ inline constexpr double kHeadlessDefaultSeconds = 10.0;
 
 // Plays; prints "scene: NAME" to `out` at every scene change. Exit status: 0 when the
 // script ran to its end or quit, 1 when it failed while playing (expect-scene, a missing
-// object), 2 when the script was refused before playing.
+// object), 2 when the script, the scene or the data's map file was refused before playing.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

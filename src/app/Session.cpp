@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "app/AssetFolder.h"
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "frontend/StoreNotice.h"
@@ -17,9 +16,9 @@ namespace {
 
 // The desktop's services, made before the game; `attach` hands them its log once it is
 // there, so their early lines (no audio device, say) reach it and, with --log, the echo.
-std::function<void(Log&)> addDeviceServices(GameConfig& config) {
+std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data) {
   auto audio = std::make_unique<SdlAudio>();
-  auto opener = std::make_unique<SdlAddressOpener>(docsFolder());
+  auto opener = std::make_unique<SdlAddressOpener>(data.docs());
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio* audioRef = audio.get();
   SdlAddressOpener* openerRef = opener.get();
@@ -49,7 +48,7 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   gameConfig.seed = config_.seed;
   gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
   std::function<void(Log&)> attachDeviceLogs;
-  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig);
+  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());
@@ -57,7 +56,8 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   if (config_.scenes)
     config_.scenes(game_->scenes());
   else
-    registerScenes(game_->scenes());
+    mapFile_ = registerScenes(*game_, config_.data);
+  if (!config_.firstScene && !mapFile_.scene.empty()) config_.firstScene = mapFile_.scene;
   showStoreNotice(*game_);
   if (std::ostream* lines = config_.sceneLines)
     game_->setSceneListener([lines](const std::string& name) { *lines << "scene: " << name << std::endl; });
@@ -66,6 +66,10 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
 Session::~Session() = default;
 
 bool Session::checkFirstScene(std::ostream& err) const {
+  if (!mapFile_.fault.empty()) {
+    err << mapFile_.fault << '\n';
+    return false;
+  }
   if (!config_.firstScene) return true;
   const std::string missing = game_->scenes().whyMissing(*config_.firstScene);
   if (missing.empty()) return true;

@@ -23,6 +23,8 @@
 #include <string>
 
 #include "app/SessionPolicies.h"
+#include "platform/DataFolder.h"
+#include "scenes/SceneList.h"  // MapFileScene
 
 namespace outposts {
 
@@ -33,14 +35,17 @@ class SceneCatalogue;
 struct SessionConfig {
   uint64_t seed = 1;
   std::string prefsPath;        // "" the default store; ":memory:" a store in memory
-  std::optional<std::string> firstScene;  // by name; none: build position 0
+  std::optional<std::string> firstScene;  // by name; none: the data's map file, else build position 0
   bool dev = false;             // developer switches (DeveloperOptions)
   // The desktop's services: sound through the mixer, the checked address opener and adverts
   // that only log. Off: the engine's recording stand-ins, and nothing opens a sound device.
   bool deviceServices = false;
   std::ostream* logEcho = nullptr;     // where the engine log is echoed; null: nowhere
   std::ostream* sceneLines = nullptr;  // where "scene: NAME" goes at each scene change
-  // Fills the scene catalogue; null: the game's own scenes.
+  // Where the game's own scenes, its link table and its pages are read from, with the
+  // player's maps and levels and the map file of --map (platform/DataFolder.h).
+  DataFolder data;
+  // Fills the scene catalogue; null: the game's own scenes, from `data`.
   std::function<void(SceneCatalogue&)> scenes;
 };
 
@@ -70,8 +75,11 @@ class Session {
 
   // Whether the first scene is in the catalogue (always, for build position 0); if not,
   // why, one line on `err` (the command then exits with status 2). A scene whose file was
-  // left out at start-up is named with that file's fault.
+  // left out at start-up is named with that file's fault, and so is a refused map file of
+  // the data (--map).
   bool checkFirstScene(std::ostream& err) const;
+  // The first scene's name; "" for build position 0.
+  std::string firstScene() const { return config_.firstScene.value_or(""); }
 
   // Loads the first scene and plays the first frame, before any input. run() does this
   // itself when it has not been done; a command calls it first to look at the scene.
@@ -87,6 +95,7 @@ class Session {
 
   SessionConfig config_;
   std::unique_ptr<Game> game_;
+  MapFileScene mapFile_;  // what the scene list made of the data's map file
   uint64_t frames_ = 0;
   double played_ = 0.0;
 };

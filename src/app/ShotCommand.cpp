@@ -93,7 +93,7 @@ SessionEnd playShot(Session& session, const ShotOptions& options, std::vector<Sc
 
 CLI::App* addShotCommand(CLI::App& app, ShotOptions& options) {
   CLI::App* shot = app.add_subcommand("shot", "Play a scene in a hidden window and save its last frame as a PNG");
-  shot->add_option("--scene", options.scene, "Scene to play")->required()->check(sceneNameCheck());
+  shot->add_option("--scene", options.scene, "Scene to play (required without --map)")->check(sceneNameCheck());
   shot->add_option("--frames", options.frames, "Frames to play, 1/60 s each (default 120)")
       ->check(wholeNumberCheck(1, kMostFrames, "frames"));
   shot->add_option("--script", options.scriptPath, "Script of taps, clicks and keys to play")
@@ -126,11 +126,17 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
   SessionConfig config;
   config.seed = options.seed;
   config.prefsPath = options.prefsPath;
-  config.firstScene = options.scene;
+  if (!options.scene.empty()) config.firstScene = options.scene;
   config.deviceServices = true;
+  config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return 2;
+  // Without --scene, the data's map file (--map); a shot has no build position 0 to fall to.
+  if (session.firstScene().empty()) {
+    err << "outposts shot: no scene to play; give --scene NAME or --map FILE\n";
+    return 2;
+  }
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;

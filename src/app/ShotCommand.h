@@ -1,5 +1,5 @@
-// `outposts shot --scene NAME [--frames N] [--script FILE] --out FILE.png`: plays a scene in a
-// hidden window at a fixed frame time and saves the last frame as a PNG. A Session with the
+// `outposts shot --scene NAME | --map FILE [--frames N] [--script FILE] --out FILE.png`:
+// plays a scene in a hidden window at a fixed frame time and saves the last frame as a PNG. A Session with the
 // script (and the hidden window's events) for input, FixedPacing and OffscreenOutput.
 #pragma once
 
@@ -9,10 +9,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/DataFolder.h"
+
 namespace outposts {
 
 struct ShotOptions {
-  std::string scene;             // required
+  std::string scene;             // required, unless the data has a map file (then "" starts there)
+  DataFolder data;               // where the scenes are read from
   int frames = 120;              // frames played before the picture is taken, at 1/60 s each
   std::string scriptPath;        // "" none
   std::string outPath;           // the PNG written
@@ -33,7 +36,7 @@ CLI::App* addShotCommand(CLI::App& app, ShotOptions& options);
 // the game's update (the frame without drawing), of drawing (up to the point where the GL
 // driver has carried it out, so its work is counted) and the draw calls of a frame. Exit
 // status 0; 1 for no display, a picture the GL driver cannot draw, a failing script or an
-// unwritable file; 2 for a refused script or an unknown scene.
+// unwritable file; 2 for a refused script, an unknown scene or a refused map file (--map).
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

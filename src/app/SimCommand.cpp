@@ -121,8 +121,7 @@ Report playConquest(const SimOptions& options, Session& session) {
 
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   CLI::App* sim = app.add_subcommand("sim", "Play one conquest or castle battle headless and print its result");
-  sim->add_option("--scene", options.scene, "The battle map or castle level to play")
-      ->required()
+  sim->add_option("--scene", options.scene, "The battle map or castle level to play (required without --map)")
       ->check(sceneNameCheck());
   sim->add_option("--seed", options.seed, "Seed of the random source")->check(seedCheck());
   sim->add_option("--seconds", options.seconds, "Stop after this many seconds of game time (default 900)")
@@ -139,22 +138,29 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
   SessionConfig config;
   config.seed = options.seed;
   config.prefsPath = ":memory:";  // a simulated battle never touches the saved progress
-  config.firstScene = options.scene;
+  if (!options.scene.empty()) config.firstScene = options.scene;
+  config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.scenes = options.scenes;
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return 2;
+  // Without --scene, the data's map file (--map); a sim has no build position 0 to fall to.
+  const std::string scene = session.firstScene();
+  if (scene.empty()) {
+    err << "outposts sim: no scene to play; give --scene NAME or --map FILE\n";
+    return 2;
+  }
   FixedPacing pacing;
   NoOutput output;
   session.showFirstFrame(pacing, output);
   Game& game = session.game();
-  if (game.activeSceneName() != options.scene) {
-    err << "the scene \"" << options.scene << "\" could not be loaded\n";
+  if (game.activeSceneName() != scene) {
+    err << "the scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
   Manager* manager = castleManager(game);
   if (!manager && !hasReferee(game)) {
-    err << "the scene \"" << options.scene << "\" is not a battle\n";
+    err << "the scene \"" << scene << "\" is not a battle\n";
     return 2;
   }
   writeReport(manager ? playCastle(options, session, *manager) : playConquest(options, session), options.json, out);

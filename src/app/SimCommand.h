@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/DataFolder.h"
+
 namespace CLI {
 class App;
 }
@@ -18,13 +20,14 @@ namespace outposts {
 class SceneCatalogue;
 
 struct SimOptions {
-  std::string scene;
+  std::string scene;  // "" plays the data's map file (--map)
+  DataFolder data;    // where the game's own scenes are read from
   uint64_t seed = 1;
   double seconds = 900.0;  // game time at most
   std::string player = "bot";  // "bot" or "idle"
   bool json = false;
   bool log = false;  // echo the engine log to `err`
-  // Fills the scene catalogue; null: the game's own scenes.
+  // Fills the scene catalogue; null: the game's own scenes, from `data`.
   std::function<void(SceneCatalogue&)> scenes;
 };
 
@@ -34,7 +37,8 @@ struct SimOptions {
 // depends on the options alone. A castle battle reports instead the result, the finish
 // time and clock, the gold left, the enemies killed, the units the bot placed and the
 // frames. Exit status 0; 2 for a scene that is not in the catalogue (with the fault of its
-// file when that was refused), that cannot be loaded or that is no battle.
+// file when that was refused), that cannot be loaded or that is no battle, and for a map
+// file (--map) that was refused.
 // Adds the `sim` subcommand, filling `options`.
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options);
 

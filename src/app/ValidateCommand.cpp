@@ -7,33 +7,48 @@
 
 #include "scenes/LevelFile.h"
 #include "scenes/MapFile.h"
+#include "scenes/SceneFiles.h"
 
 namespace outposts {
 
-bool isLevelPath(const std::string& path) {
-  return std::filesystem::path(path).parent_path().filename() == "levels";
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file to check: the path to read, the name its fault lines show, whether it is a level.
+using Todo = std::tuple<std::string, std::string, bool>;
+
+// The *.json files of `dir`, sorted; `wholePaths` shows them by path, else by file name.
+// False, with the fault on `err`, when the folder cannot be read (a missing folder of the
+// player's holds nothing).
+bool gather(const fs::path& dir, bool level, bool wholePaths, std::vector<Todo>& todo, std::ostream& err) {
+  std::error_code error;
+  if (wholePaths && !fs::exists(dir, error)) return true;
+  std::vector<Todo> found;
+  for (const auto& entry : fs::directory_iterator(dir, error))
+    // Not only plain files: a folder or a pipe named *.json is named as a fault.
+    if (entry.path().extension() == ".json")
+      found.emplace_back(entry.path().string(),
+                         wholePaths ? entry.path().string() : entry.path().filename().string(), level);
+  if (error) {
+    err << "outposts validate: cannot read " << dir.string() << ": " << error.message() << "\n";
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  todo.insert(todo.end(), found.begin(), found.end());
+  return true;
 }
 
-int runValidateCommand(const std::vector<std::string>& files, const std::string& assetDir,
-                       std::ostream& out, std::ostream& err) {
-  namespace fs = std::filesystem;
-  // (path to read, name to show in the fault lines, read as a level)
-  std::vector<std::tuple<std::string, std::string, bool>> todo;
+}  // namespace
+
+int runValidateCommand(const std::vector<std::string>& files, const DataFolder& data, std::ostream& out,
+                       std::ostream& err) {
+  std::vector<Todo> todo;
   if (files.empty()) {
-    for (const char* folder : {"maps", "levels"}) {
-      fs::path dir = fs::path(assetDir) / folder;
-      std::error_code error;
-      std::vector<std::tuple<std::string, std::string, bool>> found;
-      for (const auto& entry : fs::directory_iterator(dir, error))
-        // Not only plain files: a folder or a pipe named *.json is named as a fault.
-        if (entry.path().extension() == ".json")
-          found.emplace_back(entry.path().string(), entry.path().filename().string(), folder == std::string("levels"));
-      if (error) {
-        err << "outposts validate: cannot read " << dir.string() << ": " << error.message() << "\n";
-        return 1;
-      }
-      std::sort(found.begin(), found.end());
-      todo.insert(todo.end(), found.begin(), found.end());
+    if (!gather(data.maps(), false, false, todo, err) || !gather(data.levels(), true, false, todo, err)) return 1;
+    for (const bool level : {false, true}) {
+      const fs::path& dir = level ? data.playerLevels : data.playerMaps;
+      if (!dir.empty() && !gather(dir, level, true, todo, err)) return 1;
     }
   } else {
     for (const std::string& f : files) todo.emplace_back(f, f, isLevelPath(f));

@@ -9,6 +9,7 @@
 #include "app/InputSources.h"
 #include "app/Session.h"
 #include "device/EventPump.h"
+#include "device/FontFile.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
 #include "platform/Game.h"
@@ -16,6 +17,7 @@
 namespace outposts {
 
 std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& err) {
+  if (const std::string line = missingFontLine(); !line.empty()) err << line << '\n';
   WindowFault fault;
   std::unique_ptr<Window> window = Window::open(options, fault);
   if (window) return window;
@@ -36,6 +38,7 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   if (!options.scene.empty()) config.firstScene = options.scene;
   config.dev = options.dev;
   config.deviceServices = true;
+  config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
   Session session(std::move(config), err);

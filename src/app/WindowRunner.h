@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/DataFolder.h"
+
 namespace outposts {
 
 class Game;
@@ -17,7 +19,8 @@ class Window;
 struct WindowOptions;
 
 struct WindowedOptions {
-  std::string scene;      // "" starts at build position 0
+  std::string scene;      // "" starts at build position 0 (or at the data's map file)
+  DataFolder data;        // where the scenes and the game's own pages are read from
   std::string prefsPath;  // "" the default store; ":memory:" a store in memory
   uint64_t seed = 1;
   int width = 1280;       // window size, points
@@ -29,13 +32,14 @@ struct WindowedOptions {
 
 // Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
 // display (with one line on `err` that says to use --headless) or the window is larger
-// than the display; 2 for an unknown scene. A store that cannot be written does not stop
-// the game (see openPrefsFor).
+// than the display; 2 for an unknown scene or a refused map file (--map). A store that
+// cannot be written does not stop the game (see openPrefsFor).
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
 
 // The window of a run that draws (the shot's hidden one too), or null after one line on
 // `err` saying why not: only a missing display points to --headless; a window too large for
-// the display, or one the system refuses, is named as it is.
+// the display, or one the system refuses, is named as it is. A font that cannot be read is
+// one line on `err` too, but the window opens: the game plays without its texts.
 std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& err);
 
 }  // namespace outposts

@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "art/Poses.h"
+#include "device/FontFile.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
@@ -274,7 +275,7 @@ GlDrawer::GlDrawer() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
   io.LogFilename = nullptr;
-  if (!io.Fonts->AddFontFromFileTTF(OUTPOSTS_FONT_FILE, kGuiFontPixels)) io.Fonts->AddFontDefault();
+  if (!io.Fonts->AddFontFromFileTTF(fontFile(), kGuiFontPixels)) io.Fonts->AddFontDefault();
   ImGui::StyleColorsDark();
   imgui_ = ImGui_ImplOpenGL3_Init("#version 300 es");
 }

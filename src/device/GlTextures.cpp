@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/Pictures.h"
+#include "device/FontFile.h"
 
 namespace outposts {
 
@@ -70,7 +71,7 @@ const GlTexture& GlTextures::texture(const std::string& name) {
 TTF_Font* GlTextures::font(int pixelHeight) {
   auto it = fonts_.find(pixelHeight);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = ttfStarted_ ? TTF_OpenFont(OUTPOSTS_FONT_FILE, pixelHeight) : nullptr;
+  TTF_Font* f = ttfStarted_ ? TTF_OpenFont(fontFile(), pixelHeight) : nullptr;
   if (!f) fontFound_ = false;
   fonts_.emplace(pixelHeight, f);
   return f;

@@ -2,9 +2,10 @@
 
 #include <cassert>
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
+
+#include "platform/DataFolder.h"
 
 namespace outposts {
 
@@ -34,28 +35,10 @@ bool PrefBatch::commit() {
   return std::exchange(store_, nullptr)->commitBatch();
 }
 
-namespace {
-
-// An unset variable and an empty one mean the same to the XDG rules, and to us.
-const char* nonEmptyEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0' ? value : nullptr;
-}
-
-}  // namespace
-
 std::string defaultPrefStorePath() {
-  namespace fs = std::filesystem;
-  // The XDG base directory rules say a relative XDG_DATA_HOME is invalid and must be
-  // ignored; honouring it would scatter stores around whatever directory we started in.
-  if (const char* dataHome = nonEmptyEnv("XDG_DATA_HOME");
-      dataHome != nullptr && fs::path(dataHome).is_absolute()) {
-    return (fs::path(dataHome) / "outposts" / "prefs.sqlite").string();
-  }
-  if (const char* home = nonEmptyEnv("HOME")) {
-    return (fs::path(home) / ".local" / "share" / "outposts" / "prefs.sqlite").string();
-  }
-  return "./outposts-prefs.sqlite";
+  const std::filesystem::path home = playerDataHome();
+  if (home.empty()) return "./outposts-prefs.sqlite";
+  return (home / "prefs.sqlite").string();
 }
 
 }  // namespace outposts

@@ -13,8 +13,9 @@ namespace {
 constexpr int32_t kCampaignCounterLimit = 10;
 constexpr float kGoldLimit = 1200.0f;
 
-std::string recordKey(int32_t level, int32_t campaign) {
-  return "userRecord_Level_" + std::to_string(level) + "_Campaign_" + std::to_string(campaign);
+std::string recordKey(const CareerBefore& before) {
+  if (!before.playersMap.empty()) return "userRecord_Map_" + before.playersMap;
+  return "userRecord_Level_" + std::to_string(before.level) + "_Campaign_" + std::to_string(before.campaign);
 }
 
 std::string counterKey(int32_t campaign) { return "playerLevelForCampaign_" + std::to_string(campaign); }
@@ -52,7 +53,7 @@ void awardVictory(BattleRewards& r, const RewardDraw& draw) {
 void levelBonuses(BattleRewards& r, const CareerBefore& before, const RewardDraw& draw) {
   const auto d = static_cast<float>(r.duration);
   if (before.record == 0.0f || d < before.record) {
-    r.levelWrites.push_back({recordKey(before.level, before.campaign), d});
+    r.levelWrites.push_back({recordKey(before), d});
     r.gold += static_cast<float>(draw(100, 200));
     r.experience += draw(50, 200);
   }
@@ -61,7 +62,7 @@ void levelBonuses(BattleRewards& r, const CareerBefore& before, const RewardDraw
     r.experience += draw(150, 300);
     r.goldBadge = true;
   }
-  if (before.level >= before.campaignCounter)
+  if (before.playersMap.empty() && before.level >= before.campaignCounter)
     r.levelWrites.push_back({counterKey(before.campaign), std::min(before.level + 1, kCampaignCounterLimit)});
 }
 
@@ -113,11 +114,12 @@ int32_t campaignOfScene(std::string_view sceneName) {
   return sceneName.find("Two") != std::string_view::npos ? 2 : 1;
 }
 
-CareerBefore readCareer(PrefStore& prefs, int32_t level, int32_t campaign) {
+CareerBefore readCareer(PrefStore& prefs, int32_t level, int32_t campaign, const std::string& playersMap) {
   CareerBefore before;
   before.level = level;
   before.campaign = campaign;
-  before.record = prefs.getFloat(recordKey(level, campaign));
+  before.playersMap = playersMap;
+  before.record = prefs.getFloat(recordKey(before));
   before.goldTime = prefs.getInt("tmpLevelGoldTime");
   before.campaignCounter = prefs.getInt(counterKey(campaign));
   before.experience = prefs.getInt("userExperience");

@@ -43,6 +43,10 @@ struct BattleOutcome {
 // read as 0).
 struct CareerBefore {
   int32_t level = 0;           // the digits of the scene's name (winPlane::convertToInt)
+  // The scene name of one of the player's own maps; "" for the game's levels. A player's map
+  // keeps its best time under a key of its own ("userRecord_Map_" + name) and moves no
+  // campaign counter: the digits of its name are no level's number.
+  std::string playersMap;
   int32_t campaign = 1;        // 2 for a scene whose name holds "Two"
   float record = 0.0f;         // the level's best time, seconds; 0: none yet
   int32_t goldTime = 0;        // "tmpLevelGoldTime": at most this many seconds earns the badge
@@ -87,8 +91,9 @@ BattleRewards battleRewards(const BattleOutcome& battle, const CareerBefore& bef
 
 // The campaign a scene belongs to: 2 when its name holds "Two", else 1.
 int32_t campaignOfScene(std::string_view sceneName);
-// The keys battleRewards() needs, read from `prefs` for that level of that campaign.
-CareerBefore readCareer(PrefStore& prefs, int32_t level, int32_t campaign);
+// The keys battleRewards() needs, read from `prefs` for that level of that campaign, or for
+// the player's own map of that name.
+CareerBefore readCareer(PrefStore& prefs, int32_t level, int32_t campaign, const std::string& playersMap = "");
 // Each write, in order, with its own type.
 void writePrefs(PrefStore& prefs, const std::vector<PrefWrite>& writes);
 

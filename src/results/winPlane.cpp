@@ -160,7 +160,8 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   activateAllChildrens(xpBar.get(), true);
 
   const std::string& scene = g.activeSceneName();
-  const CareerBefore before = readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene));
+  const CareerBefore before =
+      readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene), playersOwnMap ? scene : std::string());
   Random& random = g.random();
   const BattleRewards rewards = battleRewards(outcomeOf(battle), before, _saveProgress,
                                               [&random](int32_t from, int32_t to) { return random.range(from, to); });

@@ -63,6 +63,9 @@ class winPlane : public Component {
   std::string boomFx;  // sound clip
   // Whether this scene's results may be saved at all (false for a computer-played demo).
   bool savesResults = true;
+  // One of the player's own maps: its best time is kept under its name, and it moves no
+  // campaign counter (set by the scene list for the player's files).
+  bool playersOwnMap = false;
 
   void start() override;
   void update() override;

@@ -2,6 +2,7 @@
 
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
+#include "scenes/MapShelf.h"
 #include "scenes/SceneList.h"
 
 #include <string>
@@ -274,6 +275,8 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   results.rankTextures = {"rank/0", "rank/1", "rank/2", "rank/3", "rank/4", "rank/5"};
   results.particleFx = burstEffect();
   results.savesResults = sceneName != scene::kMultiplayerDemo;
+  const ShelfEntry* file = game.shared<MapShelf>().find(sceneName);
+  results.playersOwnMap = file && file->playersOwn;
 
   layout.panel = &panel;
   layout.holder = &holder;

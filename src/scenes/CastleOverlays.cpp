@@ -11,6 +11,7 @@
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
 #include "scenes/LevelFile.h"
+#include "scenes/TextWrap.h"
 
 namespace outposts {
 
@@ -24,36 +25,6 @@ using interfacebuild::label;
 
 constexpr Color kPanel{0.05f, 0.05f, 0.08f, 1.0f};  // opaque: the start panel's texts would show through
 constexpr int kPageFontSize = 22;
-
-// Interface text breaks only at its own newlines: a page is broken into lines of at most
-// `width` characters at its spaces (a longer word keeps a line of its own).
-std::string wrapped(const std::string& text, size_t width) {
-  std::string out, line;
-  auto endLine = [&] {
-    out += line;
-    line.clear();
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t stop = text.find_first_of(" \n", i);
-    const std::string word = text.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
-    if (!word.empty()) {
-      if (!line.empty() && line.size() + 1 + word.size() > width) {
-        endLine();
-        out += '\n';
-      }
-      line += (line.empty() ? "" : " ") + word;
-    }
-    if (stop == std::string::npos) break;
-    if (text[stop] == '\n') {
-      endLine();
-      out += '\n';
-    }
-    i = stop + 1;
-  }
-  endLine();
-  return out;
-}
 
 // The page's button stands where the start panel's Start button does, so a player (or a
 // bot) that taps on through the pages ends on Start's spot.
@@ -89,7 +60,7 @@ void buildTutorial(Game& g, const std::vector<std::string>& pages) {
     *pictures[i] = ObjectRef(&picture);
     label(g, "Tutorial title " + n, &picture, "How to play  " + n + " / " + std::to_string(kTutorialPages),
           {0.5f, 0.8f}, {0.0f, 0.0f}, {700.0f, 60.0f}, 34, kLightText);
-    label(g, "Tutorial text " + n, &picture, wrapped(pages[i], kTutorialLineLength), {0.5f, 0.56f}, {0.0f, 0.0f},
+    label(g, "Tutorial text " + n, &picture, wrapText(pages[i], kTutorialLineLength), {0.5f, 0.56f}, {0.0f, 0.0f},
           {900.0f, 240.0f}, kPageFontSize, kLightText);
     auto page = next[i];
     pageButton(g, "Tutorial next button " + n, &picture, last ? "Play" : "Next", [&tutorial, page, last, &g] {

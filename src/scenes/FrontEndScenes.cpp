@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,9 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "scenes/MapShelf.h"
 #include "scenes/SceneList.h"
+#include "scenes/TextWrap.h"
 
 namespace outposts {
 
@@ -91,10 +94,11 @@ void addCamera(Game& game) {
   camera.get<Camera>()->background = Color::fromBytes(18, 26, 38);
 }
 
-// A button of w × h world units centred at (x, z), named `name`, with a flat label.
+// A button of w × h world units centred at (x, z), named `name`, with a flat label; under
+// `parent` (which stands at the origin, unturned and unscaled) when there is one.
 Object& addButton(Game& game, const std::string& name, const std::string& label, float x, float z, float w,
-                  float h, float textSize = 0.4f) {
-  Object& button = game.createObject(name);
+                  float h, float textSize = 0.4f, Object* parent = nullptr) {
+  Object& button = game.createObject(name, parent);
   button.setPosition({x, 0.0f, z});
   button.setLocalScale(kButtonRestScale);
   const glm::vec3 inner{w / kButtonRestScale.x, 1.0f, h / kButtonRestScale.z};
@@ -104,7 +108,7 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   auto& look = face.add<Renderer>();
   look.material.mainTexture = "ui/button";
   look.material.color = Color::fromBytes(70, 120, 180);
-  addText(game, name + " label", label, {x, kTextHeight, z}, textSize);
+  addText(game, name + " label", label, {x, kTextHeight, z}, textSize, parent);
   return button;
 }
 
@@ -194,6 +198,100 @@ void addBackButton(Game& game, const std::string& backTo, const std::string& lab
   back.add<backToButton>().backTo = backTo;
 }
 
+// One entry of "More maps": a map or level to play, or a broken file of the player's, shown
+// greyed with its first fault and loading nothing.
+struct MapChoice {
+  std::string button, label;
+  std::string scene;  // "" for a broken file
+  std::string fault;
+};
+
+// The extra shipped maps (the endless map, then the skirmishes of campaign two in build
+// order), then the player's maps and levels by title.
+std::vector<MapChoice> moreMapsChoices(Game& game) {
+  const MapShelf& shelf = game.shared<MapShelf>();
+  auto titleOf = [&shelf](const std::string& scene) {
+    const ShelfEntry* entry = shelf.find(scene);
+    return entry ? entry->shownTitle() : scene;
+  };
+  std::vector<MapChoice> choices;
+  if (game.scenes().find(scene::kEndless))
+    choices.push_back({"MapButton_endless-01", "Endless\n" + titleOf(scene::kEndless), scene::kEndless, ""});
+  int skirmish = 0;
+  for (const auto& definition : game.scenes().all()) {
+    const ShelfEntry* entry = shelf.find(definition.name);
+    if (definition.name.find("Two") == std::string::npos || (entry && entry->playersOwn)) continue;
+    choices.push_back({"MapButton_" + definition.name,
+                       "Skirmish " + std::to_string(++skirmish) + "\n" + titleOf(definition.name), definition.name, ""});
+  }
+  for (const ShelfEntry* entry : shelf.playersOwn()) {
+    if (entry->broken()) {
+      const std::string file = std::filesystem::path(entry->file.path).filename().string();
+      choices.push_back({"BrokenMap_" + file, entry->shownTitle(), "", entry->faultText()});
+    } else {
+      choices.push_back({"MapButton_" + entry->file.scene,
+                         entry->shownTitle() + (entry->level ? "\nyour castle level" : "\nyour map"),
+                         entry->file.scene, ""});
+    }
+  }
+  return choices;
+}
+
+constexpr int kMapColumns = 3, kMapRows = 4, kMapsPerPage = kMapColumns * kMapRows;
+constexpr float kMapWidth = 5.0f, kMapHeight = 1.3f, kMapTop = 2.0f;
+constexpr size_t kFaultLineLength = 44, kFaultLines = 3;
+
+// A broken file's entry: a greyed button with its title and, in small text, its first fault.
+void addBrokenMap(Game& game, const MapChoice& choice, float x, float z, Object* page) {
+  Object& plate = game.createObject(choice.button, page);
+  plate.setPosition({x, 0.0f, z});
+  plate.setLocalScale({kMapWidth, 1.0f, kMapHeight});
+  auto& look = plate.add<Renderer>();
+  look.material.mainTexture = "ui/button";
+  look.material.color = Color::fromBytes(78, 80, 88);
+  plate.add<BoxCollider>();  // a tap on it lands on it and loads nothing
+  const Color grey = Color::fromBytes(170, 170, 176);
+  addText(game, choice.button + " label", choice.label + " (broken)", {x, kTextHeight, z + 0.36f}, 0.3f, page)
+      .get<TextMesh>()
+      ->color = grey;
+  addText(game, choice.button + " fault", wrapText(choice.fault, kFaultLineLength, kFaultLines),
+          {x, kTextHeight, z - 0.2f}, 0.18f, page)
+      .get<TextMesh>()
+      ->color = grey;
+}
+
+// The choices laid out on pages of kMapsPerPage, with the page buttons when there is more
+// than one page.
+void addMapPages(Game& game, sceneSelection& menu, const std::vector<MapChoice>& choices) {
+  const float gapX = kMapWidth + 0.4f, gapZ = kMapHeight + 0.3f;
+  const size_t pageCount = (choices.size() + kMapsPerPage - 1) / kMapsPerPage;
+  for (size_t p = 0; p < pageCount; ++p) {
+    Object& page = game.createObject("Page_" + std::to_string(p + 1));
+    menu.pages.push_back(&page);
+    const size_t first = p * kMapsPerPage, count = std::min<size_t>(kMapsPerPage, choices.size() - first);
+    for (size_t i = 0; i < count; ++i) {
+      const int col = static_cast<int>(i) % kMapColumns, row = static_cast<int>(i) / kMapColumns;
+      const int inRow = std::min(kMapColumns, static_cast<int>(count) - row * kMapColumns);
+      const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * gapX;
+      const float z = kMapTop - static_cast<float>(row) * gapZ;
+      const MapChoice& choice = choices[first + i];
+      if (choice.scene.empty()) {
+        addBrokenMap(game, choice, x, z, &page);
+        continue;
+      }
+      addButton(game, choice.button, choice.label, x, z, kMapWidth, kMapHeight, 0.32f, &page);
+      menu.entries.push_back({choice.button, choice.scene, true});
+    }
+  }
+  if (pageCount > 1) {
+    // Bottom right, clear of the back button and the hint.
+    addButton(game, "PagePrevious", "< Previous", 4.5f, -4.2f, 1.7f, 0.9f, 0.26f);
+    addButton(game, "PageNext", "Next >", 7.9f, -4.2f, 1.7f, 0.9f, 0.26f);
+    menu.pageLabel = &addText(game, "PageLabel", "", {6.2f, kTextHeight, -4.2f}, 0.24f);
+  }
+  menu.showPage(0);
+}
+
 }  // namespace
 
 void buildSplashScene(Game& game) {
@@ -263,7 +361,7 @@ void buildLevelSelectScene(Game& game) {
                                                 "Level " + std::to_string(level) + "\n" + kind, x, z, w, h, 0.3f));
   }
   addLevelLocks(game, levelButtons, w, h).add<LockLevel>();
-  addButton(game, "SINGLEWARS", "More maps\nendless and skirmishes", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
+  addButton(game, "SINGLEWARS", "More maps\nendless, skirmishes and your own", -3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addButton(game, "MULTIPLAYER", "Demo battle\nwatch the computer play", 3.3f, -3.2f, 6.0f, 1.3f, 0.35f);
   addHint(game, "Win a level to open the next one. Hold Esc (Back) for the main menu");
   addMenuObject<levelselectmanager>(game, "LevelSelectManager");
@@ -274,20 +372,14 @@ void buildLevelSelectScene(Game& game) {
 void buildMoreMapsScene(Game& game) {
   addCamera(game);
   addBackground(game);
-  addTitle(game, "More maps", "Endless waves and the skirmishes of campaign two");
-  std::vector<Choice> choices;
-  if (game.scenes().find(scene::kEndless))
-    choices.push_back({"MapButton_endless-01", "Endless\nhold out wave after wave", scene::kEndless, true});
-  int skirmish = 0;
-  for (const auto& definition : game.scenes().all()) {
-    if (definition.name.find("Two") == std::string::npos) continue;
-    ++skirmish;
-    choices.push_back({"MapButton_" + definition.name, "Skirmish " + std::to_string(skirmish) + "\n" + definition.name,
-                       definition.name, true});
-  }
-  if (choices.empty()) addText(game, "Empty", "No extra maps are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
+  addTitle(game, "More maps", "Endless waves, the skirmishes of campaign two and your own maps");
+  const std::filesystem::path& own = game.shared<MapShelf>().playerMaps;
+  if (!own.empty())
+    addText(game, "PlayersFolder", "Your own maps go in " + own.string(), {0.0f, kTextHeight, 2.95f}, 0.22f);
+  const std::vector<MapChoice> choices = moreMapsChoices(game);
   auto& menu = addMenuObject<sceneSelection>(game, "MoreMapsMenu");
-  addChoices(game, menu, choices, 3, 1.8f, 5.0f, 1.3f, 0.32f);
+  if (choices.empty()) addText(game, "Empty", "No extra maps are installed", {0.0f, kTextHeight, 0.5f}, 0.4f);
+  addMapPages(game, menu, choices);
   addBackButton(game, scene::kLevelSelect, "Back\nlevel selection");
   addHint(game, "Esc (Back) returns to the level selection");
   addMusic(game);
@@ -301,7 +393,7 @@ void buildConquestMenuScene(Game& game) {
   auto& menu = addMenuObject<sceneSelection>(game, "ConquestMenu");
   addChoices(game, menu,
              {{"ConquestButton_Levels", "Campaign\nthe conquest levels", scene::kConquestLevels, false},
-              {"ConquestButton_Extra", "More maps\nendless and skirmishes", scene::kLevelSelect2, false},
+              {"ConquestButton_Extra", "More maps\nendless, skirmishes and your own", scene::kLevelSelect2, false},
               {"ConquestButton_Demo", "Demo battle\nwatch the computer play", scene::kMultiplayerDemo, true},
               {"ConquestButton_Menu", "Main menu", scene::kMenu, false}},
              2, 1.6f, 6.0f, 1.5f, 0.4f);

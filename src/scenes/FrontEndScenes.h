@@ -15,7 +15,9 @@ void buildSplashScene(Game& game);        // "splash"
 void buildMainMenuScene(Game& game);      // "menu"
 void buildQuitMenuScene(Game& game);      // "quit"
 void buildLevelSelectScene(Game& game);   // "levelselect"
-void buildMoreMapsScene(Game& game);      // "levelselect2": "endless-01" and the "Two" skirmishes
+// "levelselect2": "endless-01", the "Two" skirmishes and the player's own maps and levels, by
+// title, on pages of twelve; a broken file of the player's shows greyed with its first fault.
+void buildMoreMapsScene(Game& game);
 void buildConquestMenuScene(Game& game);  // "menu-c#"
 void buildConquestLevelsScene(Game& game);  // "levelSelection-c#": the conquest levels of campaign one
 

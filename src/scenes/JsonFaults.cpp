@@ -357,6 +357,45 @@ void readGuarded(Checker& check, const std::string& rootEntry, const std::functi
   }
 }
 
+namespace {
+
+// What is wrong with a title, or "" when it keeps the rule.
+std::string titleFault(const json& v) {
+  if (!v.is_string()) return std::string("must be a string, not ") + typeName(v);
+  const std::string& s = v.get_ref<const std::string&>();
+  if (s.empty()) return "is empty";
+  size_t characters = 0;
+  bool blank = true;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7F) return "holds a control character (a line break or a tab, say); a title is one line";
+    if ((c & 0xC0) != 0x80) ++characters;  // a continuation byte belongs to the character before it
+    blank = blank && c == ' ';
+  }
+  if (blank) return "is only spaces";
+  if (characters > kLongestTitle)
+    return "is " + std::to_string(characters) + " characters long; at most " + std::to_string(kLongestTitle);
+  return "";
+}
+
+}  // namespace
+
+void readTitle(Checker& check, const json& root, const std::string& entry, std::string& out) {
+  auto it = root.find("title");
+  if (it == root.end()) return;
+  if (const std::string fault = titleFault(*it); !fault.empty()) {
+    check.fault(entry, "title " + fault);
+    return;
+  }
+  out = it->get<std::string>();
+}
+
+std::string titleOfText(std::string_view text) {
+  const json root = json::parse(text.begin(), text.end(), nullptr, false);
+  if (!root.is_object()) return "";
+  auto it = root.find("title");
+  return it != root.end() && titleFault(*it).empty() ? it->get<std::string>() : "";
+}
+
 TextFileRead readText(const std::string& path) { return readTextFile(path, kMostFileBytes); }
 
 }  // namespace outposts::jsonfaults

@@ -91,6 +91,14 @@ class Checker {
   std::vector<std::string>& faults_;
 };
 
+// The title rule of maps and levels: the optional "title" is one line of 1 to kLongestTitle
+// characters (counted as UTF-8 code points), not all spaces, with no control character.
+inline constexpr size_t kLongestTitle = 40;
+// Reads "title" of `root`, when it is there, into `out`; a fault of `entry` when it breaks the rule.
+void readTitle(Checker& check, const json& root, const std::string& entry, std::string& out);
+// The "title" of the JSON text when it keeps the rule; "" when the text gives none that does.
+std::string titleOfText(std::string_view text);
+
 // Parses JSON text. A syntax fault becomes "FILE: line L, column C: syntax error ..." and
 // gives nullopt, and so does a number no field can hold — beyond a double (1e400, a run
 // of 400 nines) or a whole number beyond 64 bits — as "FILE: line L, column C: number out

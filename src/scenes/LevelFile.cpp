@@ -202,10 +202,11 @@ void readLevel(std::string_view text, Checker& check, LevelData& level) {
     return;
   }
   check.unknownFields(root, "level",
-                      {"scene", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
+                      {"scene", "title", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
                        "spawner", "roster", "enemies", "bomb", "touch", "tutorial"});
   if (check.text(root, "scene", "level", 64, level.scene, true) && isBuiltInScene(level.scene))
     check.fault("level", builtInSceneFault(level.scene));
+  readTitle(check, root, "level", level.title);
   if (const json* m = check.object(root, "missions", "level", true)) readMissions(check, *m, level.missions);
   check.text(root, "missionText", "level", kLongestMissionText, level.missionText, true);
   if (const json* b = check.object(root, "battlefield", "level", true)) {

@@ -65,6 +65,7 @@ struct LevelBomb {
 
 struct LevelData {
   std::string scene;
+  std::string title;  // what the menus call the level; "" when the file gives none
   LevelMissions missions;
   std::string missionText;
   glm::vec2 battlefield{80.0f, 80.0f};  // width (x) and depth (z), centred on the origin

@@ -664,14 +664,15 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   makeTappable(g, startButton);
 }
 
-void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
-  registerSceneFiles(
-      catalogue, levelDir,
-      {"level", [](std::string_view text, std::string_view shown) { return parseLevel(text, shown).faults; },
-       sceneNameOfLevel,
-       [](Game& game, const std::string& path, const std::string& shown) {
-         buildLevelScene(game, readLevelFile(path, shown));
-       }});
+SceneFileFormat levelFileFormat() {
+  return {"level", [](std::string_view text, std::string_view shown) { return parseLevel(text, shown).faults; },
+          sceneNameOfLevel, [](Game& game, const std::string& path, const std::string& shown) {
+            buildLevelScene(game, readLevelFile(path, shown));
+          }};
+}
+
+std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
+  return registerSceneFiles(catalogue, levelDir, levelFileFormat());
 }
 
 }  // namespace outposts

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenes/LevelFile.h"
+#include "scenes/SceneFiles.h"
 
 namespace outposts {
 
@@ -30,6 +32,9 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player);
 // yet in the catalogue, in the natural order of the scene names, and refuses each faulty
 // one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
 // again when the scene is about to load.
-void registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir);
+// Returns the files it added or refused, in catalogue order.
+std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir);
+// How a level file is read, checked and built (for the player's files and --map).
+SceneFileFormat levelFileFormat();
 
 }  // namespace outposts

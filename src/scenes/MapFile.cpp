@@ -302,7 +302,7 @@ void readMap(std::string_view text, Checker& check, MapData& map) {
     check.fault("map", std::string("the map must be an object, not ") + typeName(root));
     return;
   }
-  check.unknownFields(root, "map", {"scene", "checkPeriod", "bases", "paths", "commanders"});
+  check.unknownFields(root, "map", {"scene", "title", "checkPeriod", "bases", "paths", "commanders"});
   if (auto it = root.find("scene"); it == root.end())
     check.fault("map", "\"scene\" is missing");
   else if (!it->is_string() || it->get_ref<const std::string&>().empty())
@@ -312,6 +312,7 @@ void readMap(std::string_view text, Checker& check, MapData& map) {
     check.fault("map", builtInSceneFault(it->get_ref<const std::string&>()));
   else
     map.scene = it->get<std::string>();
+  readTitle(check, root, "map", map.title);
   check.number(root, "checkPeriod", "map", 0.02, 60.0, map.checkPeriod);
   if (auto it = root.find("commanders"); it != root.end()) {
     if (it->is_object())

@@ -85,6 +85,7 @@ struct MapCommanders {
 
 struct MapData {
   std::string scene;
+  std::string title;  // what the menus call the map; "" when the file gives none
   float checkPeriod = 1.0f;
   std::vector<MapBase> bases;
   std::vector<MapPath> paths;

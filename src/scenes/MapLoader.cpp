@@ -426,13 +426,15 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
 }
 
-void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  registerSceneFiles(catalogue, mapDir,
-                     {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
-                      sceneNameOfMap,
-                      [](Game& game, const std::string& path, const std::string& shown) {
-                        buildMapScene(game, readMapFile(path, shown));
-                      }});
+SceneFileFormat mapFileFormat() {
+  return {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
+          sceneNameOfMap, [](Game& game, const std::string& path, const std::string& shown) {
+            buildMapScene(game, readMapFile(path, shown));
+          }};
+}
+
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
+  return registerSceneFiles(catalogue, mapDir, mapFileFormat());
 }
 
 }  // namespace outposts

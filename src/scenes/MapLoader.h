@@ -13,8 +13,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenes/MapFile.h"
+#include "scenes/SceneFiles.h"
 
 namespace outposts {
 
@@ -44,6 +46,9 @@ Prefab makeSirenPlaneTemplate();
 // yet in the catalogue, in the natural order of the scene names, and refuses each faulty
 // one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
 // again when the scene is about to load.
-void registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
+// Returns the files it added or refused, in catalogue order.
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
+// How a map file is read, checked and built (for the player's files and --map).
+SceneFileFormat mapFileFormat();
 
 }  // namespace outposts

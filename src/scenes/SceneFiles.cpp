@@ -11,13 +11,6 @@ namespace outposts {
 
 namespace {
 
-struct SceneFile {
-  std::string scene;  // the scene it names; "" when none can be read
-  std::string path;
-  std::string shown;  // the file's name in its fault lines
-  std::string fault;  // the first fault, "" for a good file
-};
-
 // The first fault of the file, or "" when it has none and names `scene`.
 std::string checkFile(const SceneFileFormat& format, const std::string& path, const std::string& shown,
                       const std::string& scene) {
@@ -31,43 +24,66 @@ std::string checkFile(const SceneFileFormat& format, const std::string& path, co
   return "";
 }
 
-SceneFile readSceneFile(const SceneFileFormat& format, const std::filesystem::path& path) {
-  SceneFile file{"", path.string(), path.filename().string(), ""};
+}  // namespace
+
+std::string SceneFileEntry::refusedName() const {
+  return scene.empty() ? std::filesystem::path(path).stem().string() : scene;
+}
+
+SceneFileEntry readSceneFile(const std::string& path, const std::string& shown, const SceneFileFormat& format) {
+  SceneFileEntry file{"", "", path, shown, ""};
   TextFileRead read = jsonfaults::readText(file.path);
   if (!read.text) {
     file.fault = file.shown + ": file: " + read.fault;
     return file;
   }
   file.scene = format.sceneNameOf(*read.text);
+  file.title = jsonfaults::titleOfText(*read.text);
   std::vector<std::string> faults = format.faultsOf(*read.text, file.shown);
   if (!faults.empty()) file.fault = faults.front();
   return file;
 }
 
-}  // namespace
-
-void registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir, const SceneFileFormat& format) {
+std::vector<SceneFileEntry> readSceneFolder(const std::string& dir, const SceneFileFormat& format, bool wholePaths) {
   namespace fs = std::filesystem;
   std::error_code error;
-  std::vector<SceneFile> files;
+  std::vector<SceneFileEntry> files;
+  if (dir.empty()) return files;
   for (const auto& entry : fs::directory_iterator(dir, error))
-    if (entry.path().extension() == ".json") files.push_back(readSceneFile(format, entry.path()));
-  std::sort(files.begin(), files.end(), [](const SceneFile& a, const SceneFile& b) {
+    if (entry.path().extension() == ".json")
+      files.push_back(readSceneFile(entry.path().string(),
+                                    wholePaths ? entry.path().string() : entry.path().filename().string(), format));
+  std::sort(files.begin(), files.end(), [](const SceneFileEntry& a, const SceneFileEntry& b) {
     return a.scene != b.scene ? naturalLess(a.scene, b.scene) : a.path < b.path;
   });
-  for (const SceneFile& file : files) {
-    if (!file.fault.empty()) {
-      const std::string stem = fs::path(file.path).stem().string();
-      catalogue.refuse(file.scene.empty() ? stem : file.scene, file.fault);
-      continue;
-    }
-    if (catalogue.indexOf(file.scene) >= 0) continue;  // taken, or named by an earlier file
-    catalogue.add(
-        file.scene, [format, path = file.path, shown = file.shown](Game& game) { format.build(game, path, shown); },
-        [format, path = file.path, shown = file.shown, scene = file.scene](Game&) {
-          return checkFile(format, path, shown, scene);
-        });
+  return files;
+}
+
+void addSceneFile(SceneCatalogue& catalogue, const SceneFileEntry& file, const SceneFileFormat& format) {
+  if (!file.fault.empty()) {
+    catalogue.refuse(file.refusedName(), file.fault);
+    return;
   }
+  catalogue.add(
+      file.scene, [format, path = file.path, shown = file.shown](Game& game) { format.build(game, path, shown); },
+      [format, path = file.path, shown = file.shown, scene = file.scene](Game&) {
+        return checkFile(format, path, shown, scene);
+      });
+}
+
+std::vector<SceneFileEntry> registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir,
+                                               const SceneFileFormat& format) {
+  std::vector<SceneFileEntry> taken;
+  for (SceneFileEntry& file : readSceneFolder(dir, format)) {
+    if (file.fault.empty() && catalogue.indexOf(file.scene) >= 0) continue;  // taken, or named by an earlier file
+    addSceneFile(catalogue, file, format);
+    taken.push_back(std::move(file));
+  }
+  return taken;
+}
+
+bool isLevelPath(const std::string& path) {
+  return std::filesystem::path(path).parent_path().filename() == "levels";
 }
 
 bool naturalLess(const std::string& a, const std::string& b) {

@@ -6,7 +6,10 @@
 // given to whoever asks for the scene, under the scene name the file gives or, when it
 // gives none that can be read, under its file name without ".json". A good file is added
 // with a check that reads it again before its scene loads, so that a file edited while the
-// game runs is caught too. Of two files that name one scene, the first in file order counts.
+// game runs is caught too. Of two of the game's files that name one scene, the first in file
+// order counts; the player's files are read the same way, and the scene list decides what a
+// taken name makes of them (SceneList.h). Each file read is kept as an entry with its title,
+// for the menus that list maps by title (MapShelf.h).
 #pragma once
 
 #include <functional>
@@ -30,9 +33,36 @@ struct SceneFileFormat {
   std::function<void(Game& game, const std::string& path, const std::string& shown)> build;
 };
 
+// One file as it was read for the catalogue: what the menus that list maps by title show.
+struct SceneFileEntry {
+  std::string scene;  // the scene it names; "" when it names none that can be read
+  std::string title;  // its "title" when it gives one that keeps the rule; else ""
+  std::string path;
+  std::string shown;  // its name at the start of its fault lines
+  std::string fault;  // its first fault; "" for a good file
+  // The name it is refused under: its scene, or its file name without ".json".
+  std::string refusedName() const;
+};
+
+// Reads and checks the file at `path`, whose fault lines begin with `shown`.
+SceneFileEntry readSceneFile(const std::string& path, const std::string& shown, const SceneFileFormat& format);
+// Reads every *.json file in `dir` (a folder that cannot be read gives none), in the natural
+// order of their scene names; each is shown by its file name, or by its whole path with
+// `wholePaths` (the player's files, which the log must point at).
+std::vector<SceneFileEntry> readSceneFolder(const std::string& dir, const SceneFileFormat& format,
+                                            bool wholePaths = false);
+// Adds the scene of a good entry, whose name must be free, with the check that reads the file
+// again before its scene loads; refuses a faulty one under refusedName().
+void addSceneFile(SceneCatalogue& catalogue, const SceneFileEntry& entry, const SceneFileFormat& format);
+
 // Adds (or refuses) the scene of every *.json file in `dir` whose scene is not yet in the
-// catalogue. A folder that cannot be read adds nothing.
-void registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir, const SceneFileFormat& format);
+// catalogue, and returns the files added or refused, in catalogue order.
+std::vector<SceneFileEntry> registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir,
+                                               const SceneFileFormat& format);
+
+// Whether a file given by its path alone (`outposts validate FILE`, --map FILE) is a castle
+// level: when the folder it lives in is named "levels"; else it is a conquest map.
+bool isLevelPath(const std::string& path);
 
 // Natural order: runs of digits compare by value, so "scene2" comes before "scene11".
 bool naturalLess(const std::string& a, const std::string& b);

@@ -1,15 +1,20 @@
 #include "scenes/SceneList.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "frontend/FrontEndConfig.h"
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
+#include "platform/DataFolder.h"
 #include "platform/Game.h"
 #include "platform/ScreenAnchor.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapLoader.h"
+#include "scenes/MapShelf.h"
 #include "scenes/UnitViewerScene.h"
 
 namespace outposts {
@@ -23,15 +28,17 @@ void take(SceneCatalogue& catalogue, const SceneCatalogue& maps, const std::stri
   catalogue.add(definition->name, definition->build, definition->check);
 }
 
-}  // namespace
+void shelve(MapShelf& shelf, std::vector<SceneFileEntry> files, bool level) {
+  for (SceneFileEntry& file : files) shelf.entries.push_back({std::move(file), level, false});
+}
 
-void registerScenes(SceneCatalogue& catalogue) {
-  // The castle levels and the map scenes are gathered first and then placed in the build
-  // order of the game.
+// The shipped scenes, in the build order of the game: the castle levels and the map scenes
+// are gathered first and then placed where the menus expect them.
+void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const DataFolder& data) {
   SceneCatalogue levels;
-  registerLevelScenes(levels, std::string(OUTPOSTS_ASSET_DIR) + "/levels");
+  shelve(shelf, registerLevelScenes(levels, data.levels().string()), true);
   SceneCatalogue maps;
-  registerMapScenes(maps, std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+  shelve(shelf, registerMapScenes(maps, data.maps().string()), false);
 
   catalogue.add(scene::kSplash, buildSplashScene);
   catalogue.add(scene::kMenu, buildMainMenuScene);
@@ -53,6 +60,71 @@ void registerScenes(SceneCatalogue& catalogue) {
   // The faulty files stay out but are not forgotten: the game's log names each one.
   for (const SceneCatalogue* files : {&levels, &maps})
     for (const RefusedScene& refused : files->refused()) catalogue.refuse(refused.name, refused.why);
+}
+
+// Why a player's good file may not have its scene: "" when the name is free.
+std::string takenFault(const SceneCatalogue& catalogue, const MapShelf& shelf, const SceneFileEntry& file,
+                       const std::string& what) {
+  if (catalogue.indexOf(file.scene) < 0) return "";
+  const std::string start = file.shown + ": " + what + ": scene \"" + file.scene + "\" is ";
+  for (const ShelfEntry& other : shelf.entries)
+    if (other.playersOwn && !other.broken() && other.file.scene == file.scene)
+      return start + "also the scene of " + other.file.shown + "; give each a name of its own";
+  return start + "already one of the game's scenes; give your " + what + " a name of its own";
+}
+
+// Adds one of the player's files to the catalogue, or refuses it, and shelves it.
+ShelfEntry addPlayersFile(Game& game, SceneFileEntry file, bool level) {
+  MapShelf& shelf = game.shared<MapShelf>();
+  const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
+  if (file.fault.empty()) file.fault = takenFault(game.scenes(), shelf, file, format.what);
+  addSceneFile(game.scenes(), file, format);
+  shelf.entries.push_back({std::move(file), level, true});
+  return shelf.entries.back();
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, error);
+}
+
+// The player's folders of maps and of levels, each file once (the map file of --map is
+// already in).
+void registerPlayersScenes(Game& game, const DataFolder& data) {
+  for (const bool level : {false, true}) {
+    const std::filesystem::path& dir = level ? data.playerLevels : data.playerMaps;
+    const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
+    for (SceneFileEntry& file : readSceneFolder(dir.string(), format, true))
+      if (!sameFile(file.path, data.mapFile)) addPlayersFile(game, std::move(file), level);
+  }
+}
+
+// The map file of --map: one of the game's own files (a shipped map being edited) is played
+// as it is; any other file is the player's.
+MapFileScene addMapFile(Game& game, const DataFolder& data) {
+  if (data.mapFile.empty()) return {};
+  for (const ShelfEntry& entry : game.shared<MapShelf>().entries)
+    if (sameFile(entry.file.path, data.mapFile)) return {entry.file.refusedName(), entry.file.fault};
+  const bool level = isLevelPath(data.mapFile.string());
+  const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
+  const ShelfEntry entry =
+      addPlayersFile(game, readSceneFile(data.mapFile.string(), data.mapFile.string(), format), level);
+  return {entry.file.refusedName(), entry.file.fault};
+}
+
+}  // namespace
+
+MapFileScene registerScenes(Game& game, const DataFolder& data) {
+  FrontEndConfig& frontEnd = game.shared<FrontEndConfig>();
+  frontEnd.linksFile = data.links().string();
+  frontEnd.docsDir = data.docs().string();
+  MapShelf& shelf = game.shared<MapShelf>();
+  shelf = MapShelf{};
+  shelf.playerMaps = data.playerMaps;
+  registerShippedScenes(game.scenes(), shelf, data);
+  const MapFileScene played = addMapFile(game, data);
+  registerPlayersScenes(game, data);
+  return played;
 }
 
 Object& addTopDownCamera(Game& game) {

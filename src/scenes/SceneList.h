@@ -1,4 +1,10 @@
-// The scene list: every scene of the game in its build order (build position 0 first).
+// The scene list: every scene of the game in its build order (build position 0 first),
+// built from the data folder at start-up: the splash and the menus, the shipped castle levels
+// and conquest maps in the order the menus know, the unit viewer, then the player's own —
+// the map file of --map (unless it is one of the shipped files, which plays as it is), the
+// player's maps, the player's levels. A player's file with a fault,
+// or whose scene takes a name the game already has, is refused (its first fault goes to the
+// log) and stays on the shelf as broken (MapShelf.h); it is never loaded.
 #pragma once
 
 #include <string>
@@ -7,12 +13,20 @@
 
 namespace outposts {
 
-class SceneCatalogue;
 class Game;
 class Object;
+struct DataFolder;
 
-// Fills the catalogue with the game's scenes.
-void registerScenes(SceneCatalogue& catalogue);
+// What the scene list made of the data's map file (--map): the scene to start in and, when
+// the file was refused, its first fault ("" both when there is no map file).
+struct MapFileScene {
+  std::string scene;
+  std::string fault;
+};
+
+// Fills the game's catalogue and its shelf of map files from `data`, and points the front
+// end at the data's link table and pages (FrontEndConfig).
+MapFileScene registerScenes(Game& game, const DataFolder& data);
 
 // The top-down main camera of menus and conquest battles: orthographic, half-height 5,
 // at y = 10 looking straight down, screen right along +x and screen up along +z.

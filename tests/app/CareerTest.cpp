@@ -15,6 +15,7 @@
 #include "platform/PrefStore.h"
 #include "platform/Script.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -27,7 +28,7 @@ std::unique_ptr<Game> startGame(const std::string& store) {
   PrefStoreOpenResult opened = openSqlitePrefStore(store);
   config.prefs = std::move(opened.store);
   auto game = std::make_unique<Game>(std::move(config));
-  registerScenes(game->scenes());
+  registerScenes(*game, shippedData());
   game->loadScene(0);
   game->tick(kFrame);
   return game;

@@ -15,6 +15,7 @@
 
 #include "app/Cli.h"
 #include "app/SimCommand.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -148,6 +149,7 @@ TEST_F(CommandLineFaults, AreRefusedWithTheOptionOrLineAndWhatIsWrong) {
 // attacks can be read, and the result on standard output stays the same, byte for byte.
 TEST(SimLog, WritesTheEngineLogToStandardErrorAndLeavesTheResultAlone) {
   SimOptions options;
+  options.data = shippedData();
   options.scene = "scene11";
   options.seconds = 10.0;
   std::ostringstream quietOut, quietErr, loudOut, loudErr;

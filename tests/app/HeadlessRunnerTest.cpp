@@ -9,6 +9,7 @@
 #include "app/Cli.h"
 #include "app/HeadlessRunner.h"
 #include "platform/PrefStore.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -21,6 +22,7 @@ struct Outcome {
 Outcome play(const std::string& script, std::optional<double> seconds = std::nullopt,
              const std::string& prefsPath = ":memory:") {
   HeadlessOptions options;
+  options.data = shippedData();
   options.scriptText = script;
   options.prefsPath = prefsPath;
   options.seconds = seconds;

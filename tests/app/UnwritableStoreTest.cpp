@@ -28,6 +28,7 @@
 #include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -103,7 +104,7 @@ std::string playOn(const std::string& path, const Case& c) {
   GameConfig config;
   config.prefs = openPrefsFor(path, err);
   Game game(std::move(config));
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   showStoreNotice(game);
   game.loadScene(0);
   for (int frame = 0; frame < 60 * 4; ++frame) game.tick(kFrame);

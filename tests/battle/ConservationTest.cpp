@@ -13,6 +13,7 @@
 #include "battle/gameManager.h"
 #include "platform/Game.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -34,7 +35,7 @@ TEST_P(ShippedMapConservation, BotBattleAccountsForEveryUnitOnEveryFrame) {
     GameConfig config;
     config.seed = seed;
     Game game(std::move(config));
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(GetParam());
     game.tick(kFrame);
     ASSERT_EQ(game.activeSceneName(), GetParam());

@@ -20,6 +20,7 @@
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -76,6 +77,7 @@ struct SimRun {
 };
 
 SimRun sim(SimOptions options) {
+  options.data = shippedData();
   options.scenes = testScenes;
   std::ostringstream out, err;
   const int status = runSim(options, out, err);
@@ -163,7 +165,7 @@ TEST(SimTest, CommandLineRunsTheGamesOwnMaps) {
   EXPECT_NE(err.str().find("no such map"), std::string::npos);
 
   Game probe;
-  registerScenes(probe.scenes());
+  registerScenes(probe, shippedData());
   if (probe.scenes().indexOf("scene11") < 0) GTEST_SKIP() << "no scene11 in this build";
   const char* battle[] = {"outposts", "sim", "--scene", "scene11", "--seed", "3", "--seconds", "60"};
   std::ostringstream first, second, ignored;

@@ -25,6 +25,7 @@
 #include "platform/PrefStore.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -36,6 +37,7 @@ struct CastleRun {
 
 CastleRun castleSim(const std::string& player, double seconds, uint64_t seed = 7) {
   SimOptions options;
+  options.data = shippedData();
   options.scene = "scene1";
   options.seed = seed;
   options.seconds = seconds;
@@ -86,7 +88,7 @@ TEST(CastleSimTest, TheSeedChangesTheBotsBattle) {
 class CastleBotOnScene1 : public testing::Test {
  protected:
   CastleBotOnScene1() : game(config()) {
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     load();
   }
   // From a folder of levels of its own.

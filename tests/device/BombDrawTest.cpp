@@ -20,6 +20,7 @@
 #include "platform/Physics.h"
 #include "scenes/LevelFile.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -42,7 +43,7 @@ bool red(Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; }
 class BombPicture {
  public:
   BombPicture() {
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene("scene2");
     frame();
     const LevelReadResult read = readLevelFile(OUTPOSTS_ASSET_DIR "/levels/scene2.json", "scene2");

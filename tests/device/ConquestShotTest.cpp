@@ -20,6 +20,7 @@
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -68,7 +69,7 @@ struct BaseOnScreen {
 // The bases of scene11 as the engine places them, seen through its camera.
 std::vector<BaseOnScreen> basesOfScene11() {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   game.screen().width = kWidth;
   game.screen().height = kHeight;
   game.loadScene("scene11");

@@ -25,6 +25,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -270,7 +271,7 @@ TEST(InterfaceDraw, PointerPictureGoesWithItsOwnerAndTheSystemPointerComesBack) 
 TEST(InterfaceDraw, CastleBattleAsksForItsPointersAndTheMenuForNone) {
   RUN_UNDER_DISPLAY("InterfaceDraw.CastleBattleAsksForItsPointersAndTheMenuForNone");
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   Canvas canvas(game);
   game.loadScene("scene1");
   game.input().mouseMoved({40.0f, 200.0f});

@@ -9,8 +9,8 @@
 
 namespace outposts::frontend_test {
 
-Harness::Harness() {
-  registerScenes(game.scenes());
+Harness::Harness(const DataFolder& data) {
+  registerScenes(game, data);
   for (int level = 1; level <= 18; ++level) {
     const std::string name = "scene" + std::to_string(level);
     if (game.scenes().indexOf(name) < 0) game.scenes().add(name, [](Game&) {});

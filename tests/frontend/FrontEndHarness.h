@@ -13,13 +13,16 @@
 #include "platform/Input.h"
 #include "platform/Services.h"
 
+#include "../ShippedData.h"
+
 namespace outposts::frontend_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
 class Harness {
  public:
-  Harness();
+  // The game's scenes from `data`: the shipped ones of the source tree by default.
+  explicit Harness(const DataFolder& data = shippedData());
 
   Game game;
   std::vector<std::string> visited;  // every scene change, in order

@@ -7,6 +7,7 @@
 #include "platform/Game.h"
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -19,7 +20,7 @@ std::unique_ptr<Game> startGame(std::string notSavedReason) {
   GameConfig config;
   config.prefs = makeMemoryPrefStore(std::move(notSavedReason));
   auto game = std::make_unique<Game>(std::move(config));
-  registerScenes(game->scenes());
+  registerScenes(*game, shippedData());
   showStoreNotice(*game);
   game->loadScene(0);
   return game;

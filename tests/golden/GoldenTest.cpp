@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "scenes/LevelFile.h"
 #include "scenes/MapFile.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -69,6 +70,7 @@ class GoldenSim : public testing::TestWithParam<SimCase> {};
 TEST_P(GoldenSim, ReportIsTheGoldenOne) {
   const SimCase& c = GetParam();
   SimOptions options;
+  options.data = shippedData();
   options.scene = c.scene;
   options.seed = c.seed;
   options.json = true;
@@ -128,6 +130,7 @@ TEST(GoldenFile, ScriptedRunLogsTheGoldenLines) {
     if (line.contains("script")) golden = line;
   ASSERT_FALSE(golden.is_null()) << "no script line in tests/golden/golden.jsonl";
   HeadlessOptions options;
+  options.data = shippedData();
   options.scriptPath = (kGoldenDir / golden["script"].get<std::string>()).string();
   options.prefsPath = ":memory:";
   options.log = true;

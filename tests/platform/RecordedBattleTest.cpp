@@ -15,6 +15,7 @@
 #include "platform/ReplayFile.h"
 #include "platform/StateDigest.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -25,7 +26,7 @@ std::unique_ptr<Game> battleGame(const std::string& scene, uint64_t seed) {
   GameConfig config;
   config.seed = seed;
   auto game = std::make_unique<Game>(std::move(config));
-  registerScenes(game->scenes());
+  registerScenes(*game, shippedData());
   game->loadScene(scene);
   return game;
 }

@@ -14,6 +14,7 @@
 #include "platform/Render.h"
 #include "platform/StateDigest.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -144,7 +145,7 @@ std::vector<uint64_t> digestsOf(const std::string& scene, uint64_t seed, int sec
   GameConfig config;
   config.seed = seed;
   Game game(std::move(config));
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   game.loadScene(scene);
   std::vector<uint64_t> digests;
   for (int frame = 1; frame <= seconds * 60; ++frame) {

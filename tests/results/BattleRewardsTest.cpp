@@ -131,6 +131,15 @@ const Case kCases[] = {
      }(),
      true, Draws::Lowest, 350, 200.0f, false, {kMiddle, kRecordGold, kRecordXp}, {record(4, 100.0f, 2), counter(5, 2)},
      career(200, 350, 100.0f)},
+    {"a player's own map keeps its record under its name and moves no campaign counter",
+     ended("WIN", 100.0f),
+     [] {
+       CareerBefore b = level(12, 0.0f, 3);
+       b.playersMap = "mine12";
+       return b;
+     }(),
+     true, Draws::Lowest, 350, 200.0f, false, {kMiddle, kRecordGold, kRecordXp},
+     {{"userRecord_Map_mine12", 100.0f}}, career(200, 350, 100.0f)},
     {"a victory that is not saved gets no bonus and writes nothing", ended("WIN", 45.0f), level(3, 0.0f, 0, 50), false,
      Draws::Lowest, 600, 220.0f, false, {kFast}, {}, {}},
     {"a defeat: no gold, 10 to 99 experience, no record, and the career still counts",

@@ -22,6 +22,7 @@
 #include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -58,7 +59,7 @@ class KeptColumns : public testing::TestWithParam<std::string> {};
 // the columns topped up before the frame runs.
 TEST_P(KeptColumns, NeverOverdrawTheirBases) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   ASSERT_EQ(openBattle(game, GetParam()), "");
   const int64_t start = census::startingUnits(game);
   MarchingColumns columns(kColumns);
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMap, KeptColumns, testing::ValuesIn(shipped::maps(
 // a copy of the base's own template. Aerial bases have no routes and send none.
 TEST(MarchingColumnsTest, ColumnsGoDownTheRoutesInTurn) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   ASSERT_EQ(openBattle(game, "scene14"), "");
   ASSERT_TRUE(game.findAllWithTag("Troop").empty());
   auto routes = routesOf(game);
@@ -116,7 +117,7 @@ TEST(MarchingColumnsTest, ColumnsGoDownTheRoutesInTurn) {
 // `shot --script` may leave the battle: the routes of the old map are gone with its bases.
 TEST(MarchingColumnsTest, ANewSceneHasItsRoutesFoundAgain) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   MarchingColumns columns(4);
   ASSERT_EQ(openBattle(game, "scene11"), "");
   ASSERT_EQ(columns.keepMarching(game), 4);
@@ -140,7 +141,7 @@ TEST(MarchingColumnsTest, ANewSceneHasItsRoutesFoundAgain) {
 // A base short of a column's units is given the rest first, and the ledger says so.
 TEST(MarchingColumnsTest, AShortBaseIsGivenWhatItLacksAsBroughtIn) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   ASSERT_EQ(openBattle(game, "scene11"), "");
   const auto routes = routesOf(game);
   for (Object* base : game.findAllWithTag("Base")) base->get<baseManager>()->baseCurrentPopulation = 2;

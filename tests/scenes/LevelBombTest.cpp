@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "scenes/LevelFile.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -29,7 +30,7 @@ const std::string kLevel = "scene2";  // scene1 opens with its tutorial pages
 class LevelBombTest : public testing::Test {
  protected:
   void SetUp() override {
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(kLevel);
     frame();
     ASSERT_EQ(game.activeSceneName(), kLevel);

@@ -64,6 +64,15 @@ TEST(LevelFile, AGoodLevelReadsIntoItsData) {
   EXPECT_EQ(l.tutorial, (std::vector<std::string>{"Buy.", "Place.", "Gold.", "Bomb.", "Camera.", "Win."}));
 }
 
+TEST(LevelFile, ATitleIsReadWhenGiven) {
+  json level = goodLevel();
+  EXPECT_EQ(parseLevel(level.dump(), "good.json").level.title, "");
+  level["title"] = "The first gate";
+  const LevelReadResult read = parseLevel(level.dump(), "good.json");
+  ASSERT_TRUE(read.ok()) << read.faults.front();
+  EXPECT_EQ(read.level.title, "The first gate");
+}
+
 TEST(LevelFile, ALevelWithoutATutorialHasNoPages) {
   json level = goodLevel();
   level.erase("tutorial");
@@ -83,6 +92,10 @@ TEST(LevelFile, EachFaultIsNamedWithItsEntry) {
       {"scene missing", [](json& j) { j.erase("scene"); }, "f.json: level: \"scene\" is missing"},
       {"scene built in", [](json& j) { j["scene"] = "menu-c#"; },
        "f.json: level: scene \"menu-c#\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"},
+      {"title too long", [](json& j) { j["title"] = std::string(41, 't'); },
+       "f.json: level: title is 41 characters long; at most 40"},
+      {"title of a tab", [](json& j) { j["title"] = "A\tB"; },
+       "f.json: level: title holds a control character (a line break or a tab, say); a title is one line"},
       {"unknown top field", [](json& j) { j["sceen"] = 1; },
        "f.json: level: unknown field \"sceen\" (did you mean \"scene\"?)"},
       {"no mission", [](json& j) { j["missions"] = {{"destroyCastle", false}}; },

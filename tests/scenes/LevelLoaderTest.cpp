@@ -32,6 +32,7 @@
 #include "platform/Render.h"
 #include "platform/Script.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -54,7 +55,7 @@ void frame(Game& game) {
 
 class LevelLoaderTest : public testing::Test {
  protected:
-  void SetUp() override { registerScenes(game.scenes()); }
+  void SetUp() override { registerScenes(game, shippedData()); }
   void load(const std::string& scene) {
     game.loadScene(scene);
     frame(game);
@@ -138,7 +139,7 @@ TEST_F(LevelLoaderTest, EveryShippedLevelValidatesAndLoads) {
   std::ostringstream out, err;
   std::vector<std::string> files;
   for (int n = 1; n <= 10; ++n) files.push_back(kLevels + "/scene" + std::to_string(n) + ".json");
-  EXPECT_EQ(runValidateCommand(files, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
+  EXPECT_EQ(runValidateCommand(files, shippedData(), out, err), 0) << out.str();
   for (int n = 1; n <= 10; ++n) {
     load("scene" + std::to_string(n));
     EXPECT_NE(game.find("Enemy spawner")->get<EnemySpawner>(), nullptr);
@@ -379,7 +380,7 @@ TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsAL
     for (const auto& e : std::filesystem::directory_iterator(OUTPOSTS_ASSET_DIR + std::string(dir)))
       files += e.path().extension() == ".json";
   std::ostringstream out, err;
-  EXPECT_EQ(runValidateCommand({}, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
+  EXPECT_EQ(runValidateCommand({}, shippedData(), out, err), 0) << out.str();
   EXPECT_EQ(err.str(), std::to_string(files) + " files, 0 faults\n");
 
   const std::string dir = testFolder("validate-rule");
@@ -395,13 +396,14 @@ TEST(LevelValidate, WithoutFilesEveryMapAndLevelIsCheckedAndAFileUnderLevelsIsAL
                         Case{"/other/a.json", ": map: bases must be a list"}}) {
     std::ostringstream o, e;
     const std::string path = dir + c.file;
-    EXPECT_EQ(runValidateCommand({path}, OUTPOSTS_ASSET_DIR, o, e), 1);
+    EXPECT_EQ(runValidateCommand({path}, shippedData(), o, e), 1);
     EXPECT_EQ(o.str().rfind(path + c.faultStart, 0), 0u) << o.str();
   }
 }
 
 TEST(LevelHeadless, AScriptTapsStartInTheFirstLevel) {
   HeadlessOptions options;
+  options.data = shippedData();
   options.scene = "scene1";
   options.prefsPath = ":memory:";
   options.scriptText = "expect-scene scene1\ntap Start button\nwait 2\nexpect-scene scene1\n";

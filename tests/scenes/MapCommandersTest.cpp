@@ -25,6 +25,7 @@
 #include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -215,7 +216,7 @@ TEST(ShippedMaps, EachLoadsWithItsBasesAndCommandersAndFitsTheScreen) {
             << "nodes " << bases[i].node << " and " << bases[j].node;
     }
     Game game;
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(m.read.map.scene);
     game.tick(kFrame);
     ASSERT_EQ(game.activeSceneName(), m.read.map.scene);
@@ -252,7 +253,7 @@ TEST(ShippedMaps, TheCampaignGrowsFromFiveToFourteenBases) {
 
 TEST(ShippedMaps, TheDemoPlaysItselfToAnEnd) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   game.loadScene("Multiplayer demo");
   game.tick(kFrame);
   ASSERT_EQ(game.activeSceneName(), "Multiplayer demo");

@@ -48,6 +48,22 @@ TEST(MapFileRead, TheGoodMapHasNoFault) {
   EXPECT_EQ(read.map.paths[0].waypoints[0], glm::vec2(0.0f, -2.0f));
 }
 
+// A title is counted in characters, not bytes: forty accented letters are eighty bytes.
+TEST(MapFileRead, TitlesOfUpToFortyCharactersAreRead) {
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\u00e9";
+  const std::string titles[] = {"A", "Map 1 \u2013 the ring", std::string(40, 'x'), accented};
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title);
+    json map = json::parse(kGoodMap);
+    map["title"] = json::parse("\"" + title + "\"");
+    const MapReadResult read = parseMap(map.dump(), "t.json");
+    EXPECT_EQ(read.faults, std::vector<std::string>{});
+    EXPECT_EQ(read.map.title, map["title"].get<std::string>());
+  }
+  EXPECT_EQ(parseMap(kGoodMap, "t.json").map.title, "") << "a map need not have a title";
+}
+
 TEST(MapFileRead, FixtureValuesAndDefaults) {
   MapReadResult full = readMapFile(OUTPOSTS_TEST_DIR "/scenes/maps/route.json", "route.json");
   ASSERT_TRUE(full.ok()) << full.faults.front();
@@ -171,6 +187,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"t.json: map: scene \"levelselect\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
         BrokenMap{"scene_unit_viewer", R"([{"op":"replace","path":"/scene","value":"Unit viewer"}])",
                   {"t.json: map: scene \"Unit viewer\" is one of the game's own scenes (splash, menu, quit, levelselect, levelselect2, menu-c#, levelSelection-c#, Unit viewer); give the battle a name of its own"}},
+        BrokenMap{"title_too_long", R"([{"op":"add","path":"/title","value":"The very long title of a map of mine: 41!"}])",
+                  {"t.json: map: title is 41 characters long; at most 40"}},
+        BrokenMap{"title_many_bytes", R"([{"op":"add","path":"/title","value":"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"}])",
+                  {"t.json: map: title is 41 characters long; at most 40"}},
+        BrokenMap{"title_number", R"([{"op":"add","path":"/title","value":7}])",
+                  {"t.json: map: title must be a string, not a whole number"}},
+        BrokenMap{"title_empty", R"([{"op":"add","path":"/title","value":""}])", {"t.json: map: title is empty"}},
+        BrokenMap{"title_spaces", R"([{"op":"add","path":"/title","value":"   "}])", {"t.json: map: title is only spaces"}},
+        BrokenMap{"title_two_lines", R"([{"op":"add","path":"/title","value":"Two\nlines"}])",
+                  {"t.json: map: title holds a control character (a line break or a tab, say); a title is one line"}},
         BrokenMap{"check_period_zero", R"([{"op":"add","path":"/checkPeriod","value":0}])",
                   {"t.json: map: checkPeriod 0 is outside 0.02 to 60"}},
         BrokenMap{"misspelt_top_level", R"([{"op":"add","path":"/bses","value":[]}])",

@@ -20,6 +20,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -312,8 +313,9 @@ TEST_F(MapCatalogueTest, FilesWithoutASceneNameOrWithATakenOneAreNotRegistered) 
 }
 
 TEST(MapSceneList, DemoScenesComeFirstAndTheCampaignMapIsListed) {
-  SceneCatalogue catalogue;
-  registerScenes(catalogue);
+  Game game;
+  registerScenes(game, shippedData());
+  const SceneCatalogue& catalogue = game.scenes();
   ASSERT_GE(catalogue.size(), 3);
   EXPECT_EQ(catalogue.at(0)->name, "splash");
   EXPECT_EQ(catalogue.at(1)->name, "menu");
@@ -322,7 +324,7 @@ TEST(MapSceneList, DemoScenesComeFirstAndTheCampaignMapIsListed) {
 
 TEST(MapSceneList, TheCampaignMapLoadsAsItIsAuthored) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   load(game, "scene11");
   ASSERT_EQ(game.activeSceneName(), "scene11");
   std::vector<Object*> bases = game.findAllWithTag("Base");
@@ -352,7 +354,7 @@ TEST(MapSceneList, TheCampaignMapLoadsAsItIsAuthored) {
 TEST_F(MapCatalogueTest, ValidatePrintsEachFaultAndASummary) {
   write("bad.json", R"({"scene": "bad", "bases": [{"node": 1, "position": [0, 0], "capacity": 0}]})");
   std::ostringstream out, err;
-  int status = runValidateCommand({(dir / "m.json").string(), (dir / "bad.json").string()}, "", out, err);
+  int status = runValidateCommand({(dir / "m.json").string(), (dir / "bad.json").string()}, DataFolder{}, out, err);
   EXPECT_EQ(status, 1);
   std::string shown = (dir / "bad.json").string();
   EXPECT_EQ(out.str(), shown + ": bases[0] (node 1): capacity 0 is outside 1 to 1000000\n" + shown +
@@ -360,14 +362,14 @@ TEST_F(MapCatalogueTest, ValidatePrintsEachFaultAndASummary) {
   EXPECT_EQ(err.str(), "2 files, 2 faults\n");
 
   std::ostringstream out2, err2;
-  EXPECT_EQ(runValidateCommand({(dir / "m.json").string()}, "", out2, err2), 0);
+  EXPECT_EQ(runValidateCommand({(dir / "m.json").string()}, DataFolder{}, out2, err2), 0);
   EXPECT_EQ(out2.str(), "");
   EXPECT_EQ(err2.str(), "1 file, 0 faults\n");
 }
 
 TEST(MapValidate, EveryShippedMapIsValid) {
   std::ostringstream out, err;
-  EXPECT_EQ(runValidateCommand({}, OUTPOSTS_ASSET_DIR, out, err), 0) << out.str();
+  EXPECT_EQ(runValidateCommand({}, shippedData(), out, err), 0) << out.str();
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find(" 0 faults"), std::string::npos) << err.str();
   EXPECT_EQ(err.str().find("0 files"), std::string::npos) << err.str();

@@ -24,7 +24,9 @@
 #include "scenes/LevelLoader.h"
 #include "scenes/MapFile.h"
 #include "scenes/MapLoader.h"
+#include "scenes/MapShelf.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -132,7 +134,7 @@ TEST_F(FaultySceneFiles, ALevelIsRefusedLikeAMap) {
 // is good.
 TEST(BuiltInScenes, AreTheCataloguesScenesThatNoFileNames) {
   Game game;
-  registerScenes(game.scenes());
+  registerScenes(game, shippedData());
   EXPECT_TRUE(game.scenes().refused().empty()) << game.scenes().refused().front().why;
   std::set<std::string> fromFiles;
   for (const char* folder : {"maps", "levels"})
@@ -144,6 +146,20 @@ TEST(BuiltInScenes, AreTheCataloguesScenesThatNoFileNames) {
   for (const SceneDefinition& scene : game.scenes().all())
     EXPECT_NE(isBuiltInScene(scene.name), fromFiles.count(scene.name) == 1) << scene.name;
   for (std::string_view name : kBuiltInScenes) EXPECT_GE(game.scenes().indexOf(name), 0) << name;
+}
+
+// The menus list the shipped files by title, so every one has a title of its own.
+TEST(ShippedFiles, EachHasATitleOfItsOwn) {
+  Game game;
+  registerScenes(game, shippedData());
+  const MapShelf& shelf = game.shared<MapShelf>();
+  ASSERT_FALSE(shelf.entries.empty());
+  std::set<std::string> titles;
+  for (const ShelfEntry& entry : shelf.entries) {
+    EXPECT_FALSE(entry.playersOwn);
+    EXPECT_NE(entry.file.title, "") << entry.file.shown << " has no title";
+    EXPECT_TRUE(titles.insert(entry.file.title).second) << entry.file.shown << " repeats the title " << entry.file.title;
+  }
 }
 
 }  // namespace

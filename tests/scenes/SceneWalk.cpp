@@ -17,6 +17,7 @@
 #include "frontend/musicPlayer.h"
 #include "results/winPlane.h"
 #include "scenes/SceneList.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 
@@ -93,12 +94,13 @@ void SceneWalk::templates(const Component& c, const std::string& at, int depth) 
 }
 
 bool forEachBuiltScene(const std::function<void(Game& game, const std::string& scene)>& each) {
-  SceneCatalogue catalogue;
-  registerScenes(catalogue);
+  Game listing;
+  registerScenes(listing, shippedData());
+  const SceneCatalogue& catalogue = listing.scenes();
   EXPECT_GT(catalogue.size(), 0);
   for (const SceneDefinition& scene : catalogue.all()) {
     Game game;
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(scene.name);
     game.input().beginFrame();
     game.tick(1.0 / 60.0);

@@ -16,6 +16,7 @@
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
 #include "scenes/UnitViewerScene.h"
+#include "../ShippedData.h"
 
 namespace outposts {
 namespace {
@@ -48,7 +49,7 @@ const std::vector<Expected>& expectedModels() {
 class UnitViewerScene : public testing::Test {
  protected:
   void SetUp() override {
-    registerScenes(game.scenes());
+    registerScenes(game, shippedData());
     game.loadScene(kUnitViewerScene);
     game.tick(kFrame);
     ASSERT_EQ(game.activeSceneName(), kUnitViewerScene);
