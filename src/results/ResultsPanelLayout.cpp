@@ -29,8 +29,10 @@ struct Layout {
 // runs in those units).
 constexpr float kBadgeUnit = 6.0f;
 constexpr float kRowZ = -4.35f;
-// How far the backdrop reaches past the screen's edges, design units in all.
-constexpr float kBackdropOverlap = 1.0f;
+// How far the backdrop reaches past the screen's edges, design units in all: less than the
+// wide panel's own reach past the 16:9 screen (0.22 across, 0.4 up), so that it keeps its
+// size there, and little enough that its frame still shows along the edges elsewhere.
+constexpr float kBackdropOverlap = 0.2f;
 
 // Made for 16:9: two columns of texts, the rank on the left, three buttons in a row. The
 // longest rank title ("Lieutenant [lvl 2]") reaches furthest left.

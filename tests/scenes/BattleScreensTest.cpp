@@ -229,6 +229,14 @@ TEST_P(BattleScreens, TheResultsPanelIsShownInsideTheScreen) {
       buttons.push_back(r);
     }
     EXPECT_EQ(buttons.size(), std::string(result) == "WIN" ? 3u : 2u);
+    // The backdrop, a quad of 1 x 1 under the panel's scale, covers the whole screen.
+    const Object& panel = b.object("winPlane");
+    Pixels backdrop;
+    for (float x : {-0.5f, 0.5f})
+      for (float z : {-0.5f, 0.5f}) backdrop.add(screen.at(panel.transformPoint(glm::vec3(x, 0.0f, z))));
+    EXPECT_TRUE(backdrop.min.x <= 0.0f && backdrop.min.y <= 0.0f && backdrop.max.x >= float(std::get<1>(GetParam()).width) &&
+                backdrop.max.y >= float(std::get<1>(GetParam()).height))
+        << "the backdrop at " << backdrop;
     for (const auto& o : b.game.objects()) {
       if (!o->activeInHierarchy() || !o->get<TextMesh>() || !o->parent()) continue;
       if (o->name() == "GUIClockText" || o->name() == "Wave3DText") continue;
