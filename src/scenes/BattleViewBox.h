@@ -3,12 +3,13 @@
 // with a margin — as half extents about the map's centre, and every counter, which must stay
 // clear of the HUD's band along the top of the screen.
 //
-// A base's face is its disc inside the rim (the darker outer band may touch the screen's
-// edge: the shipped maps set their outermost bases that close to the edge of the 16:9
-// screen they were made on). A counter is boxed by its line height and a digit's width at
-// most 0.6 of it, for the digits of the larger of the base's capacity and starting units
-// and one more for the reinforcements it may take on. On the 16:9 screen every shipped map's
-// box lies inside the design frame, so the camera keeps the design half-height there.
+// A base's face is its disc inside the rim; the whole disc with the margin is kept in view
+// as far as the design frame reaches (the shipped maps set their outermost bases' rims that
+// close to the edge of the 16:9 screen they were made on). A counter is boxed by its line
+// height and a digit's width at most 0.6 of it, for the digits of the larger of the base's
+// capacity and starting units and one more for the reinforcements it may take on. On the
+// 16:9 screen every shipped map's box lies inside the design frame, so the camera keeps the
+// design half-height there.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -166,6 +166,13 @@ TEST_P(BattleScreens, EveryBaseAndItsCounterAreDrawnInsideTheScreen) {
     EXPECT_TRUE(screen.inside(faceOf(screen, *base), margin)) << faceOf(screen, *base);
     const Pixels counter = screen.text(counterOf(*base));
     EXPECT_TRUE(screen.inside(counter, margin)) << counter;
+    // A base whose whole disc the 16:9 screen shows is shown whole on every screen.
+    const float radius = 0.5f * base->localScale().x;
+    const glm::vec3 at = base->position();
+    if (std::abs(at.x) + radius <= kDesignHalfWidth && std::abs(at.z) + radius <= kDesignHalfHeight) {
+      const Pixels disc = screen.square(at, radius);
+      EXPECT_TRUE(screen.inside(disc)) << "the whole disc at " << disc;
+    }
   }
 }
 
