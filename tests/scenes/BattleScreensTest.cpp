@@ -129,13 +129,42 @@ class Screen {
   ScreenCase screen_;
 };
 
+void setScreen(Game& game, const ScreenCase& screen) {
+  game.screen().width = screen.width;
+  game.screen().height = screen.height;
+  game.screen().dpiScale = screen.density;
+}
+
+// Taps each base where it is drawn, through Input, and checks that the tap picked it (and
+// selected it when it is the player's), clearing the selection after each.
+void tapEveryBase(Battle& b) {
+  auto& selection = b.game.shared<globalTouchManager::Shared>();
+  // On a map that plays itself the computer's taps would change the selection between ours.
+  for (const auto& o : b.game.objects())
+    if (auto* bot = o->get<botPlayer>()) bot->setEnabled(false);
+  globalTouchManager::deactiveSelection(b.game);
+  for (Object* base : b.game.findAllWithTag("Base")) {
+    SCOPED_TRACE(base->name());
+    const glm::vec2 point = glm::vec2(Camera::main(b.game)->worldToScreenPoint(base->position()));
+    b.game.input().beginFrame();
+    b.game.input().touchBegan(1, point);
+    b.game.tick(presentation::kFrame);
+    b.game.input().beginFrame();
+    b.game.input().touchEnded(1, point);
+    b.game.tick(presentation::kFrame);
+    EXPECT_EQ(selection.objectTapped.get(), base);
+    if (base->get<baseManager>()->baseAlliance == baseSide::captured) {
+      EXPECT_EQ(selection.selectedBase.get(), base);
+      EXPECT_EQ(selection.selectionLevel, 1);
+    }
+    globalTouchManager::deactiveSelection(b.game);
+  }
+}
+
 class BattleScreens : public testing::TestWithParam<std::tuple<std::string, ScreenCase>> {
  protected:
   void SetUp() override {
-    const ScreenCase& screen = std::get<1>(GetParam());
-    b.game.screen().width = screen.width;
-    b.game.screen().height = screen.height;
-    b.game.screen().dpiScale = screen.density;
+    setScreen(b.game, std::get<1>(GetParam()));
     registerMapScenes(b.game.scenes(), std::string(OUTPOSTS_ASSET_DIR) + "/maps");
     load();
   }
@@ -176,30 +205,7 @@ TEST_P(BattleScreens, EveryBaseAndItsCounterAreDrawnInsideTheScreen) {
   }
 }
 
-TEST_P(BattleScreens, ATapWhereABaseIsDrawnPicksThatBase) {
-  const Screen screen(b.game, std::get<1>(GetParam()));
-  auto& selection = b.game.shared<globalTouchManager::Shared>();
-  // On a map that plays itself the computer's taps would change the selection between ours.
-  for (const auto& o : b.game.objects())
-    if (auto* bot = o->get<botPlayer>()) bot->setEnabled(false);
-  globalTouchManager::deactiveSelection(b.game);
-  for (Object* base : bases()) {
-    SCOPED_TRACE(base->name());
-    const glm::vec2 point = screen.at(base->position());
-    b.game.input().beginFrame();
-    b.game.input().touchBegan(1, point);
-    b.game.tick(presentation::kFrame);
-    b.game.input().beginFrame();
-    b.game.input().touchEnded(1, point);
-    b.game.tick(presentation::kFrame);
-    EXPECT_EQ(selection.objectTapped.get(), base);
-    if (base->get<baseManager>()->baseAlliance == baseSide::captured) {
-      EXPECT_EQ(selection.selectedBase.get(), base);
-      EXPECT_EQ(selection.selectionLevel, 1);
-    }
-    globalTouchManager::deactiveSelection(b.game);
-  }
-}
+TEST_P(BattleScreens, ATapWhereABaseIsDrawnPicksThatBase) { tapEveryBase(b); }
 
 TEST_P(BattleScreens, TheHudButtonsAreInsideTheScreenAndClearOfTheBattle) {
   const Screen screen(b.game, std::get<1>(GetParam()));
@@ -266,6 +272,48 @@ std::string caseName(const testing::TestParamInfo<std::tuple<std::string, Screen
 INSTANTIATE_TEST_SUITE_P(EveryMapOnEveryScreen, BattleScreens,
                          testing::Combine(testing::ValuesIn(shipped::maps()), testing::ValuesIn(kScreens)),
                          caseName);
+
+// A window resized or a phone turned mid-battle: the next frame shows the battle fitted to
+// the new screen, taps meet the bases where they are now drawn, the battle goes on where it
+// was, and turning back gives the 16:9 view exactly as it was.
+TEST(BattleScreenChange, RefitsTheBattleAtOnceAndLosesNothing) {
+  Battle b;
+  setScreen(b.game, kScreens[0]);
+  registerMapScenes(b.game.scenes(), std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+  b.game.loadScene("scene18");
+  b.seconds(3.0);
+  Camera& camera = *Camera::main(b.game);
+  std::vector<glm::vec2> landscape;
+  for (Object* base : b.game.findAllWithTag("Base")) landscape.push_back(glm::vec2(camera.worldToScreenPoint(base->position())));
+  const std::string clock = b.text("GUIClockText");
+
+  for (const ScreenCase& screen : {kScreens[5], kScreens[6], kScreens[2]}) {
+    SCOPED_TRACE(screen.name);
+    setScreen(b.game, screen);
+    b.frame();
+    const Screen view(b.game, screen);
+    for (Object* base : b.game.findAllWithTag("Base")) {
+      const Pixels face = view.square(base->position(), 0.5f * base->localScale().x * kBaseFaceFraction);
+      EXPECT_TRUE(view.inside(face)) << base->name() << " at " << face;
+    }
+    // The pause button stays inside, in the top-right corner.
+    const Pixels pause = view.collider(b.object("pauseBtn"));
+    EXPECT_TRUE(view.inside(pause)) << pause;
+    EXPECT_GT(pause.min.x, 0.6f * static_cast<float>(screen.width)) << pause;
+    EXPECT_GT(pause.min.y, 0.6f * static_cast<float>(screen.height)) << pause;
+    tapEveryBase(b);
+  }
+  EXPECT_EQ(b.game.activeSceneName(), "scene18");
+  EXPECT_GT(b.text("GUIClockText"), clock);  // the clock ran on from "00 : 03"
+
+  setScreen(b.game, kScreens[0]);
+  b.frame();
+  EXPECT_EQ(camera.orthographicSize, 5.0f);
+  EXPECT_EQ(groundTurnOf(&camera), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  size_t i = 0;
+  for (Object* base : b.game.findAllWithTag("Base"))
+    EXPECT_EQ(glm::vec2(camera.worldToScreenPoint(base->position())), landscape[i++]) << base->name();
+}
 
 }  // namespace
 }  // namespace outposts
