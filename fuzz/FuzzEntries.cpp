@@ -232,9 +232,9 @@ std::string mapInput(std::string_view text) {
   MapReadResult read = parseMap(text, kFuzzFile);
   std::string broken = faultLines(read.faults, "map");
   if (broken.empty() && read.ok()) broken = acceptedMap(read.map);
-  if (broken.empty() && read.ok() && sceneNameOfMap(text) != read.map.scene)
+  if (broken.empty() && read.ok() && jsonfaults::headOfText(text).scene != read.map.scene)
     broken = "the scene list would file an accepted map under another name";
-  if (broken.empty() && !read.ok()) (void)sceneNameOfMap(text);
+  if (broken.empty() && !read.ok()) (void)jsonfaults::headOfText(text).scene;
   return broken;
 }
 
@@ -242,9 +242,9 @@ std::string levelInput(std::string_view text) {
   LevelReadResult read = parseLevel(text, kFuzzFile);
   std::string broken = faultLines(read.faults, "level");
   if (broken.empty() && read.ok()) broken = acceptedLevel(read.level);
-  if (broken.empty() && read.ok() && sceneNameOfLevel(text) != read.level.scene)
+  if (broken.empty() && read.ok() && jsonfaults::headOfText(text).scene != read.level.scene)
     broken = "the scene list would file an accepted level under another name";
-  if (broken.empty() && !read.ok()) (void)sceneNameOfLevel(text);
+  if (broken.empty() && !read.ok()) (void)jsonfaults::headOfText(text).scene;
   return broken;
 }
 

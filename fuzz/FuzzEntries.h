@@ -16,9 +16,9 @@
 
 namespace outposts::fuzz {
 
-// parseMap and sceneNameOfMap on map text read as "fuzz.json".
+// parseMap and the head the scene list reads on map text read as "fuzz.json".
 std::string mapInput(std::string_view text);
-// parseLevel and sceneNameOfLevel on level text read as "fuzz.json".
+// parseLevel and the head the scene list reads on level text read as "fuzz.json".
 std::string levelInput(std::string_view text);
 // parseScript, and an accepted script played for a few seconds of frames.
 std::string scriptInput(std::string_view text);

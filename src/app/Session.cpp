@@ -71,10 +71,16 @@ bool Session::checkFirstScene(std::ostream& err) const {
     return false;
   }
   if (!config_.firstScene) return true;
-  const std::string missing = game_->scenes().whyMissing(*config_.firstScene);
-  if (missing.empty()) return true;
-  err << missing << '\n';
-  return false;
+  if (const std::string missing = game_->scenes().whyMissing(*config_.firstScene); !missing.empty()) {
+    err << missing << '\n';
+    return false;
+  }
+  // The game's own files are checked whole only when their scene is asked for.
+  if (const std::string fault = game_->scenes().checkScene(*game_, *config_.firstScene); !fault.empty()) {
+    err << "the scene \"" << *config_.firstScene << "\" cannot be loaded: " << fault << '\n';
+    return false;
+  }
+  return true;
 }
 
 void Session::showFirstFrame(FramePacing& pacing, FrameOutput& output) {

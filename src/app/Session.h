@@ -73,10 +73,10 @@ class Session {
 
   Game& game() { return *game_; }
 
-  // Whether the first scene is in the catalogue (always, for build position 0); if not,
-  // why, one line on `err` (the command then exits with status 2). A scene whose file was
-  // left out at start-up is named with that file's fault, and so is a refused map file of
-  // the data (--map).
+  // Whether the first scene is in the catalogue (always, for build position 0) and its file
+  // passes its check; if not, why, one line on `err` (the command then exits with status 2).
+  // A scene whose file was left out at start-up is named with that file's fault, and so is
+  // a refused map file of the data (--map).
   bool checkFirstScene(std::ostream& err) const;
   // The first scene's name; "" for build position 0.
   std::string firstScene() const { return config_.firstScene.value_or(""); }

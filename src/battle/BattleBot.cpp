@@ -51,8 +51,8 @@ void BattleBot::beforeFrame(Game& game) {
     if (selection.selectedBase || selection.selectionLevel != 0) {
       // Something is still selected (a move that went wrong): clear it first.
       plannedTaps_.push_back({ObjectRef(), selection.selectedBase, selection.selectionLevel, false});
-    } else if (std::optional<Move> move = chooseMove(game)) {
-      plan(game, *move);
+    } else if (std::optional<BattleMove> move = chooseBattleMove(game, baseSide::captured, bases_)) {
+      plan(*move);
     }
     if (plannedTaps_.empty()) return;
   }
@@ -68,18 +68,18 @@ void BattleBot::beforeFrame(Game& game) {
   if (tap.isOrder) ++orders_;
 }
 
-void BattleBot::plan(Game& /*game*/, const Move& move) {
+void BattleBot::plan(const BattleMove& move) {
   plannedTaps_.push_back({move.sender, ObjectRef(), 0, false});
   if (move.selectionLevel == 2) plannedTaps_.push_back({move.sender, move.sender, 1, false});
   plannedTaps_.push_back({move.target, move.sender, move.selectionLevel, true});
 }
 
-std::optional<BattleBot::Move> BattleBot::chooseMove(Game& game) {
-  game.findAllWithTag("Base", bases_);
+std::optional<BattleMove> chooseBattleMove(Game& game, baseSide side, std::vector<Object*>& bases) {
+  game.findAllWithTag("Base", bases);
   std::vector<Object*> senders;
-  for (Object* object : bases_) {
+  for (Object* object : bases) {
     const baseManager* base = object->get<baseManager>();
-    if (base && base->baseAlliance == baseSide::captured) senders.push_back(object);
+    if (base && base->baseAlliance == side) senders.push_back(object);
   }
   std::stable_sort(senders.begin(), senders.end(), [](const Object* a, const Object* b) {
     return a->get<baseManager>()->baseCurrentPopulation > b->get<baseManager>()->baseCurrentPopulation;
@@ -90,9 +90,9 @@ std::optional<BattleBot::Move> BattleBot::chooseMove(Game& game) {
     const baseManager& sender = *senderObject->get<baseManager>();
     Object* best = nullptr;
     int32_t bestNeed = 0;
-    for (Object* object : bases_) {
+    for (Object* object : bases) {
       const baseManager* target = object->get<baseManager>();
-      if (!target || target->baseAlliance == baseSide::captured || !reaches(*senderObject, sender, *object)) continue;
+      if (!target || target->baseAlliance == side || !reaches(*senderObject, sender, *object)) continue;
       const int32_t need = unitsToTake(sender, *target);
       if (!best || need < bestNeed) {
         best = object;
@@ -100,29 +100,29 @@ std::optional<BattleBot::Move> BattleBot::chooseMove(Game& game) {
       }
     }
     if (!best) continue;
-    if (sender.baseCurrentPopulation / 2 > bestNeed) return Move{senderObject, best, 1};
-    if (sender.baseCurrentPopulation > bestNeed) return Move{senderObject, best, 2};
+    if (sender.baseCurrentPopulation / 2 > bestNeed) return BattleMove{senderObject, best, 1};
+    if (sender.baseCurrentPopulation > bestNeed) return BattleMove{senderObject, best, 2};
   }
 
   // Reinforce: from the biggest base that no other side's base is in reach of, to the
-  // weakest base of the player's that has one in reach.
+  // weakest base of the side's that has one in reach.
   auto frontier = [&](Object* object) {
     const baseManager& base = *object->get<baseManager>();
-    return std::any_of(bases_.begin(), bases_.end(), [&](Object* other) {
+    return std::any_of(bases.begin(), bases.end(), [&](Object* other) {
       const baseManager* b = other->get<baseManager>();
-      return b && b->baseAlliance != baseSide::captured && reaches(*object, base, *other);
+      return b && b->baseAlliance != side && reaches(*object, base, *other);
     });
   };
   for (Object* senderObject : senders) {
     const baseManager& sender = *senderObject->get<baseManager>();
-    if (sender.baseCurrentPopulation < kReinforceFrom || frontier(senderObject)) continue;
+    if (sender.baseCurrentPopulation < BattleBot::kReinforceFrom || frontier(senderObject)) continue;
     Object* best = nullptr;
     for (Object* object : senders) {
       if (object == senderObject || !reaches(*senderObject, sender, *object) || !frontier(object)) continue;
       if (!best || object->get<baseManager>()->baseCurrentPopulation < best->get<baseManager>()->baseCurrentPopulation)
         best = object;
     }
-    if (best) return Move{senderObject, best, 2};
+    if (best) return BattleMove{senderObject, best, 2};
   }
   return std::nullopt;
 }

@@ -12,6 +12,8 @@
 //              all its units to the weakest player base that is in such reach.
 // It checks the selection before each tap and abandons a move that went wrong. Its
 // choices depend on the game's state only, so a seed gives the same battle every time.
+// The choice is chooseBattleMove(), for any side: the seat bot (SeatBot.h) plays a seat of
+// a network match by the same choices, with seat commands instead of taps.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +22,24 @@
 
 #include <glm/vec2.hpp>
 
+#include "battle/BattleTypes.h"
 #include "platform/Object.h"
 
 namespace outposts {
 
 class Game;
+
+// A move of the battle bot: the sender selected by half (1 tap) or in full (2 taps), then
+// the tap on the target.
+struct BattleMove {
+  ObjectRef sender;
+  ObjectRef target;
+  int32_t selectionLevel = 2;  // 1 half, 2 full
+};
+
+// The move the bot makes for `side` now, by the rules above; none when it sees nothing to
+// do. `bases` is the caller's scratch list, refilled.
+std::optional<BattleMove> chooseBattleMove(Game& game, baseSide side, std::vector<Object*>& bases);
 
 class BattleBot {
  public:
@@ -43,11 +58,6 @@ class BattleBot {
   static constexpr int32_t kReinforceFrom = 10;
 
  private:
-  struct Move {
-    ObjectRef sender;
-    ObjectRef target;
-    int32_t selectionLevel = 2;  // 1 half, 2 full
-  };
   // One tap of a move in progress, and the selection it expects to find before it lands.
   struct PlannedTap {
     ObjectRef object;           // null: the Deactivator
@@ -56,8 +66,7 @@ class BattleBot {
     bool isOrder = false;
   };
 
-  std::optional<Move> chooseMove(Game& game);
-  void plan(Game& game, const Move& move);
+  void plan(const BattleMove& move);
   // Presses at the object's collider centre; false when it cannot be tapped from the camera.
   bool press(Game& game, Object* object);
   std::optional<glm::vec2> deactivatorPoint(Game& game);

@@ -49,6 +49,10 @@ const BaseLooks& baseManager::looksOfSide(baseSide side) const {
   return neutralBaseMeterial;
 }
 
+const Material* baseManager::lookAs(baseSide side) const {
+  return lookFor(looksOfSide(side), baseFortification, baseAppliance);
+}
+
 Renderer* baseManager::renderer() const { return object().get<Renderer>(); }
 
 void baseManager::awake() {
@@ -80,13 +84,15 @@ void baseManager::update() {
       updatePopulation();
       updateSelectionStatus();
       manageHighlight();
-      if (canCreateTroops) manageTroops();
+      if (canCreateTroops && orderSide == baseAlliance) manageTroops();
       break;
     case baseSide::enemy:
     case baseSide::outlander:
       increaseBasePopulation();
       updatePopulation();
       manageHighlight();
+      // Only a seat of a network match orders the enemy's or the outlanders' bases.
+      if (canCreateTroops && orderSide == baseAlliance) manageTroops();
       break;
   }
 }
@@ -180,8 +186,11 @@ void baseManager::manageTroops() {
   game().log("troops created");
   if (!from || !target) return;
   // The whole garrison leaves: the window opens before the units are taken.
-  if (from->baseCurrentPopulation == leaving) from->startStep(from->activateGoodRetreat());
-  launchColumn(game(), troops, *sender, *target, troopSide::player, leaving);
+  if (from->baseCurrentPopulation == leaving) {
+    from->goodRetreatSide = orderSide;
+    from->startStep(from->activateGoodRetreat());
+  }
+  launchColumn(game(), troops, *sender, *target, troopSideOf(orderSide), leaving);
 }
 
 void baseManager::fillNodesInReachArray() {

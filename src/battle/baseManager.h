@@ -23,7 +23,7 @@ namespace outposts {
 // Six looks per side: ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3.
 using BaseLooks = std::array<Material, 6>;
 
-class baseManager : public Component {
+class baseManager final : public Component {
  public:
   // --- Map data and state, in declaration order ---
   baseSide baseAlliance = baseSide::captured;
@@ -56,10 +56,23 @@ class baseManager : public Component {
   BaseLooks enemyBaseMeterial;
   BaseLooks outlanderBaseMeterial;
 
-  // The order the player placed: who sends to whom. Set with canCreateTroops, so that a
-  // tap read between the order and the launch cannot redirect it.
+  // The order placed: who sends to whom, for which side. Set with canCreateTroops, so that a
+  // tap read between the order and the launch cannot redirect it; a base launches only the
+  // orders of the side it belongs to when it consumes them (a base taken meanwhile does not
+  // launch its old owner's order).
   ObjectRef orderSender;
   ObjectRef orderTarget;
+  baseSide orderSide = baseSide::captured;
+  // The side whose launch last opened the good-retreat window (its retreats count for it).
+  baseSide goodRetreatSide = baseSide::captured;
+
+  // --- For the seats of a network match ---
+  int32_t selectionSeat = -1;  // the seat whose selection the half and full flags are; -1 none
+  uint8_t highlightSeats = 0;  // bit s: seat s's selection lights this base (isHighlighted: any)
+  // Game time at which each column side's attack on this base last failed, by troopSide:
+  // the glance at its garrison that the player gets, kept for every side so that each
+  // seat's screen can give it to its own player; far in the past when never.
+  std::array<float, 3> glancedAt{-1e30f, -1e30f, -1e30f};
 
   // --- Steps ---
   void awake() override;  // creation: population, name, look
@@ -84,6 +97,9 @@ class baseManager : public Component {
 
   // The looks of the base's current side (neutral for a neutral base).
   const BaseLooks& looksOfSide(baseSide side) const;
+  // The look of this base's kind and fortification among `side`'s looks; null when its
+  // fortification has none (the base then keeps the look it has).
+  const Material* lookAs(baseSide side) const;
   // The base's own renderer (its material instance carries tints and pulses).
   Renderer* renderer() const;
 };

@@ -5,6 +5,7 @@
 
 #include "battle/baseManager.h"
 #include "battle/troopMover.h"
+#include "battle/SideStatistics.h"
 #include "battle/UnitLedger.h"
 #include "platform/PrefStore.h"
 #include "platform/Render.h"
@@ -46,6 +47,7 @@ void gameManager::awake() {
   s.outlanderTroopsInMove.clear();
   s.playerTroopsInMove.clear();
   game().shared<UnitLedger>() = UnitLedger{};
+  game().shared<SideStatistics>() = SideStatistics{};
   game().findAllWithTag("Base", basesInTheScene);
 }
 

@@ -11,6 +11,7 @@
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
 #include "battle/globalTextMeshManager.h"
+#include "battle/SideStatistics.h"
 #include "battle/globalTouchManager.h"
 #include "battle/UnitLedger.h"
 #include "platform/GroundView.h"
@@ -37,6 +38,13 @@ bool friendly(baseSide base, troopSide column) {
          (base == baseSide::outlander && column == troopSide::outlander);
 }
 
+// A unit count that cannot leave the 32-bit range, whatever the map's values.
+int32_t clampUnits(int64_t units) {
+  return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 Color bodyColourOf(troopSide side) {
   switch (side) {
     case troopSide::enemy: return {1.0f, 0.0f, 0.0f, 1.0f};
@@ -45,13 +53,6 @@ Color bodyColourOf(troopSide side) {
   }
   return {0.5f, 0.5f, 0.5f, 1.0f};
 }
-
-// A unit count that cannot leave the 32-bit range, whatever the map's values.
-int32_t clampUnits(int64_t units) {
-  return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 int32_t spriteFrameForYaw(float yawDegrees, int xTiles, int yTiles) {
   const int frames = xTiles * yTiles;
@@ -266,21 +267,21 @@ void troopMover::resolvePostAttack(Object& _dest, int32_t _attPower, int32_t _de
   const int32_t f = base->baseFortification;
   const int32_t m = _defenceMutliplyer;
 
+  SideCounts& attacker = game().shared<SideStatistics>().of(troopAlliance);
+  SideCounts* defender = s0 == baseSide::neutral ? nullptr : &game().shared<SideStatistics>().of(troopSideOf(s0));
+
   int32_t attack = _attPower;
   if (base->goodRetreatBonus) {
     ++stats.successfullRetreat;
+    ++game().shared<SideStatistics>().of(troopSideOf(base->goodRetreatSide)).successfullRetreat;
     attack /= 2;
     createRetreatTextMesh(_dest, attack);
   }
   const int32_t r = clampUnits(int64_t{m} * p0 * f - attack);
   base->baseCurrentPopulation = r;
 
-  Object* tapped = game().shared<globalTouchManager::Shared>().objectTapped.get();
-  const bool countsAsTapped = tapped && tapped->name() == _dest.name();
-
   if (r < 0) {
-    if (countsAsTapped) {
-      globalTouchManager::deactiveSelection(game());
+    if (globalTouchManager::deactiveSelectionsThatTapped(game(), _dest)) {
       setShown(base->selectedUnitBubble, false);
       setShown(base->selectedUnitCounter, false);
     }
@@ -291,6 +292,12 @@ void troopMover::resolvePostAttack(Object& _dest, int32_t _attPower, int32_t _de
       ++stats.baseLost;
       stats.unitLost += p0;
     }
+    ++attacker.baseCaptured;
+    attacker.unitDestroyed += p0;
+    if (defender) {
+      ++defender->baseLost;
+      defender->unitLost += p0;
+    }
     base->baseAlliance = baseSideOf(troopAlliance);
     _dest.setName(baseName(_newName, _newType, game().random().range(1, 100000)));
     base->baseCurrentPopulation = clampUnits(-int64_t{r});
@@ -299,7 +306,7 @@ void troopMover::resolvePostAttack(Object& _dest, int32_t _attPower, int32_t _de
     return;
   }
 
-  if (countsAsTapped) globalTouchManager::deactiveSelection(game());
+  globalTouchManager::deactiveSelectionsThatTapped(game(), _dest);
   const int32_t divisor = m * f;
   const int32_t holding = divisor != 0 ? r / divisor : r;
   base->baseCurrentPopulation = holding;
@@ -309,6 +316,9 @@ void troopMover::resolvePostAttack(Object& _dest, int32_t _attPower, int32_t _de
   } else if (s0 == baseSide::captured) {
     stats.unitLost += p0 - holding;
   }
+  base->glancedAt[static_cast<size_t>(troopAlliance)] = game().clock().time();
+  attacker.unitDestroyed += p0 - holding;
+  if (defender) defender->unitLost += p0 - holding;
 }
 
 void troopMover::createRetreatTextMesh(Object& _targetBase, int32_t _unitDestroyed) {

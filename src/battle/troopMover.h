@@ -25,7 +25,7 @@ namespace outposts {
 
 class baseManager;
 
-class troopMover : public Component {
+class troopMover final : public Component {
  public:
   // --- Fields, in declaration order ---
   ObjectRef destination;
@@ -81,6 +81,9 @@ class troopMover : public Component {
  private:
   bool arrived_ = false;
 };
+
+// A column's body colour by its side: player grey, enemy red, outlander orange.
+Color bodyColourOf(troopSide side);
 
 // The sprite-sheet frame of a yaw in degrees [0, 360): 36 frames of 10 degrees, frame 0
 // covering 350 up to 360 and frame k yaws from (k − 1) × 10 up to k × 10.

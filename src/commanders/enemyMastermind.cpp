@@ -6,6 +6,7 @@
 #include "battle/gameManager.h"
 #include "battle/globalTouchManager.h"
 #include "battle/troopMover.h"
+#include "battle/SeatPlayers.h"
 #include "battle/UnitLedger.h"
 #include "commanders/MoveSearch.h"
 #include "commanders/endlessManager.h"
@@ -60,6 +61,9 @@ Step enemyMastermind::startUp() {
 }
 
 void enemyMastermind::update() {
+  // A person plays the enemy's seat of this match: the commander waits, armed, and plays
+  // again from the frame the person leaves.
+  if (personPlays(game(), kEnemySeat)) return;
   if (game().shared<gameManager::Shared>().GameIsFinished || !canCheckGameStatus) return;
   canCheckGameStatus = false;
   startStep(activateRecheck());

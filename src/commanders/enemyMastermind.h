@@ -6,7 +6,8 @@
 // One per battle map that has an enemy side. The lists of bases by side are process-wide
 // (Shared), shared by every enemy commander and kept from one battle to the next; the
 // next commander replaces the list of all bases at its creation and refills the others at
-// its first count. The other fields belong to the commander; settings are marked.
+// its first count. The other fields belong to the commander; settings are marked. In a
+// network match it plays only while no person has the enemy's seat (SeatPlayers.h).
 #pragma once
 
 #include <cstdint>

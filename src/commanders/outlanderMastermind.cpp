@@ -4,6 +4,7 @@
 
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
+#include "battle/SeatPlayers.h"
 #include "battle/troopMover.h"
 #include "commanders/MoveSearch.h"
 
@@ -43,6 +44,7 @@ Step outlanderMastermind::startUp() {
 }
 
 void outlanderMastermind::update() {
+  if (personPlays(game(), kOutlanderSeat)) return;  // as the enemy's: a person plays the seat
   if (game().shared<gameManager::Shared>().GameIsFinished || !canCheckGameStatus) return;
   canCheckGameStatus = false;
   startStep(activateRecheck());

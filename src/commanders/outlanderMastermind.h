@@ -4,7 +4,8 @@
 // calls no waves. A map switches it on with outlanderIsInTheScene; switched off, it
 // deactivates its object at creation and never runs a cycle.
 //
-// One per battle map that has outlanders. Every field belongs to the commander.
+// One per battle map that has outlanders. Every field belongs to the commander. In a
+// network match it plays only while no person has the outlanders' seat (SeatPlayers.h).
 #pragma once
 
 #include <cstdint>

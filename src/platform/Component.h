@@ -25,6 +25,13 @@ class Collider;
 class Game;
 class Object;
 
+// A key of its own for every class, the same wherever in the program it is asked for.
+template <class T>
+const void* classKeyOf() {
+  static const char key = 0;
+  return &key;
+}
+
 class Component {
  public:
   Component() = default;
@@ -60,6 +67,7 @@ class Component {
   Object* object_ = nullptr;
   Game* game_ = nullptr;
   uint32_t hooks_ = 0;  // which steps the class overrides (Game::Hook bits)
+  const void* classKey_ = nullptr;  // classKeyOf() the class it was added as
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <map>
 
@@ -114,12 +115,18 @@ void Game::runHook(uint32_t hook) {
   }
 }
 
+size_t Game::nextSharedSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 void Game::wakePending() {
   if (buildDepth_ > 0) return;
   // awake() may copy templates, which wakes their components through a nested call: each
   // call takes the waiting list as it stands, so no component is woken twice.
   std::vector<Component*> batch;
   batch.swap(pendingAwake_);
+  pendingMayWake_ = false;  // those put back below are inactive; awake() may add others
   for (Component* c : batch) {
     if (c->object_->removed_ || c->awoken_) continue;
     if (!c->object_->activeInHierarchy_) {
@@ -160,10 +167,12 @@ void Game::registerComponent(Component& c, uint32_t hooks) {
   if (hooks & kHookGUI) guiUsers_.push_back(&c);
   // Outside a scene build or template copy, a component added to an active object wakes
   // at once, as it would in any engine; otherwise when its tree is complete and active.
-  if (buildDepth_ == 0 && c.object_->activeInHierarchy_)
+  if (buildDepth_ == 0 && c.object_->activeInHierarchy_) {
     awakeComponent(c);
-  else
-    pendingAwake_.push_back(&c);
+    return;
+  }
+  pendingAwake_.push_back(&c);
+  if (c.object_->activeInHierarchy_) pendingMayWake_ = true;
 }
 
 // ---------------------------------------------------------------------------------------

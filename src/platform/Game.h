@@ -154,12 +154,15 @@ class Game {
   void setListener(float volume, bool paused);
 
   // Process-wide values of a component class: made on first use, kept across scenes.
+  // Each class has a slot of its own, numbered the first time any game asks for it, so a
+  // value asked for many times a frame costs an index, not a hash of the class's name.
   template <class T>
   T& shared() {
-    auto it = shared_.find(std::type_index(typeid(T)));
-    if (it == shared_.end())
-      it = shared_.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
-    return *static_cast<T*>(it->second.get());
+    static const size_t slot = nextSharedSlot();
+    if (slot >= shared_.size()) shared_.resize(slot + 1);
+    std::shared_ptr<void>& value = shared_[slot];
+    if (!value) value = std::make_shared<T>();
+    return *static_cast<T*>(value.get());
   }
 
  private:
@@ -213,7 +216,8 @@ class Game {
   StepScheduler steps_;
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+  static size_t nextSharedSlot();
+  std::vector<std::shared_ptr<void>> shared_;  // by slot; null until first asked for
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Slot> slots_;
@@ -226,6 +230,10 @@ class Game {
   // Components per step, in creation order; compacted when something was removed.
   std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_;
   std::vector<Component*> pendingAwake_, pendingStart_;
+  // Whether a waiting component's object may be active outside the tree a setActive just
+  // woke: one added during a build, or a tree moved under an active parent. While it is
+  // false, waking a tree needs only a look at that tree, not at every waiting component.
+  bool pendingMayWake_ = false;
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
   std::vector<DelayedRemoval> delayed_;

@@ -82,7 +82,7 @@ GroundFit fitGround(const GroundFitRequest& request, glm::vec2 screen, float dpi
   const float straight = leastSize(request, screen, bandPerSize, false);
   const float turned = leastSize(request, screen, bandPerSize, true);
   GroundFit fit;
-  fit.quarterTurn = turned < straight * 0.99f;
+  fit.quarterTurn = request.mayTurn && turned < straight * 0.99f;
   fit.orthographicSize = fit.quarterTurn ? turned : straight;
   return fit;
 }

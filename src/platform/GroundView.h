@@ -71,6 +71,9 @@ struct GroundFitRequest {
   // Points (x, z, reach) whose reach about them must stay below the band: a base's counter,
   // which a HUD button must not cover.
   std::vector<glm::vec3> belowBand;
+  // Whether the view may turn a quarter. A network match keeps it straight on every peer:
+  // the labels a turned view turns are part of the state the peers compare.
+  bool mayTurn = true;
 };
 
 // The lens for a request on a screen of `screen` pixels at `dpiScale` pixels per point: the

@@ -51,6 +51,7 @@ void Input::beginFrame() {
   for (ButtonState& b : mouse_) b.down = b.up = false;
   for (KeyState& k : keys_) k.pressed = k.released = false;
   wheel_ = 0.0f;
+  seatCommands_.clear();  // keeps the storage: a frame allocates nothing
   std::erase_if(touches_, [](const Touch& t) { return isOver(t.phase); });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
 }
@@ -148,6 +149,11 @@ void Input::releaseAll() {
   for (Touch& t : touches_) {
     if (!isOver(t.phase)) t.phase = TouchPhase::Canceled;
   }
+}
+
+void Input::seatCommand(const SeatCommand& command) {
+  report([&] { return InputEvent::seatCommand(command); });
+  seatCommands_.push_back(command);
 }
 
 bool Input::anyKeyPressed() const {

@@ -5,7 +5,8 @@
 // points are pixels with the origin at the bottom-left corner of the screen, y upwards.
 // Edge flags (down, up, pressed, released, touch phases) last exactly one frame. A sink, when
 // set, hears every filling call as it is made (InputEvents.h): that is how a battle's input
-// is recorded for its replay and sent to the other peers of a match.
+// is recorded for its replay and sent to the other peers of a match. A network match's
+// frame also carries every seat's commands (SeatCommand.h); they too last one frame.
 #pragma once
 
 #include <array>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "platform/SeatCommand.h"
 
 namespace outposts {
 
@@ -51,7 +54,8 @@ class InputSink;
 class Input {
  public:
   // --- Filling (device or script), once per frame before Game::tick ---
-  void beginFrame();  // clears this frame's edges; ended touches go, began touches turn stationary
+  // Clears this frame's edges and seat commands; ended touches go, began touches turn stationary.
+  void beginFrame();
   void touchBegan(int64_t id, glm::vec2 position);
   void touchMoved(int64_t id, glm::vec2 position);
   void touchEnded(int64_t id, glm::vec2 position);
@@ -63,6 +67,8 @@ class Input {
   void keyDown(Key key);
   void keyUp(Key key);
   void releaseAll();  // every key and button up, every touch canceled (the window lost focus)
+  // A seat's command for this frame (a network match, or its replay), kept in the order given.
+  void seatCommand(const SeatCommand& command);
 
   // --- Capture: the sink (null: none, not owned) hears each filling call above but
   // beginFrame, in order; calls for no key or no button are left out, as they do nothing ---
@@ -87,6 +93,8 @@ class Input {
   bool keyPressed(std::string_view name) const { return keyPressed(keyFromName(name)); }
   bool keyReleased(std::string_view name) const { return keyReleased(keyFromName(name)); }
   bool anyKeyPressed() const;
+  // This frame's seat commands, in the order given; empty outside a network match.
+  const std::vector<SeatCommand>& seatCommands() const { return seatCommands_; }
 
  private:
   struct ButtonState {
@@ -106,6 +114,7 @@ class Input {
   glm::vec2 mousePosition_{0.0f};
   float wheel_ = 0.0f;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
+  std::vector<SeatCommand> seatCommands_;
   InputSink* sink_ = nullptr;
 };
 

@@ -121,6 +121,8 @@ InputEvent InputEvent::seatCommand(uint8_t seat, SeatCommandKind command, int32_
   return e;
 }
 
+InputEvent InputEvent::seatCommand(const SeatCommand& c) { return seatCommand(c.seat, c.kind, c.arg0, c.arg1); }
+
 std::string checkEvent(const InputEvent& e) {
   switch (e.kind) {
     case InputEventKind::Screen:
@@ -168,9 +170,9 @@ void apply(const InputEvent& e, Input& input) {
     case InputEventKind::KeyDown: input.keyDown(e.key); break;
     case InputEventKind::KeyUp: input.keyUp(e.key); break;
     case InputEventKind::ReleaseAll: input.releaseAll(); break;
+    case InputEventKind::Seat: input.seatCommand({e.seat, e.command, e.arg0, e.arg1}); break;
     case InputEventKind::Screen:
     case InputEventKind::FrameTime:
-    case InputEventKind::Seat:
       break;
   }
 }

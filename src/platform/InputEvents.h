@@ -10,8 +10,8 @@
 //                  screen points, meaningful only on the screen they were made on.
 //   seat commands  what a seat of a network match ordered, in terms of the battle and not
 //                  of a screen (a base by its node ID), so that peers with different
-//                  screens play the same battle. Carried and recorded; the match executes
-//                  them.
+//                  screens play the same battle (SeatCommand.h). Applied, they go into
+//                  Input (Input::seatCommand) for the battle's command input to run.
 //
 // Input reports every filling call to its sink (Input::setSink) as it happens, so a button
 // down and up in one frame are two events, not a diff that loses them. The session replays
@@ -27,6 +27,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/Input.h"
+#include "platform/SeatCommand.h"
 
 namespace outposts {
 
@@ -53,17 +54,6 @@ enum class InputEventKind : uint8_t {
   Seat,           // seat, command, arg0, arg1
 };
 inline constexpr uint8_t kLastInputEventKind = static_cast<uint8_t>(InputEventKind::Seat);
-
-// What a seat orders. Arguments not named are 0.
-enum class SeatCommandKind : uint8_t {
-  TapBase = 1,    // arg0: the node ID of the base tapped
-  TapGround = 2,  // a tap on the ground between bases (it clears the selection)
-  Speed = 3,      // arg0: the game speed chosen, N times
-  Leave = 4,      // the seat's person is gone: its computer commander plays it from here
-  Join = 5,       // a person takes the seat: its computer commander stops
-};
-inline constexpr uint8_t kLastSeatCommandKind = static_cast<uint8_t>(SeatCommandKind::Join);
-inline constexpr uint8_t kSeatCount = 4;  // seats 0 .. 3
 
 // Screens a stream may hold: each side 1 to kMostScreenSide pixels, the density above 0
 // and at most kMostScreenDensity pixels per point.
@@ -102,14 +92,15 @@ struct InputEvent {
   static InputEvent releaseAll();
   static InputEvent frameTime(double seconds);
   static InputEvent seatCommand(uint8_t seat, SeatCommandKind command, int32_t arg0 = 0, int32_t arg1 = 0);
+  static InputEvent seatCommand(const SeatCommand& command);
 };
 
 // What is wrong with an event that no device or seat makes ("a touch point that is not a
 // number"), or "" for one that can be played. The replay file refuses such events.
 std::string checkEvent(const InputEvent& event);
 
-// Replays a device event into `input` exactly as the device's call made it. Screen, frame
-// time and seat events are not Input's and leave it as it is.
+// Replays a device event or a seat command into `input` exactly as the call that made it.
+// Screen and frame time events are not Input's and leave it as it is.
 void apply(const InputEvent& event, Input& input);
 // A screen event sets the screen's size and density; any other event leaves it.
 void apply(const InputEvent& event, Screen& screen);

@@ -64,7 +64,21 @@ void Object::setActive(bool active) {
   activeSelf_ = active;
   bool wasActive = activeInHierarchy_;
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
-  if (!wasActive && activeInHierarchy_) game_->wakePending();
+  if (!wasActive && activeInHierarchy_ && (game_->pendingMayWake_ || waitsToWake())) game_->wakePending();
+}
+
+bool Object::waitsToWake() const {
+  for (const auto& c : components_)
+    if (!c->awoken_) return true;
+  for (const Object* child : children_)
+    if (child->waitsToWake()) return true;
+  return false;
+}
+
+bool Object::perScreenInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->perScreen_) return true;
+  return false;
 }
 
 void Object::refreshActive(bool parentActive) {
@@ -92,7 +106,10 @@ void Object::setParent(Object* parent, bool keepWorld) {
     for (int i = 0; i < 3; ++i)
       localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
   }
+  const bool wasActive = activeInHierarchy_;
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+  // A tree that comes to life by its move waits for the next wake, as it always has.
+  if (!wasActive && activeInHierarchy_) game_->pendingMayWake_ = true;
 }
 
 Object* Object::findChild(std::string_view path) const {

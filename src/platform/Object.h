@@ -87,6 +87,15 @@ class Object {
   void setActive(bool active);
   bool isRemoved() const { return removed_; }  // removal asked; gone at the end of the frame
 
+  // --- One screen's: what this object and its children hold belongs to the screen that
+  // shows the battle (the HUD, the results panel, the loading fade, what each peer of a
+  // network match draws its own way) and not to the battle itself. The state digest leaves
+  // them out, so peers whose screens differ keep equal digests. Game code must not decide
+  // anything of the battle by them. ---
+  bool perScreen() const { return perScreen_; }
+  void setPerScreen(bool perScreen) { perScreen_ = perScreen; }
+  bool perScreenInHierarchy() const;  // this object or one of its parents is one screen's
+
   // --- Hierarchy: children keep the order in which they were attached ---
   Object* parent() const { return parent_; }
   // Attaches to `parent` (null: a root). With keepWorld the object stays where it is.
@@ -132,16 +141,25 @@ class Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     if constexpr (std::is_base_of_v<UIRect, T>) hasUiElement_ = true;
+    ref.classKey_ = classKeyOf<T>();
     attach(std::move(component), hooksOf<T>());
     return ref;
   }
   // Whether some component of this object is an interface element (UIRect): the pointer's
   // search over the interface passes the others by without looking at their components.
   bool hasUiElement() const { return hasUiElement_; }
+  // This object's first T. A class no other derives from (final) is found by the key of
+  // the class it was added as, which costs a comparison where a cast walks the class tree:
+  // the battle asks for its bases' renderers and managers many times a frame.
   template <class T>
   T* get() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (std::is_final_v<T>) {
+      for (const auto& c : components_)
+        if (c->classKey_ == classKeyOf<T>()) return static_cast<T*>(c.get());
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
     return nullptr;
   }
   // This object's first T, else its children's, depth first in child order.
@@ -159,6 +177,7 @@ class Object {
   Object(Game& game, std::string name, ObjectId id, uint64_t serial);
   void attach(std::unique_ptr<Component> component, uint32_t hooks);
   void refreshActive(bool parentActive);
+  bool waitsToWake() const;  // whether a component of this tree has not woken yet
   glm::quat parentRotation() const;
 
   Game* game_;
@@ -171,6 +190,7 @@ class Object {
   bool removed_ = false;
   bool persistent_ = false;
   bool hasUiElement_ = false;
+  bool perScreen_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   glm::vec3 localPosition_{0.0f};

@@ -72,7 +72,7 @@ struct Material {
 // the rest is dark. A unit shows its lives with a child object placed above its head
 // carrying such a Renderer, whose textureScale.x the game sets to lives / starting lives. The drawer skips it unless it is visible, the component is
 // enabled and the object active; lower sortingOrder draws first among see-through ones.
-class Renderer : public Component {
+class Renderer final : public Component {
  public:
   bool visible = true;
   std::string mesh = "quad";
@@ -85,7 +85,7 @@ class Renderer : public Component {
 // looking along the object's forward; turned 90 degrees about x it lies flat, read from
 // above. A line is characterSize * 0.1 * (fontSize, or 10 for the font's own size 0) world
 // units tall, so a fontSize 0 line is characterSize units.
-class TextMesh : public Component {
+class TextMesh final : public Component {
  public:
   using Anchor = TextAnchor;
   using Alignment = TextAlignment;

@@ -42,4 +42,9 @@ std::string SceneCatalogue::whyMissing(std::string_view name) const {
   return "no scene named \"" + std::string(name) + "\"";
 }
 
+std::string SceneCatalogue::checkScene(Game& game, std::string_view name) const {
+  const SceneDefinition* scene = find(name);
+  return scene && scene->check ? scene->check(game) : "";
+}
+
 }  // namespace outposts

@@ -53,6 +53,9 @@ class SceneCatalogue {
   // Why a scene cannot be asked for by `name`: "" when it is in the catalogue; else the
   // fault of its refused file, or that no scene has that name.
   std::string whyMissing(std::string_view name) const;
+  // The fault the check of the scene `name` finds now (its file read again); "" when the
+  // scene has no check, passes it, or is not in the catalogue.
+  std::string checkScene(Game& game, std::string_view name) const;
 
  private:
   std::vector<SceneDefinition> scenes_;

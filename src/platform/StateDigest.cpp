@@ -93,8 +93,11 @@ uint64_t DigestBuilder::value() const { return mix(state_ ^ mix(words_)); }
 uint64_t stateDigest(const Game& game) {
   DigestBuilder digest;
   digest.addText(game.activeSceneName());
-  digest.addWord(game.objects().size());
-  for (const auto& object : game.objects()) addObject(digest, *object);
+  uint64_t counted = 0;
+  for (const auto& object : game.objects()) counted += object->perScreenInHierarchy() ? 0 : 1;
+  digest.addWord(counted);
+  for (const auto& object : game.objects())
+    if (!object->perScreenInHierarchy()) addObject(digest, *object);
   digest.addWord(kEngineMark);
   digest.addWord(game.random().state());
   const Clock& clock = game.clock();

@@ -5,7 +5,9 @@
 // compares them, and the peers of a network match compare theirs every second, so a battle
 // that goes another way is caught within a second of where it parts. What goes in, in
 // this order:
-//   the active scene's name, the object count, and then every object in creation order:
+//   the active scene's name, the count of the objects that are not one screen's
+//   (Object::perScreen: the HUD, the results panel, what each peer draws its own way), and
+//   then each of those in creation order:
 //     name, tag, active (its own and in the hierarchy),
 //     world position, rotation and scale (float bits),
 //     for each Renderer: enabled, visible, material colour; for each TextMesh: its text;

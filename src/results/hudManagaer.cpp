@@ -1,5 +1,6 @@
 #include "results/hudManagaer.h"
 
+#include "battle/SeatPlayers.h"
 #include "battle/gameManager.h"
 #include "game/PresentationFlags.h"
 #include "game/SceneNames.h"
@@ -70,7 +71,8 @@ void hudManagaer::lateUpdate() {
 
 void hudManagaer::PauseGame() {
   Game& g = game();
-  g.clock().setTimeScale(kPausedTimeScale);
+  // The battle of a network match goes on for the other peers: only this screen pauses.
+  if (!isNetworked(g)) g.clock().setTimeScale(kPausedTimeScale);
   g.setListener(0.0f, true);
   if (Object* plane = pausePlane.get()) plane->setActive(true);
   g.adverts().showInterstitial();
@@ -79,7 +81,7 @@ void hudManagaer::PauseGame() {
 
 void hudManagaer::UnPauseGame() {
   Game& g = game();
-  g.clock().setTimeScale(1.0f);
+  if (!isNetworked(g)) g.clock().setTimeScale(1.0f);
   g.setListener(1.0f, false);
   if (Object* plane = pausePlane.get()) plane->setActive(false);
   currentPage = Page::PLAY;
@@ -128,7 +130,7 @@ Step hudManagaer::touchManager() {
     togglePause();
     co_return;
   }
-  const bool replay = name == "_replay" || name == "winReply";
+  const bool replay = (name == "_replay" || name == "winReply") && !isNetworked(g);
   const bool menu = name == "_menu" || name == "winMenu";
   const bool back = name == "_back";
   if (!replay && !menu && !back) co_return;

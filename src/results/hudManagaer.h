@@ -6,6 +6,8 @@
 // the battle sound switch, whose value is process-wide (game.shared<hudManagaer::Shared>())
 // and is read anew from "soundEnabled" by every battle scene at its creation. Taps are
 // picked on release (platform/TapPick.h) and recognised by the exact name of the object hit.
+// In a network match the battle goes on for the other peers: pausing shows the pause page
+// and silences this screen without stopping the time, and the replay buttons do nothing.
 #pragma once
 
 #include <array>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/SeatPlayers.h"
+#include "battle/SeatResult.h"
 #include "battle/gameManager.h"
 #include "game/DeveloperOptions.h"
 #include "game/PresentationFlags.h"
@@ -41,9 +43,12 @@ void enableCollider(Object& object, bool enabled) {
   if (auto* box = object.get<BoxCollider>()) box->setEnabled(enabled);
 }
 
-BattleOutcome outcomeOf(const gameManager::Shared& battle) {
-  return {battle.winOrLose, battle.gameFinishTime,
-          {battle.unitDestroyed, battle.unitLost, battle.baseCaptured, battle.baseLost, battle.successfullRetreat}};
+// The battle as this screen's seat saw it: the player's in single play.
+BattleOutcome outcomeOf(Game& game) {
+  const SeatResult seat = resultOfSeat(game, localSeatOf(game));
+  const SideCounts& c = seat.statistics;
+  return {seat.winOrLose, game.shared<gameManager::Shared>().gameFinishTime,
+          {c.unitDestroyed, c.unitLost, c.baseCaptured, c.baseLost, c.successfullRetreat}};
 }
 
 }  // namespace
@@ -158,19 +163,22 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   }
   activateAllChildrens(holder.get(), true);
   activateAllChildrens(xpBar.get(), true);
+  // A network match is not played again from its own results: its replay is its file.
+  if (Object* reload = reloadButton.get(); reload && isNetworked(g)) reload->setActive(false);
 
   const std::string& scene = g.activeSceneName();
   const CareerBefore before =
       readCareer(g.prefs(), convertToInt(scene), campaignOfScene(scene), playersOwnMap ? scene : std::string());
   Random& random = g.random();
-  const BattleRewards rewards = battleRewards(outcomeOf(battle), before, _saveProgress,
+  const BattleOutcome outcome = outcomeOf(g);
+  const BattleRewards rewards = battleRewards(outcome, before, _saveProgress,
                                               [&random](int32_t from, int32_t to) { return random.range(from, to); });
   setText(battleDuration, durationText(rewards.duration));
-  setText(unitDestroyedText, std::to_string(battle.unitDestroyed));
-  setText(unitLostText, std::to_string(battle.unitLost));
-  setText(baseConqueredText, std::to_string(battle.baseCaptured));
-  setText(baseLostText, std::to_string(battle.baseLost));
-  setText(successfullRetreatText, std::to_string(battle.successfullRetreat));
+  setText(unitDestroyedText, std::to_string(outcome.statistics.unitDestroyed));
+  setText(unitLostText, std::to_string(outcome.statistics.unitLost));
+  setText(baseConqueredText, std::to_string(outcome.statistics.baseCaptured));
+  setText(baseLostText, std::to_string(outcome.statistics.baseLost));
+  setText(successfullRetreatText, std::to_string(outcome.statistics.successfullRetreat));
   experienceGained = rewards.experience;
   moneyCollected = rewards.gold;
   if (rewards.won)
@@ -262,7 +270,7 @@ Step winPlane::tapManager() {
   Object& hit = *hitInfo->object;
   const std::string& name = hit.name();
   const bool menu = name == "__nextLevel" || name == "__backToMenu";
-  const bool replay = name == "__reloadLevel";
+  const bool replay = name == "__reloadLevel" && !isNetworked(g);
   if (!menu && !replay) co_return;
 
   loadTapFlag = true;

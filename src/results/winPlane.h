@@ -7,7 +7,9 @@
 // it awards and writes is BattleRewards' to decide, the panel shows and saves it. The
 // referee raises game.shared<gameManager::ResultsFlag>().isActiveToSlideIn to start it.
 // `savesResults` is false on maps whose player side is played by the computer ("Multiplayer
-// demo"): the panel then shows its results and writes nothing.
+// demo"): the panel then shows its results and writes nothing. In a network match it shows
+// and saves the battle as this screen's seat saw it (SeatResult.h: its own win or loss and
+// its side's statistics), and offers no replay.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/MatchSeats.h"
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MapShelf.h"
@@ -119,6 +120,7 @@ Object& buildHud(Game& game) {
   page.margin = kPausePageMargin;
 
   Object& hud = game.createObject("HUD", &corner);
+  hud.setPerScreen(true);  // placed by the screen's shape, paused by its own player
   hud.setActive(false);  // components wake once the whole tree is wired
   hud.setLocalPosition(kHudStart);
 
@@ -128,6 +130,7 @@ Object& buildHud(Game& game) {
                                glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/sound_on", "");
 
   Object& overlay = game.createObject("pausePlane");
+  overlay.setPerScreen(true);  // sized by the screen
   overlay.setPosition({0.0f, kPauseOverlayHeight, 0.0f});
   overlay.setLocalScale({20.0f, 1.0f, 12.0f});
   addQuad(overlay, "ui/pause_overlay", Color{0.0f, 0.0f, 0.0f, 0.6f});
@@ -137,7 +140,8 @@ Object& buildHud(Game& game) {
   holder.setLocalPosition(kPauseHolderPlace);
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
   addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, kPauseButtonScale, "ui/button", "Resume");
-  addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, kPauseButtonScale, "ui/button", "Replay");
+  Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, kPauseButtonScale, "ui/button", "Replay");
+  replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, kPauseButtonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, kPauseButtonScale, "ui/button", "Back");
 
@@ -187,6 +191,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   // The panel's parent holds it centred on the screen; its layout sizes it and chooses the
   // wide or the tall arrangement (in its start, before the panel's).
   Object& frame = game.createObject("ResultsFrame");
+  frame.setPerScreen(true);  // each peer of a match shows its own side's results, laid out for its screen
   ResultsPanelLayout& layout = frame.add<ResultsPanelLayout>();
   frame.add<ScreenAnchor>();
 

@@ -5,6 +5,9 @@
 // the pause page and the results panel from the centre (the panel's layout chooses a wide
 // or a tall arrangement, results/ResultsPanelLayout.h); the overlays cover the whole view.
 //
+// All of it is one screen's (Object::perScreen): the peers of a network match place, pause
+// and fill it each their own way without their battle states parting.
+//
 // Called while a conquest battle scene is built, after its camera exists. `sceneName` is the
 // scene being built: on "Multiplayer demo", whose player side the computer plays, the results
 // panel shows its results and saves nothing.

@@ -21,8 +21,7 @@ std::string openBattle(Game& game, std::string_view scene) {
   if (std::string missing = game.scenes().whyMissing(scene); !missing.empty()) return missing;
   // The scene's own check first: its message says what is wrong, where the refused load
   // would only leave the old scene active.
-  if (const SceneDefinition* definition = game.scenes().find(scene); definition && definition->check)
-    if (std::string fault = definition->check(game); !fault.empty()) return fault;
+  if (std::string fault = game.scenes().checkScene(game, scene); !fault.empty()) return fault;
   game.loadScene(scene);
   game.tick(kFirstFrameSeconds);
   if (game.activeSceneName() != name) return "the scene \"" + name + "\" could not be loaded";

@@ -78,6 +78,7 @@ void addBackground(Game& game) {
 // Brought over everything and faded in by a loader; waits under the background.
 Object& addLoadingPlane(Game& game) {
   Object& plane = game.createObject("LoadingPlane");
+  plane.setPerScreen(true);  // fades for this screen's own scene change
   plane.setLocalScale({20.0f, 1.0f, 12.0f});
   auto& look = plane.add<Renderer>();
   look.material.color = Color{0.0f, 0.0f, 0.0f, 0.0f};

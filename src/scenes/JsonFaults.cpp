@@ -389,11 +389,70 @@ void readTitle(Checker& check, const json& root, const std::string& entry, std::
   out = it->get<std::string>();
 }
 
-std::string titleOfText(std::string_view text) {
-  const json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (!root.is_object()) return "";
-  auto it = root.find("title");
-  return it != root.end() && titleFault(*it).empty() ? it->get<std::string>() : "";
+namespace {
+
+// Reads top-level "scene" and "title" as the parser meets them and stops once it has both.
+class HeadReader : public nlohmann::json_sax<json> {
+ public:
+  FileHead head;
+  bool broken = false;  // the text stopped being JSON before both were found
+
+  bool null() override { return value(json()); }
+  bool boolean(bool v) override { return value(json(v)); }
+  bool number_integer(number_integer_t v) override { return value(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return value(json(v)); }
+  bool string(string_t& v) override { return value(json(v)); }
+  bool binary(binary_t&) override { return value(json()); }
+  bool start_object(std::size_t) override { return open(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    if (depth_ == 1) key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    broken = true;
+    return false;
+  }
+
+ private:
+  // A value of the top-level object's current key: taken when it is one of the two.
+  bool value(const json& v) {
+    if (depth_ != 1) return true;
+    if (key_ == "scene") {
+      sawScene_ = true;
+      if (v.is_string()) head.scene = v.get<std::string>();
+    } else if (key_ == "title") {
+      sawTitle_ = true;
+      if (titleFault(v).empty()) head.title = v.get<std::string>();
+    }
+    return !(sawScene_ && sawTitle_);  // false stops the parser: the head is read
+  }
+  bool open() {
+    if (depth_ == 1 && (key_ == "scene" || key_ == "title")) (void)value(json::object());
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string key_;
+  bool sawScene_ = false;
+  bool sawTitle_ = false;
+};
+
+}  // namespace
+
+FileHead headOfText(std::string_view text) {
+  HeadReader reader;
+  json::sax_parse(text.begin(), text.end(), &reader);
+  if (reader.broken) return {};
+  return reader.head;
 }
 
 TextFileRead readText(const std::string& path) { return readTextFile(path, kMostFileBytes); }

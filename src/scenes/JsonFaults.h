@@ -96,8 +96,16 @@ class Checker {
 inline constexpr size_t kLongestTitle = 40;
 // Reads "title" of `root`, when it is there, into `out`; a fault of `entry` when it breaks the rule.
 void readTitle(Checker& check, const json& root, const std::string& entry, std::string& out);
-// The "title" of the JSON text when it keeps the rule; "" when the text gives none that does.
-std::string titleOfText(std::string_view text);
+
+// What the scene list reads of a map or level file: the scene it names and its title, as
+// top-level fields. Reading stops as soon as both are found (the head of every shipped
+// file), so the scene list learns every file's name without parsing the file whole.
+struct FileHead {
+  std::string scene;  // "" when the text names no scene that can be read
+  std::string title;  // "" when it gives no title that keeps the rule
+};
+// The text stops being JSON before both fields are found: it names no scene.
+FileHead headOfText(std::string_view text);
 
 // Parses JSON text. A syntax fault becomes "FILE: line L, column C: syntax error ..." and
 // gives nullopt, and so does a number no field can hold — beyond a double (1e400, a run

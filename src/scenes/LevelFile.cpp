@@ -271,11 +271,4 @@ LevelReadResult readLevelFile(const std::string& path, std::string_view fileName
   return parseLevel(*read.text, fileName);
 }
 
-std::string sceneNameOfLevel(std::string_view text) {
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (!root.is_object()) return "";
-  auto it = root.find("scene");
-  return it != root.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
 }  // namespace outposts

@@ -98,8 +98,6 @@ inline constexpr size_t kLongestTutorialPage = 400;
 
 LevelReadResult parseLevel(std::string_view text, std::string_view fileName);
 LevelReadResult readLevelFile(const std::string& path, std::string_view fileName);
-// The "scene" field of level text, or "" when the text has none that can be read.
-std::string sceneNameOfLevel(std::string_view text);
 const char* castlePartKindName(CastlePartKind kind);
 const char* unitKindName(UnitKind kind);
 

@@ -666,13 +666,14 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
 
 SceneFileFormat levelFileFormat() {
   return {"level", [](std::string_view text, std::string_view shown) { return parseLevel(text, shown).faults; },
-          sceneNameOfLevel, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildLevelScene(game, readLevelFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir) {
-  return registerSceneFiles(catalogue, levelDir, levelFileFormat());
+std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, levelDir, levelFileFormat(), check);
 }
 
 }  // namespace outposts

@@ -30,10 +30,11 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player);
 
 // Adds the scene of every level file under `levelDir` (*.json) whose "scene" names a scene not
 // yet in the catalogue, in the natural order of the scene names, and refuses each faulty
-// one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
-// again when the scene is about to load.
+// one with its first fault (SceneFiles.h), checking the files as `check` says. Each scene's
+// check reads and validates its file again when the scene is about to load.
 // Returns the files it added or refused, in catalogue order.
-std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir);
+std::vector<SceneFileEntry> registerLevelScenes(SceneCatalogue& catalogue, const std::string& levelDir,
+                                               FileCheck check = FileCheck::Now);
 // How a level file is read, checked and built (for the player's files and --map).
 SceneFileFormat levelFileFormat();
 

@@ -359,11 +359,4 @@ MapReadResult readMapFile(const std::string& path, std::string_view fileName) {
   return parseMap(*read.text, fileName);
 }
 
-std::string sceneNameOfMap(std::string_view text) {
-  json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (!root.is_object()) return "";
-  auto it = root.find("scene");
-  return it != root.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
 }  // namespace outposts

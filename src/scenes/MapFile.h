@@ -106,8 +106,6 @@ struct MapReadResult {
 MapReadResult parseMap(std::string_view text, std::string_view fileName);
 // Reads a map file; a file that cannot be opened is one fault.
 MapReadResult readMapFile(const std::string& path, std::string_view fileName);
-// The "scene" field of map text, or "" when the text has none that can be read.
-std::string sceneNameOfMap(std::string_view text);
 
 // The words of the format: "player", "neutral", "enemy", "outlander"; "ground", "aerial".
 const char* mapSideName(baseSide side);

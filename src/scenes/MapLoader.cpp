@@ -14,6 +14,8 @@
 #include "battle/globalTouchManager.h"
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
+#include "battle/seatBotPlayer.h"
+#include "battle/seatView.h"
 #include "battle/troopMover.h"
 #include "commanders/endlessManager.h"
 #include "commanders/enemyMastermind.h"
@@ -25,6 +27,7 @@
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/troopAudioManager.h"
+#include "game/MatchSeats.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
@@ -299,6 +302,7 @@ Prefab makeSirenPlaneTemplate() {
             Object& plane = root.game().createObject("sirenPlaneQuad", &root);
             plane.setLocalScale({2.0f * kMapHalfWidth, 1.0f, 2.0f * kMapHalfHeight});
             plane.add<ViewCover>();  // the whole screen on every shape
+            plane.setPerScreen(true);
             Renderer& r = plane.add<Renderer>();
             r.mesh = "quad";
             r.material.name = "fx/siren";
@@ -363,13 +367,16 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   }
   const MapData& map = read.map;
   // First of all: its fit runs before every other update of a frame.
-  addTopDownCamera(game).add<TopDownFit>().request = battleViewRequest(map);
+  GroundFitRequest view = battleViewRequest(map);
+  view.mayTurn = !game.shared<MatchSeats>().networked;
+  addTopDownCamera(game).add<TopDownFit>().request = std::move(view);
 
   Object& ground = game.createObject("Ground");
   ground.setTag("Deactivator");
   ground.setPosition({0.0f, -0.5f, 0.0f});
   ground.setLocalScale({20.0f, 1.0f, 12.0f});  // wider than the 16:9 screen; grown to cover others
   ground.add<ViewCover>();
+  ground.setPerScreen(true);  // sized by the screen
   Renderer& groundLook = ground.add<Renderer>();
   groundLook.mesh = "quad";
   groundLook.material.name = "ground/conquest";
@@ -421,6 +428,12 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
   input.add<globalTouchManager>().selectionCircle = &ring;
+  if (game.shared<MatchSeats>().networked) {
+    // The player's seat without a person is the seat bot's, and each peer shows its own
+    // seat's side as the player's.
+    game.createObject("SeatBotPlayer").add<seatBotPlayer>();
+    game.createObject("SeatView").add<seatView>();
+  }
   addBattlePresentation(game, map.scene, &clockAnchor);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
@@ -428,13 +441,14 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
 SceneFileFormat mapFileFormat() {
   return {"map", [](std::string_view text, std::string_view shown) { return parseMap(text, shown).faults; },
-          sceneNameOfMap, [](Game& game, const std::string& path, const std::string& shown) {
+          [](Game& game, const std::string& path, const std::string& shown) {
             buildMapScene(game, readMapFile(path, shown));
           }};
 }
 
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir) {
-  return registerSceneFiles(catalogue, mapDir, mapFileFormat());
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check) {
+  return registerSceneFiles(catalogue, mapDir, mapFileFormat(), check);
 }
 
 }  // namespace outposts

@@ -4,7 +4,9 @@
 // enemy and outlander commanders (with the endless counter on an endless map), the bot on a
 // map that plays itself, and the command input, in that order (all after the bases take
 // them at their creation; the bot precedes the command input so that its taps are read in
-// the frame it makes them), and last the cloud maker (FXCreator). Columns carry their
+// the frame it makes them); in a network match (MatchSeats, set before the map loads) the
+// seat bot of an empty player's seat and the screen's view of its own seat; and last the
+// cloud maker (FXCreator). Columns carry their
 // engine or battle-cry sound (troopAudioManager); capture and retreat effects play a sound.
 //
 // Heights: bases stand at y = 0; ground waypoint markers at y = 0.21, the height at which
@@ -44,10 +46,11 @@ Prefab makeSirenPlaneTemplate();
 
 // Adds the scene of every map file under `mapDir` (*.json) whose "scene" names a scene not
 // yet in the catalogue, in the natural order of the scene names, and refuses each faulty
-// one with its first fault (SceneFiles.h). Each scene's check reads and validates its file
-// again when the scene is about to load.
+// one with its first fault (SceneFiles.h), checking the files as `check` says. Each scene's
+// check reads and validates its file again when the scene is about to load.
 // Returns the files it added or refused, in catalogue order.
-std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir);
+std::vector<SceneFileEntry> registerMapScenes(SceneCatalogue& catalogue, const std::string& mapDir,
+                                               FileCheck check = FileCheck::Now);
 // How a map file is read, checked and built (for the player's files and --map).
 SceneFileFormat mapFileFormat();
 

@@ -18,7 +18,7 @@ std::string checkFile(const SceneFileFormat& format, const std::string& path, co
   if (!read.text) return shown + ": file: " + read.fault;
   std::vector<std::string> faults = format.faultsOf(*read.text, shown);
   if (!faults.empty()) return faults.front();
-  const std::string named = format.sceneNameOf(*read.text);
+  const std::string named = jsonfaults::headOfText(*read.text).scene;
   if (named != scene)
     return shown + ": " + format.what + ": now names scene \"" + named + "\", not \"" + scene + "\"";
   return "";
@@ -30,21 +30,25 @@ std::string SceneFileEntry::refusedName() const {
   return scene.empty() ? std::filesystem::path(path).stem().string() : scene;
 }
 
-SceneFileEntry readSceneFile(const std::string& path, const std::string& shown, const SceneFileFormat& format) {
+SceneFileEntry readSceneFile(const std::string& path, const std::string& shown, const SceneFileFormat& format,
+                             FileCheck check) {
   SceneFileEntry file{"", "", path, shown, ""};
   TextFileRead read = jsonfaults::readText(file.path);
   if (!read.text) {
     file.fault = file.shown + ": file: " + read.fault;
     return file;
   }
-  file.scene = format.sceneNameOf(*read.text);
-  file.title = jsonfaults::titleOfText(*read.text);
+  jsonfaults::FileHead head = jsonfaults::headOfText(*read.text);
+  file.scene = std::move(head.scene);
+  file.title = std::move(head.title);
+  if (check == FileCheck::WhenLoaded && !file.scene.empty()) return file;
   std::vector<std::string> faults = format.faultsOf(*read.text, file.shown);
   if (!faults.empty()) file.fault = faults.front();
   return file;
 }
 
-std::vector<SceneFileEntry> readSceneFolder(const std::string& dir, const SceneFileFormat& format, bool wholePaths) {
+std::vector<SceneFileEntry> readSceneFolder(const std::string& dir, const SceneFileFormat& format, bool wholePaths,
+                                            FileCheck check) {
   namespace fs = std::filesystem;
   std::error_code error;
   std::vector<SceneFileEntry> files;
@@ -52,7 +56,8 @@ std::vector<SceneFileEntry> readSceneFolder(const std::string& dir, const SceneF
   for (const auto& entry : fs::directory_iterator(dir, error))
     if (entry.path().extension() == ".json")
       files.push_back(readSceneFile(entry.path().string(),
-                                    wholePaths ? entry.path().string() : entry.path().filename().string(), format));
+                                    wholePaths ? entry.path().string() : entry.path().filename().string(), format,
+                                    check));
   std::sort(files.begin(), files.end(), [](const SceneFileEntry& a, const SceneFileEntry& b) {
     return a.scene != b.scene ? naturalLess(a.scene, b.scene) : a.path < b.path;
   });
@@ -72,9 +77,9 @@ void addSceneFile(SceneCatalogue& catalogue, const SceneFileEntry& file, const S
 }
 
 std::vector<SceneFileEntry> registerSceneFiles(SceneCatalogue& catalogue, const std::string& dir,
-                                               const SceneFileFormat& format) {
+                                               const SceneFileFormat& format, FileCheck check) {
   std::vector<SceneFileEntry> taken;
-  for (SceneFileEntry& file : readSceneFolder(dir, format)) {
+  for (SceneFileEntry& file : readSceneFolder(dir, format, false, check)) {
     if (file.fault.empty() && catalogue.indexOf(file.scene) >= 0) continue;  // taken, or named by an earlier file
     addSceneFile(catalogue, file, format);
     taken.push_back(std::move(file));

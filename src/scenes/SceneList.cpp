@@ -36,9 +36,10 @@ void shelve(MapShelf& shelf, std::vector<SceneFileEntry> files, bool level) {
 // are gathered first and then placed where the menus expect them.
 void registerShippedScenes(SceneCatalogue& catalogue, MapShelf& shelf, const DataFolder& data) {
   SceneCatalogue levels;
-  shelve(shelf, registerLevelScenes(levels, data.levels().string()), true);
+  // The game's own files are many and read at every start: each is checked when it loads.
+  shelve(shelf, registerLevelScenes(levels, data.levels().string(), FileCheck::WhenLoaded), true);
   SceneCatalogue maps;
-  shelve(shelf, registerMapScenes(maps, data.maps().string()), false);
+  shelve(shelf, registerMapScenes(maps, data.maps().string(), FileCheck::WhenLoaded), false);
 
   catalogue.add(scene::kSplash, buildSplashScene);
   catalogue.add(scene::kMenu, buildMainMenuScene);
@@ -140,6 +141,7 @@ Object& addTopDownCamera(Game& game) {
 
 Object& addScreenAnchor(Game& game, const std::string& name, glm::vec2 anchor, float smallestTarget) {
   Object& holder = game.createObject(name);
+  holder.setPerScreen(true);  // placed by the screen, not by the battle
   ScreenAnchor& a = holder.add<ScreenAnchor>();
   a.anchor = anchor;
   a.smallestTarget = smallestTarget;

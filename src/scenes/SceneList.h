@@ -36,6 +36,7 @@ Object& addTopDownCamera(Game& game);
 // (1, 1) the top-right corner, (0, 0) the centre) and scales with the screen, keeping
 // `smallestTarget` design units of touch target at least 9 mm. Lay out what hangs under it
 // as on the 16:9 screen; make it before the objects whose taps must meet those children.
+// It is one screen's (Object::perScreen), and so is all that hangs under it.
 Object& addScreenAnchor(Game& game, const std::string& name, glm::vec2 anchor, float smallestTarget);
 
 }  // namespace outposts

@@ -16,6 +16,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SimCommand.h"
 #include "platform/Log.h"
+#include "scenes/JsonFaults.h"
 #include "scenes/LevelFile.h"
 #include "scenes/MapFile.h"
 #include "../ShippedData.h"
@@ -99,7 +100,7 @@ TEST(GoldenFile, CoversEveryShippedMapAndLevel) {
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
-      shipped.push_back(std::string(folder) == "maps" ? sceneNameOfMap(text.str()) : sceneNameOfLevel(text.str()));
+      shipped.push_back(jsonfaults::headOfText(text.str()).scene);
     }
   ASSERT_FALSE(shipped.empty());
   const std::vector<SimCase> cases = simCases();

@@ -47,6 +47,7 @@ TEST(GroundFit, ChoosesTheLeastHalfHeightThatHoldsTheBoxAndTurnsOnUprightScreens
     glm::vec2 screen;
     float size;
     bool turned;
+    bool mayTurn = true;
   } const cases[] = {
       {"16:9 keeps the design", {8.7f, 4.6f}, {1280, 720}, 5.0f, false},
       {"a small map is not blown up", {3.0f, 2.0f}, {1280, 720}, 5.0f, false},
@@ -56,11 +57,13 @@ TEST(GroundFit, ChoosesTheLeastHalfHeightThatHoldsTheBoxAndTurnsOnUprightScreens
       {"upright and narrow: held by the short side", {8.7f, 4.6f}, {1080, 2340}, 4.6f * 2340.0f / 1080.0f, true},
       {"square does not turn", {8.0f, 8.0f}, {1000, 1000}, 8.0f, false},
       {"a tall box on a wide screen turns", {3.0f, 8.0f}, {1280, 720}, 5.0f, true},
+      {"upright, kept straight: held by the width", {8.7f, 4.6f}, {720, 1280}, 8.7f * 1280.0f / 720.0f, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GroundFitRequest request;
     request.contentHalf = c.content;
+    request.mayTurn = c.mayTurn;
     const GroundFit fit = fitGround(request, c.screen, 1.0f);
     EXPECT_NEAR(fit.orthographicSize, c.size, 1e-4f);
     EXPECT_EQ(fit.quarterTurn, c.turned);

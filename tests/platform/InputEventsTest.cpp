@@ -231,12 +231,32 @@ TEST(InputEvents, TheSinkHearsEachCallInOrderAndNoneForNoKey) {
   EXPECT_EQ(capture.events().size(), 3u) << "no sink: nothing heard";
 }
 
+TEST(InputEvents, SeatCommandsLastTheirFrameAndReplayInTheirOrder) {
+  Input played, replayed;
+  InputCapture capture;
+  played.setSink(&capture);
+  const std::vector<SeatCommand> frame = {SeatCommand::tapBase(1, 7), SeatCommand::tapGround(0),
+                                          SeatCommand::tapBase(1, 7), SeatCommand::leave(2)};
+  played.beginFrame();
+  for (const SeatCommand& c : frame) played.seatCommand(c);
+  EXPECT_EQ(played.seatCommands(), frame) << "kept in the order given, the repeated tap too";
+  ASSERT_EQ(capture.events().size(), frame.size());
+  EXPECT_EQ(capture.events()[0], InputEvent::seatCommand(1, SeatCommandKind::TapBase, 7));
+
+  replayed.beginFrame();
+  for (const InputEvent& e : capture.events()) apply(e, replayed);
+  EXPECT_EQ(replayed.seatCommands(), frame);
+  EXPECT_EQ(stateOf(replayed), stateOf(played)) << "a seat command touches no device input";
+
+  played.beginFrame();
+  EXPECT_TRUE(played.seatCommands().empty()) << "the next frame starts without them";
+}
+
 TEST(InputEvents, ScreenAndFrameTimeGoWhereTheyBelongAndNotIntoInput) {
   Screen screen;
   Input input;
   const std::string before = stateOf(input);
-  for (const InputEvent& e : {InputEvent::screen(720, 1560, 2.5f), InputEvent::frameTime(0.05),
-                              InputEvent::seatCommand(1, SeatCommandKind::TapBase, 7)}) {
+  for (const InputEvent& e : {InputEvent::screen(720, 1560, 2.5f), InputEvent::frameTime(0.05)}) {
     apply(e, input);
     apply(e, screen);
   }

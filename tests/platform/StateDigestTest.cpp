@@ -129,6 +129,32 @@ TEST(StateDigest, StaysWithWhatIsNoIngredient) {
   EXPECT_EQ(stateDigest(a.game), stateDigest(b.game));
 }
 
+// One screen's objects (a HUD, a pause page) are not of the battle: two peers that show
+// them otherwise digest alike, and the objects under them count for nothing either.
+TEST(StateDigest, LeavesOutWhatIsOneScreens) {
+  Fixture plain, shown;
+  Object& hud = shown.game.createObject("HUD");
+  hud.setPerScreen(true);
+  Object& page = shown.game.createObject("pauseHolder", &hud);
+  Renderer& look = page.add<Renderer>();
+  TextMesh& title = page.add<TextMesh>();
+  title.text = "Paused";
+  plain.game.tick(kFrameTime);
+  shown.game.tick(kFrameTime);
+  const uint64_t battle = stateDigest(plain.game);
+  EXPECT_EQ(stateDigest(shown.game), battle) << "a screen's objects are not counted";
+
+  hud.setLocalPosition({8.88f, 0.0f, 5.14f});
+  page.setActive(false);
+  look.material.color.a = 0.5f;
+  title.text = "Resume";
+  shown.game.createObject("button", &page);
+  EXPECT_EQ(stateDigest(shown.game), battle) << "nor is anything done to them";
+
+  shown.child->setPerScreen(true);
+  EXPECT_NE(stateDigest(shown.game), battle) << "an object of the battle marked as one screen's leaves the digest";
+}
+
 // The committed value: a change of what goes in, of its order or of the folding shows
 // here, and so does a build or machine that computes a transform differently.
 TEST(StateDigest, OfTheFixtureIsTheCommittedValue) {

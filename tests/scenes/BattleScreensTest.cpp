@@ -16,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "../battle/MatchFixture.h"
 #include "../battle/ShippedMaps.h"
 #include "../results/PresentationFixture.h"
 #include "battle/baseManager.h"
@@ -25,6 +26,7 @@
 #include "platform/GroundView.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/StateDigest.h"
 #include "scenes/BattleViewBox.h"
 #include "scenes/MapLoader.h"
 
@@ -313,6 +315,28 @@ TEST(BattleScreenChange, RefitsTheBattleAtOnceAndLosesNothing) {
   size_t i = 0;
   for (Object* base : b.game.findAllWithTag("Base"))
     EXPECT_EQ(glm::vec2(camera.worldToScreenPoint(base->position())), landscape[i++]) << base->name();
+}
+
+// Two peers of a network match, one on a desktop and one on a phone that is turned and
+// turned back: each fits the battle to its own screen, and the state they compare stays the
+// same frame for frame (a match's view stays straight, and what the screen sizes is one
+// screen's).
+TEST(BattleScreenChange, PeersOfAMatchOnDifferentScreensKeepOneState) {
+  match::Peer desktop("scene18", 7, 0);
+  match::Peer phone("scene18", 7, 0);
+  setScreen(desktop.game, kScreens[0]);
+  const ScreenCase phoneScreens[] = {kScreens[5], kScreens[6], kScreens[3], kScreens[4]};
+  for (int second = 0; second < 24; ++second) {
+    setScreen(phone.game, phoneScreens[(second / 6) % 4]);
+    for (int frame = 0; frame < 60; ++frame) {
+      desktop.frame();
+      phone.frame();
+    }
+    ASSERT_EQ(stateDigest(desktop.game), stateDigest(phone.game)) << "after " << second + 1 << " s";
+  }
+  EXPECT_FALSE(match::columnsOf(phone.game).empty() && desktop.game.findAllWithTag("Troop").empty())
+      << "the seat bots played nothing";
+  EXPECT_EQ(groundTurnOf(Camera::main(phone.game)), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/JsonFaults.h"
+
 namespace outposts {
 namespace {
 
@@ -354,9 +356,36 @@ TEST(MapFileSyntax, WholeFileFaults) {
   EXPECT_EQ(parseMap(R"({"scene": "t", "bases": [], "x\ny": 1})", "t.json").faults,
             (std::vector<std::string>{"t.json: map: unknown field \"x\\ny\"", "t.json: map: bases lists no base"}));
   EXPECT_EQ(readMapFile("/nonexistent/x.json", "x.json").faults, std::vector<std::string>{"x.json: file: does not exist"});
-  EXPECT_EQ(sceneNameOfMap(kGoodMap), "t");
-  EXPECT_EQ(sceneNameOfMap("{\"scene\": 3}"), "");
-  EXPECT_EQ(sceneNameOfMap("{\"scene\": \"t\""), "");
+}
+
+// The scene list reads only a file's head: the scene and the title, wherever they stand at
+// the top level; a text that stops being JSON before both are read names no scene.
+TEST(FileHead, IsTheTopLevelSceneAndTitle) {
+  const struct {
+    const char* text;
+    const char* scene;
+    const char* title;
+  } cases[] = {
+      {R"({"scene": "t", "title": "A map", "bases": []})", "t", "A map"},
+      {R"({"bases": [{"scene": "inner", "title": "Inner"}], "title": "Late", "scene": "t"})", "t", "Late"},
+      {R"({"scene": "t", "bases": []})", "t", ""},
+      // Both read: what follows is the full check's business.
+      {R"({"scene": "t", "title": "A map", "bases": [)", "t", "A map"},
+      {R"({"scene": "t")", "", ""},
+      {R"({"scene": "t"} trailing)", "", ""},
+      {R"({"scene": 3, "title": "A map"})", "", "A map"},
+      {R"({"scene": {"name": "t"}, "title": ""})", "", ""},
+      {R"({"title": "two\nlines", "scene": "t"})", "t", ""},
+      {R"(["scene", "t"])", "", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const jsonfaults::FileHead head = jsonfaults::headOfText(c.text);
+    EXPECT_EQ(head.scene, c.scene);
+    EXPECT_EQ(head.title, c.title);
+  }
+  EXPECT_EQ(jsonfaults::headOfText(kGoodMap).scene, "t");
 }
 
 TEST(MapFileRobustness, TruncatedAndMutatedCampaignMapNeverCrashes) {

@@ -20,6 +20,7 @@
 #include "platform/Game.h"
 #include "platform/SceneCatalogue.h"
 #include "scenes/BuiltInScenes.h"
+#include "scenes/JsonFaults.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapFile.h"
@@ -129,6 +130,41 @@ TEST_F(FaultySceneFiles, ALevelIsRefusedLikeAMap) {
   EXPECT_EQ(err.str(), "the scene \"bad-castle\" is missing: " + read.faults.front() + "\n");
 }
 
+// The game's own folder is read by each file's head alone: a file with a fault deep inside
+// keeps its place in the catalogue until its scene is asked for, and then says what is wrong
+// (`sim`, a menu's load); a file whose head names no scene is checked and refused at once.
+TEST_F(FaultySceneFiles, OfTheGamesOwnFolderAreCheckedWhenLoaded) {
+  const std::string badText = changed("maps/scene11.json", "bad-battle", "\"capacity\": 30", "\"capacity\": 0");
+  write("good.json", changed("maps/scene11.json", "good-battle", "", ""));
+  write("bad.json", badText);
+  write("broken.json", "{ \"scene\": \"broken-battle\", ");
+  const std::string badFault = parseMap(badText, "bad.json").faults.front();
+
+  Game game;
+  registerMapScenes(game.scenes(), dir_.string(), FileCheck::WhenLoaded);
+  ASSERT_EQ(game.scenes().size(), 2);
+  EXPECT_EQ(game.scenes().at(0)->name, "bad-battle");
+  EXPECT_EQ(game.scenes().at(1)->name, "good-battle");
+  EXPECT_FALSE(game.log().contains(badFault)) << "not read whole at start-up";
+  ASSERT_EQ(game.scenes().refused().size(), 1u);
+  EXPECT_EQ(game.scenes().refused().front().name, "broken");
+
+  EXPECT_EQ(game.scenes().checkScene(game, "good-battle"), "");
+  EXPECT_EQ(game.scenes().checkScene(game, "bad-battle"), badFault);
+  game.loadScene("bad-battle");
+  game.tick(0.02);
+  EXPECT_NE(game.activeSceneName(), "bad-battle");
+  EXPECT_TRUE(game.log().contains("Scene \"bad-battle\" cannot be loaded: " + badFault));
+
+  SimOptions sim;
+  sim.scene = "bad-battle";
+  sim.scenes = [this](SceneCatalogue& catalogue) { registerMapScenes(catalogue, dir_.string(), FileCheck::WhenLoaded); };
+  std::ostringstream out, err;
+  EXPECT_EQ(runSim(sim, out, err), 2);
+  EXPECT_EQ(err.str(), "the scene \"bad-battle\" cannot be loaded: " + badFault + "\n");
+  EXPECT_EQ(out.str(), "");
+}
+
 // The game's own scenes are exactly the list that map and level files may not take: every
 // scene of the catalogue is either in it or named by a shipped file, and every shipped file
 // is good.
@@ -141,11 +177,14 @@ TEST(BuiltInScenes, AreTheCataloguesScenesThatNoFileNames) {
     for (const auto& entry : fs::directory_iterator(std::string(OUTPOSTS_ASSET_DIR) + "/" + folder)) {
       if (entry.path().extension() != ".json") continue;
       const std::string text = shipped(std::string(folder) + "/" + entry.path().filename().string());
-      fromFiles.insert(std::string(folder) == "maps" ? sceneNameOfMap(text) : sceneNameOfLevel(text));
+      fromFiles.insert(jsonfaults::headOfText(text).scene);
     }
   for (const SceneDefinition& scene : game.scenes().all())
     EXPECT_NE(isBuiltInScene(scene.name), fromFiles.count(scene.name) == 1) << scene.name;
   for (std::string_view name : kBuiltInScenes) EXPECT_GE(game.scenes().indexOf(name), 0) << name;
+  // Read by their heads at start-up, every shipped file passes the whole check too.
+  for (const SceneDefinition& scene : game.scenes().all())
+    EXPECT_EQ(game.scenes().checkScene(game, scene.name), "") << scene.name;
 }
 
 // The menus list the shipped files by title, so every one has a title of its own.
