@@ -177,6 +177,12 @@ void globalTouchManager::moveSelectionCircle(int seat, Object& base) {
   g.shared<Shared>().selectionCircleTarget = &base;
 }
 
+void globalTouchManager::viewChanged() {
+  Object* ring = selectionCircle.get();
+  Object* target = game().shared<Shared>().selectionCircleTarget.get();
+  if (ring && target) placeRingUnder(game(), *ring, *target);
+}
+
 void globalTouchManager::placeRingUnder(Game& game, Object& ring, const Object& base) {
   const glm::quat turn = groundTurn(game);
   ring.setPosition(base.position() - turn * glm::vec3(0.0f, 0.05f, 0.35f));

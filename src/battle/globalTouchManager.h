@@ -24,12 +24,13 @@
 #include "battle/SeatPlayers.h"
 #include "platform/Component.h"
 #include "platform/Game.h"
+#include "platform/GroundView.h"
 #include "platform/Object.h"
 #include "platform/SeatCommand.h"
 
 namespace outposts {
 
-class globalTouchManager : public Component {
+class globalTouchManager : public Component, public FollowsView {
  public:
   // What one seat has selected and last tapped.
   struct Selection {
@@ -63,6 +64,9 @@ class globalTouchManager : public Component {
   void awake() override;
   void start() override;
   void update() override;
+  // The view turned (a screen held upright, or no longer): the ring is laid under its base
+  // again, turned with the view.
+  void viewChanged() override;
 
   // Reads one tap of the screen and plays it for the player (single play).
   Step touchManager();

@@ -58,6 +58,12 @@ GroundView groundViewOf(const Camera& camera) {
   return view;
 }
 
+void tellViewChanged(Game& game) {
+  for (const auto& o : game.objects())
+    for (const auto& c : o->components())
+      if (auto* follower = dynamic_cast<FollowsView*>(c.get())) follower->viewChanged();
+}
+
 namespace {
 
 // The least half-height straight or quarter-turned (the screen's up is world z, or world x).

@@ -50,6 +50,21 @@ struct GroundView {
 
 // The view of a camera looking straight down (any turn about y), at the current screen.
 GroundView groundViewOf(const Camera& camera);
+
+// A component that follows the main camera's view (an anchor, a cover, a panel's layout):
+// told when the view changes, it lays its object out again. It costs nothing in frames
+// where the view stays as it is.
+class FollowsView {
+ public:
+  virtual void viewChanged() = 0;
+
+ protected:
+  ~FollowsView() = default;
+};
+// Tells every started FollowsView component of the game, in creation order, that the view
+// changed. The camera's fit (TopDownFit) calls it after it refits to a changed screen.
+void tellViewChanged(Game& game);
+
 // The turn about y of a camera looking straight down: identity when it is not turned, or
 // when `camera` is null.
 glm::quat groundTurnOf(const Camera* camera);

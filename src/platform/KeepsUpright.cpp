@@ -1,6 +1,5 @@
 #include "platform/KeepsUpright.h"
 
-#include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/GroundView.h"
 
@@ -9,21 +8,13 @@ namespace outposts {
 void KeepsUpright::start() {
   restRotation_ = object().localRotation();
   restPlace_ = object().localPosition();
-  if (Camera* camera = Camera::main(game())) {
-    camera_ = &camera->object();
-    cameraSeen_ = camera->object().rotation();
-    apply(groundTurnOf(camera));
-  }
+  started_ = true;
+  apply(groundTurn(game()));
 }
 
-void KeepsUpright::lateUpdate() {
-  Object* cameraObject = camera_.get();
-  if (!cameraObject) return;
-  // The common case, a camera that has not turned, costs one comparison.
-  const glm::quat seen = cameraObject->rotation();
-  if (seen == cameraSeen_) return;
-  cameraSeen_ = seen;
-  apply(groundTurnOf(cameraObject->get<Camera>()));
+void KeepsUpright::turnAll(Game& game, const glm::quat& turn) {
+  for (const auto& o : game.objects())
+    if (KeepsUpright* k = o->get<KeepsUpright>(); k && k->started_) k->apply(turn);
 }
 
 void KeepsUpright::apply(const glm::quat& turn) {

@@ -5,8 +5,9 @@
 // screen.
 //
 // For an object whose parents are not turned. It notes its rotation and place at start and
-// applies the view's turn to them then and whenever the camera has turned since, in its
-// late update; on a view that is not turned it touches nothing.
+// applies the view's turn to them then; afterwards the camera's fit (TopDownFit) turns every
+// started one when it turns the view (turnAll), so a label costs nothing a frame. On a view
+// that is not turned it touches nothing.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -17,18 +18,20 @@
 
 namespace outposts {
 
-class KeepsUpright : public Component {
+class Game;
+
+class KeepsUpright final : public Component {
  public:
   bool turnsPlace = false;
 
   void start() override;
-  void lateUpdate() override;
+  // Turns every started KeepsUpright of the game to `turn` (the view's turn about y).
+  static void turnAll(Game& game, const glm::quat& turn);
 
  private:
   void apply(const glm::quat& turn);
 
-  ObjectRef camera_;
-  glm::quat cameraSeen_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool started_ = false;
   glm::quat applied_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 restPlace_{0.0f};

@@ -20,13 +20,12 @@ Camera* cameraOf(const ObjectRef& ref) {
 }  // namespace
 
 void ScreenAnchor::start() {
+  started_ = true;
   height_ = object().position().y;
   restRotation_ = object().localRotation();
   restScale_ = object().localScale();
   place();
 }
-
-void ScreenAnchor::update() { place(); }
 
 float ScreenAnchor::scaleFor(const GroundView& view) const {
   float s = interfaceScale(view, game().screen().dpiScale, smallestTarget);
@@ -45,6 +44,7 @@ float ScreenAnchor::scaleFor(const GroundView& view) const {
 }
 
 void ScreenAnchor::place() {
+  if (!started_) return;  // its rest scale and rotation are noted at start
   Camera* camera = cameraOf(camera_);
   if (!camera) {
     camera = Camera::main(game());

@@ -9,8 +9,9 @@
 // point's design place), s the scale. On the design screen s is 1 and the object stays at
 // the view's centre, unturned, so its children sit exactly where they were laid out.
 //
-// Placed at start and in every update (before the components of objects made after it, so
-// taps that frame meet the buttons where they are drawn); its height (y) stays as built.
+// Placed at start, whenever the view changes (FollowsView: in the frame of the change, before
+// the components of that frame's updates, so taps meet the buttons where they are drawn),
+// and when asked (place(), after its settings change); its height (y) stays as built.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -23,7 +24,7 @@
 
 namespace outposts {
 
-class ScreenAnchor : public Component {
+class ScreenAnchor final : public Component, public FollowsView {
  public:
   // The point of the view it holds to, -1..1 across it: (1, 1) the top-right corner,
   // (0, 1) the middle of the top edge, (0, 0) the centre.
@@ -39,8 +40,8 @@ class ScreenAnchor : public Component {
   float margin = 0.0f;
 
   void start() override;
-  void update() override;
-  void place();                          // places it now for the current view
+  void viewChanged() override { place(); }
+  void place();  // places it now for the current view and settings
   float scale() const { return scale_; }  // the last scale applied
   // The scale it takes on `view` with its present settings.
   float scaleFor(const GroundView& view) const;
@@ -51,6 +52,7 @@ class ScreenAnchor : public Component {
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 restScale_{1.0f};
   float scale_ = 1.0f;
+  bool started_ = false;
 };
 
 }  // namespace outposts

@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Game.h"
+#include "platform/KeepsUpright.h"
 #include "platform/Object.h"
 
 namespace outposts {
@@ -13,7 +14,9 @@ void TopDownFit::start() {
 
 void TopDownFit::update() {
   const Screen& screen = game().screen();
-  if (screen.width != width_ || screen.height != height_ || screen.dpiScale != density_) fit();
+  if (screen.width == width_ && screen.height == height_ && screen.dpiScale == density_) return;
+  fit();
+  tellViewChanged(game());
 }
 
 void TopDownFit::fit() {
@@ -29,7 +32,10 @@ void TopDownFit::fit() {
   turned_ = lens.quarterTurn;
   // Set only when it changes: the lens as built stays bit for bit.
   const glm::quat rotation = turned_ ? quarterTurnAboutY() * rest_ : rest_;
-  if (object().rotation() != rotation) object().setRotation(rotation);
+  if (object().rotation() != rotation) {
+    object().setRotation(rotation);
+    KeepsUpright::turnAll(game(), groundTurnOf(camera));
+  }
 }
 
 }  // namespace outposts

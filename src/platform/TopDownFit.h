@@ -5,8 +5,9 @@
 //
 // Owned by the camera's object; the conquest battle's map loader adds it with the box its
 // bases, counters and routes need and its counters. It fits at start and again in its
-// update whenever the screen's size or density has changed; put it on an object made before the scene's other objects so
-// that everything that frame (taps, anchors) sees the new view. The camera's position is
+// update whenever the screen's size or density has changed, and then tells the components
+// that follow the view (tellViewChanged); put it on an object made before the scene's other
+// objects so that everything that frame (taps) sees the new view. The camera's position is
 // left alone: the box is centred on the camera's foot. On the design screen the lens stays
 // exactly as built.
 #pragma once
@@ -19,7 +20,7 @@
 
 namespace outposts {
 
-class TopDownFit : public Component {
+class TopDownFit final : public Component {
  public:
   // The box to keep in view and the points to keep clear of the HUD's band.
   GroundFitRequest request;

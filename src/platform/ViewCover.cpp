@@ -9,11 +9,14 @@
 namespace outposts {
 
 void ViewCover::start() {
+  started_ = true;
   restScale_ = object().localScale();
   cover();
 }
 
-void ViewCover::update() { cover(); }
+void ViewCover::viewChanged() {
+  if (started_) cover();
+}
 
 void ViewCover::cover() {
   Object* cameraObject = camera_.get();

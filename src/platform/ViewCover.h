@@ -5,27 +5,30 @@
 //
 // For a quad of 1 x 1 whose parents are neither scaled nor turned (its local scale is its
 // world size). It does not turn the quad: a picture on it stays laid on the world's axes.
-// Sized at start and in every update; its height (y) is left to its owner.
+// Sized at start and whenever the view changes (FollowsView); its height (y) is left to its
+// owner.
 #pragma once
 
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
+#include "platform/GroundView.h"
 #include "platform/Object.h"
 
 namespace outposts {
 
-class ViewCover : public Component {
+class ViewCover final : public Component, public FollowsView {
  public:
   float overlap = 0.5f;
 
   void start() override;
-  void update() override;
+  void viewChanged() override;
   void cover();
 
  private:
   ObjectRef camera_;
   glm::vec3 restScale_{1.0f};
+  bool started_ = false;
 };
 
 }  // namespace outposts

@@ -1,6 +1,7 @@
 #include "results/HudTopRow.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "platform/Camera.h"
@@ -39,9 +40,28 @@ float textWidthBound(const TextMesh& text) {
 
 void HudTopRow::lateUpdate() {
   Object* button = leftmostButton.get();
-  Camera* camera = Camera::main(game());
-  const ScreenAnchor* anchor = object().get<ScreenAnchor>();
+  Object* cameraObject = camera_.get();
+  Camera* camera = cameraObject ? cameraObject->get<Camera>() : nullptr;
+  if (!camera) {
+    camera = Camera::main(game());
+    if (camera) camera_ = &camera->object();
+  }
+  ScreenAnchor* anchor = object().get<ScreenAnchor>();
   if (!button || !button->activeInHierarchy() || !camera || !anchor) return;
+  // Measured again only when the view, the button's place or the texts' lengths changed.
+  size_t characters = 0;
+  for (const Object* child : object().children())
+    if (const auto* text = child->get<TextMesh>(); text && child->activeInHierarchy()) characters += text->text.size() + 1;
+  // The button's own place and its parent's (the HUD, moved by screen shape and at the
+  // battle's end); the anchors above it follow the view.
+  const Object* hud = button->parent();
+  const std::array<glm::vec3, 2> buttonAt{button->localPosition(), hud ? hud->localPosition() : glm::vec3(0.0f)};
+  if (measured_ && buttonAt == buttonSeen_ && characters == characters_) return;
+  measured_ = true;
+  buttonSeen_ = buttonAt;
+  characters_ = characters;
+  anchor->place();  // from the place it holds without a shift
+
   const GroundView view = groundViewOf(*camera);
   const float s = anchor->scale();
   float right = -1e30f, left = 1e30f;

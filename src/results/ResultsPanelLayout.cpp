@@ -83,11 +83,23 @@ void setPlace(Object* o, glm::vec3 place) {
 
 }  // namespace
 
-void ResultsPanelLayout::start() { update(); }
+void ResultsPanelLayout::start() {
+  started_ = true;
+  layOut();
+}
 
-void ResultsPanelLayout::update() {
+void ResultsPanelLayout::viewChanged() {
+  if (started_) layOut();
+}
+
+void ResultsPanelLayout::layOut() {
   ScreenAnchor* anchor = object().get<ScreenAnchor>();
-  Camera* camera = Camera::main(game());
+  Object* cameraObject = camera_.get();
+  Camera* camera = cameraObject ? cameraObject->get<Camera>() : nullptr;
+  if (!camera) {
+    camera = Camera::main(game());
+    if (camera) camera_ = &camera->object();
+  }
   if (!anchor || !camera) {
     if (!arranged_) arrange(arrangement_, layoutOf(arrangement_).panelSize);
     return;
@@ -99,6 +111,7 @@ void ResultsPanelLayout::update() {
   const float scale = anchor->scaleFor(view);
   const glm::vec2 size = glm::max(layoutOf(choice).panelSize, 2.0f * view.half / scale + glm::vec2(kBackdropOverlap));
   if (!arranged_ || choice != arrangement_ || size != size_) arrange(choice, size);
+  anchor->place();  // for the arrangement's box
 }
 
 ResultsPanelLayout::Arrangement ResultsPanelLayout::better(ScreenAnchor& anchor, const GroundView& view) {

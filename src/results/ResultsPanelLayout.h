@@ -11,8 +11,8 @@
 // slots of the arrangement (on the wide one, the places the results rules give them). A
 // replay button that has taken the next button's slot after a defeat keeps it.
 //
-// Owned by the object that holds the panel (made before it, so its update comes first in a
-// frame); it arranges at start and again whenever the better arrangement changes.
+// Owned by the object that holds the panel, with the panel's ScreenAnchor after it (so it
+// starts first); it arranges at start and again whenever the view changes (FollowsView).
 #pragma once
 
 #include <array>
@@ -21,14 +21,14 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Component.h"
+#include "platform/GroundView.h"
 #include "platform/Object.h"
 
 namespace outposts {
 
 class ScreenAnchor;
-struct GroundView;
 
-class ResultsPanelLayout : public Component {
+class ResultsPanelLayout final : public Component, public FollowsView {
  public:
   enum class Arrangement { Wide, Tall };
 
@@ -44,15 +44,19 @@ class ResultsPanelLayout : public Component {
   std::array<ObjectRef, 3> buttons;
 
   void start() override;
-  void update() override;
+  void viewChanged() override;
   Arrangement arrangement() const { return arrangement_; }
 
  private:
   // The arrangement that shows the panel larger on `view` (wide on a tie).
   Arrangement better(ScreenAnchor& anchor, const GroundView& view);
+  // Lays the panel out for the view now.
+  void layOut();
   // Lays the panel out with a backdrop of `size` design units.
   void arrange(Arrangement arrangement, glm::vec2 size);
 
+  ObjectRef camera_;
+  bool started_ = false;
   Arrangement arrangement_ = Arrangement::Wide;
   glm::vec2 size_{0.0f};
   bool arranged_ = false;

@@ -200,7 +200,7 @@ TEST(ScreenAnchor, KeepsItsBoxInsideASmallScreenBeforeTheTouchTarget) {
   anchor.keepMin = {-10.0f, -1.0f};
   anchor.keepMax = {10.0f, 1.0f};
   anchor.margin = 0.5f;
-  a.game.tick(kFrame);
+  anchor.place();  // settings changed after its start take effect when it is placed again
   const GroundView view = groundViewOf(*a.camera);
   EXPECT_NEAR(a.scale() * 10.0f, view.half.x - 0.5f, 1e-3f);
 }

@@ -315,6 +315,29 @@ TEST(BattleScreenChange, RefitsTheBattleAtOnceAndLosesNothing) {
   size_t i = 0;
   for (Object* base : b.game.findAllWithTag("Base"))
     EXPECT_EQ(glm::vec2(camera.worldToScreenPoint(base->position())), landscape[i++]) << base->name();
+
+  // A selected base keeps its ring under it, turned with the view, through a turn and back.
+  Object* own = nullptr;
+  for (Object* base : b.game.findAllWithTag("Base"))
+    if (base->get<baseManager>()->baseAlliance == baseSide::captured) own = base;
+  ASSERT_NE(own, nullptr);
+  const glm::vec2 point = glm::vec2(camera.worldToScreenPoint(own->position()));
+  b.game.input().beginFrame();
+  b.game.input().touchBegan(1, point);
+  b.game.tick(presentation::kFrame);
+  b.game.input().beginFrame();
+  b.game.input().touchEnded(1, point);
+  b.game.tick(presentation::kFrame);
+  ASSERT_EQ(b.game.shared<globalTouchManager::Shared>().selectionCircleTarget.get(), own);
+  for (const ScreenCase& screen : {kScreens[5], kScreens[0]}) {
+    SCOPED_TRACE(screen.name);
+    setScreen(b.game, screen);
+    b.frame();
+    const glm::quat turn = groundTurnOf(&camera);
+    const Object& ring = b.object("SelectionCircle");
+    EXPECT_LT(glm::length(ring.rotation() * glm::vec3(1.0f, 0.0f, 0.0f) - turn * glm::vec3(1.0f, 0.0f, 0.0f)), 1e-4f);
+    EXPECT_LT(glm::distance(ring.position(), own->position() - turn * glm::vec3(0.0f, 0.05f, 0.35f)), 1e-4f);
+  }
 }
 
 // Two peers of a network match, one on a desktop and one on a phone that is turned and
