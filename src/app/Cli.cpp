@@ -26,6 +26,7 @@ struct PlayOptions {
   std::string scene;
   std::string prefs;
   std::string window = "1280x720";
+  double density = 0.0;  // not given: the display's own (a window) or 1 (headless)
   bool fullscreen = false;
   bool log = false;
   bool dev = false;
@@ -41,8 +42,12 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   CLI::Option* scene =
       app.add_option("--scene", play.scene, "Scene to start in (default: the first one)")->check(sceneNameCheck());
   app.add_option("--prefs", play.prefs, "Preference store file (default: under the user's data directory)");
-  app.add_option("--window", play.window, "Window size WxH")->check(windowSizeCheck("window"));
-  app.add_flag("--fullscreen", play.fullscreen, "Full screen");
+  app.add_option("--window", play.window, "Window size WxH (headless: the screen laid out for)")
+      ->check(windowSizeCheck("window"));
+  app.add_option("--density", play.density,
+                 "Interface pixels per point (default: from the display's DPI; headless 1)")
+      ->check(densityCheck());
+  app.add_flag("--fullscreen", play.fullscreen, "Full screen (F11 or Alt+Return switches it in play)");
   app.add_flag("--log", play.log, "Write the engine log to standard error");
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
@@ -67,6 +72,8 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
   options.log = play.log;
   options.dev = play.dev;
   if (play.seconds > 0.0) options.seconds = play.seconds;
+  parseWindowSize(play.window, options.width, options.height);
+  if (play.density > 0.0) options.density = static_cast<float>(play.density);
   if (!play.headless) {
     WindowedOptions windowed;
     windowed.scene = play.scene;
@@ -75,6 +82,7 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
     windowed.seed = play.seed;
     parseWindowSize(play.window, windowed.width, windowed.height);
     windowed.fullscreen = play.fullscreen;
+    windowed.density = static_cast<float>(play.density);
     windowed.log = play.log;
     windowed.dev = play.dev;
     return runWindowed(windowed, out, err);

@@ -24,6 +24,9 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
   config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
+  config.screenWidth = options.width;
+  config.screenHeight = options.height;
+  config.density = options.density;
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return 2;
 

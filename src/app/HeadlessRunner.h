@@ -24,6 +24,9 @@ struct HeadlessOptions {
   bool log = false;             // echo the engine log to `err`
   bool dev = false;             // developer switches (DeveloperOptions)
   std::optional<double> seconds;  // stop after this much real play time
+  int width = 1280;             // the screen laid out for, pixels; script points are on it
+  int height = 720;
+  float density = 1.0f;         // pixels per point
 };
 
 inline constexpr double kHeadlessFrameTime = kFixedFrameSeconds;

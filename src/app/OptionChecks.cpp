@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device/Window.h"
+#include "platform/InputEvents.h"
 
 namespace outposts {
 
@@ -77,6 +78,18 @@ CLI::Validator windowSizeCheck(const char* what) {
                std::to_string(kMostWindowSide) + ", for example 1280x720, not " + inQuotes(text);
       },
       "WxH");
+}
+
+CLI::Validator densityCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double density = 0.0;
+        if (wholeText(text, density) && std::isfinite(density) && density > 0.0 && density <= kMostScreenDensity)
+          return "";
+        return inQuotes(text) + " is not a density: pixels per point above 0 and at most " +
+               numberText(kMostScreenDensity) + " (1 a desktop screen, 2 to 4 a phone)";
+      },
+      "D");
 }
 
 }  // namespace outposts

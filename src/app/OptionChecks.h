@@ -2,7 +2,7 @@
 // puts on the options it shares, so that a bad value is refused by the command line before
 // anything runs, with the option and what is wrong (exit status 2): seconds that are
 // finite, above 0 and at most a day; seeds in decimal that fit in 64 bits; scene names that
-// are not empty; whole numbers in their range; window sizes.
+// are not empty; whole numbers in their range; window sizes; screen densities.
 //
 // CLI11 runs a check on the text as given, before it converts it, so "-1" is seen as
 // written and never wraps round to a large seed.
@@ -32,5 +32,8 @@ CLI::Validator sceneNameCheck();
 CLI::Validator wholeNumberCheck(int64_t lo, int64_t hi, const char* what);
 // --window: WIDTHxHEIGHT as parseWindowSize() reads it; `what` is "window" or "picture".
 CLI::Validator windowSizeCheck(const char* what);
+// --density: the interface's pixels per point, a finite number above 0 and at most
+// kMostScreenDensity (what a replay's screen may hold).
+CLI::Validator densityCheck();
 
 }  // namespace outposts

@@ -2,8 +2,10 @@
 
 #include <ostream>
 
+#include "device/FontFile.h"
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
+#include "device/TtfFontMetrics.h"
 #include "frontend/StoreNotice.h"
 #include "platform/Game.h"
 #include "platform/PrefStore.h"
@@ -47,12 +49,22 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   GameConfig gameConfig;
   gameConfig.seed = config_.seed;
   gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
+  // In every mode, drawn or not: texts are laid out as the screen draws them.
+  auto fonts = std::make_unique<TtfFontMetrics>();
+  const bool fontLoaded = fonts->loaded();
+  gameConfig.fonts = std::move(fonts);
   std::function<void(Log&)> attachDeviceLogs;
   if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());
+  if (!fontLoaded)
+    game_->log(std::string("The font ") + fontFile() + " cannot be read: texts are fitted by an estimate");
   game_->shared<DeveloperOptions>().enabled = config_.dev;
+  Screen& screen = game_->screen();
+  screen.width = config_.screenWidth;
+  screen.height = config_.screenHeight;
+  screen.dpiScale = config_.density;
   if (config_.scenes)
     config_.scenes(game_->scenes());
   else

@@ -47,6 +47,11 @@ struct SessionConfig {
   DataFolder data;
   // Fills the scene catalogue; null: the game's own scenes, from `data`.
   std::function<void(SceneCatalogue&)> scenes;
+  // The screen the game lays out for until a device measures its own: the whole run when
+  // nothing draws. Pixels, and pixels per point.
+  int screenWidth = 1280;
+  int screenHeight = 720;
+  float density = 1.0f;
 };
 
 // How a run ended.

@@ -19,6 +19,7 @@
 #include "device/PngWriter.h"
 #include "device/Window.h"
 #include "platform/Game.h"
+#include "platform/LayoutCheck.h"
 #include "platform/Script.h"
 #include "scenes/BattleScenario.h"
 
@@ -57,6 +58,15 @@ std::string percentiles(std::vector<double> values) {
   char line[96];
   std::snprintf(line, sizeof line, "median %.2f ms, 99th percentile %.2f ms", at(0.5), at(0.99));
   return line;
+}
+
+void printLayout(Game& game, std::ostream& out) {
+  const Screen& screen = game.screen();
+  const std::vector<std::string> faults = layoutFaults(game, layoutRulesFor(screen));
+  out << "layout: " << (faults.empty() ? std::string("no") : std::to_string(faults.size()))
+      << (faults.size() == 1 ? " fault" : " faults") << " on the " << screen.width << "x" << screen.height
+      << " screen at density " << screen.dpiScale << '\n';
+  for (const std::string& fault : faults) out << "layout: " << fault << '\n';
 }
 
 void printStats(const FrameTimings& timings, size_t objects, std::ostream& out) {
@@ -106,8 +116,12 @@ CLI::App* addShotCommand(CLI::App& app, ShotOptions& options) {
           [&options](const std::string& size) { parseWindowSize(size, options.width, options.height); },
           "Picture size WxH in pixels (default 1280x720)")
       ->check(windowSizeCheck("picture"));
+  shot->add_option("--density", options.density, "Interface pixels per point (default 1)")->check(densityCheck());
   shot->add_flag("--log", options.log, "Write the engine log to standard error");
   shot->add_flag("--stats", options.stats, "Print update and drawing times and draw calls per frame");
+  shot->add_flag("--layout", options.layout,
+                 "Print what is wrong with the last frame's layout: buttons off the screen or over each other, "
+                 "texts out of their boxes");
   shot->add_option("--columns", options.columns,
                    "Keep this many columns marching between the bases of a conquest map (for measuring)")
       ->check(wholeNumberCheck(0, kMostColumns, "columns"));
@@ -152,13 +166,14 @@ int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
   EventPump pump(session.game(), [&options] {
-    return ScreenMetrics{{options.width, options.height}, {options.width, options.height}};
+    return ScreenMetrics{{options.width, options.height}, {options.width, options.height}, options.density};
   });
   OffscreenOutput output(session.game(), drawer, target, options.stats);
   const SessionEnd end = playShot(session, options, std::move(parsed.commands), pump, output, err);
   if (end.reason == SessionEnd::Reason::Failed) err << end.error << '\n';
   if (options.stats) printStats(output.timings(), session.game().objectCount(), out);
   if (end.reason == SessionEnd::Reason::Failed) return 1;
+  if (options.layout) printLayout(session.game(), out);
   std::string error;
   if (!writePng(options.outPath, options.width, options.height, output.picture(), error)) {
     err << error << '\n';

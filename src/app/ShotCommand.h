@@ -23,8 +23,10 @@ struct ShotOptions {
   uint64_t seed = 1;
   int width = 1280;              // the picture's size in pixels
   int height = 720;
+  float density = 1.0f;          // the interface's pixels per point
   bool log = false;
   bool stats = false;            // print frame timings and draw calls on `out`
+  bool layout = false;           // print the layout faults of the last frame on `out`
   int columns = 0;               // columns kept marching between the bases from the first frame on
 };
 
@@ -37,6 +39,8 @@ CLI::App* addShotCommand(CLI::App& app, ShotOptions& options);
 // driver has carried it out, so its work is counted) and the draw calls of a frame. Exit
 // status 0; 1 for no display, a picture the GL driver cannot draw, a failing script or an
 // unwritable file; 2 for a refused script, an unknown scene or a refused map file (--map).
+// With `layout`, also prints the faults of the last frame's layout (LayoutCheck.h), one
+// "layout: " line each, after a line that counts them; the faults do not change the exit status.
 int runShot(const ShotOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

@@ -51,7 +51,14 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   if (!window) return 1;
 
   GlDrawer drawer;
-  EventPump pump(session.game(), [&window] { return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels()}; });
+  // Asked again at every resize and move to another display, so the display's DPI follows
+  // the window.
+  const float density = options.density;
+  EventPump pump(session.game(), [&window, density] {
+    return ScreenMetrics{window->sizeInPoints(), window->sizeInPixels(),
+                         density > 0.0f ? density : window->displayDensity()};
+  });
+  pump.setFullscreenToggle([&window] { window->setFullscreen(!window->fullscreen()); });
   DeviceInput input(pump);
   DisplayPacing pacing(window->hasVsync());
   WindowOutput output(session.game(), *window, drawer);

@@ -26,6 +26,7 @@ struct WindowedOptions {
   int width = 1280;       // window size, points
   int height = 720;
   bool fullscreen = false;
+  float density = 0.0f;   // the interface's pixels per point; 0: from the display's DPI
   bool log = false;       // echo the engine log to `err`
   bool dev = false;       // developer switches (DeveloperOptions)
 };

@@ -111,7 +111,8 @@ void Joystick::release() {
 }
 
 void Joystick::placeKnob() {
-  if (UIRect* k = knob ? knob->get<UIRect>() : nullptr) k->anchoredPosition = stick_ * travel();
+  // travel() is in pixels; the knob's offset is in its own units.
+  if (UIRect* k = knob ? knob->get<UIRect>() : nullptr) k->anchoredPosition = stick_ * travel() / k->unitScale();
 }
 
 void Joystick::pan(glm::vec2 by) {

@@ -58,8 +58,33 @@ void EventPump::remeasure() {
   Screen& screen = game_.screen();
   screen.width = metrics_.pixels.x;
   screen.height = metrics_.pixels.y;
-  screen.dpiScale = metrics_.points.x > 0 ? static_cast<float>(metrics_.pixels.x) / static_cast<float>(metrics_.points.x)
-                                          : 1.0f;
+  if (metrics_.density > 0.0f)
+    screen.dpiScale = metrics_.density;
+  else
+    screen.dpiScale = metrics_.points.x > 0
+                          ? static_cast<float>(metrics_.pixels.x) / static_cast<float>(metrics_.points.x)
+                          : 1.0f;
+}
+
+// F11, or Return with an Alt key held: the full-screen switch, kept from the game's keys.
+bool EventPump::fullscreenKey(const SDL_Event& event) {
+  const SDL_Keycode code = event.key.keysym.sym;
+  const bool down = event.type == SDL_KEYDOWN;
+  if (code == SDLK_F11) {
+    if (down && !event.key.repeat && toggleFullscreen_) toggleFullscreen_();
+    return true;
+  }
+  if (code != SDLK_RETURN) return false;
+  if (down && (event.key.keysym.mod & KMOD_ALT)) {
+    if (!event.key.repeat && toggleFullscreen_) toggleFullscreen_();
+    returnTaken_ = true;
+    return true;
+  }
+  if (!down && returnTaken_) {
+    returnTaken_ = false;
+    return true;
+  }
+  return false;
 }
 
 glm::vec2 EventPump::fromWindowPoint(float x, float y) const {
@@ -91,10 +116,15 @@ bool EventPump::handle(const SDL_Event& event) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: remeasure(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: remeasure(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: input.releaseAll(); break;
         default: break;
       }
+      return true;
+    case SDL_DISPLAYEVENT:
+      // A phone turned: its window's size-changed event follows, but the layout need not wait.
+      if (event.display.event == SDL_DISPLAYEVENT_ORIENTATION) remeasure();
       return true;
     case SDL_APP_WILLENTERBACKGROUND:
       input.releaseAll();
@@ -124,6 +154,7 @@ bool EventPump::handle(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (fullscreenKey(event)) return true;
       Key key = keyFromSdl(event.key.keysym.sym);
       if (key == Key::Unknown) return true;
       if (event.type == SDL_KEYDOWN) {

@@ -4,6 +4,11 @@
 // Input::beginFrame() and before Game::tick(). Positions come from SDL in window points
 // with y downwards (touches as fractions of the window); the engine wants pixels from the
 // bottom-left corner, so every position is scaled by pixels per point and flipped.
+//
+// The screen is measured again whenever it may have changed — the window resized, full
+// screen entered or left, the window moved to another display, the phone turned — and the
+// game's screen set at once, so the frame about to run lays out for it (Game's screen
+// stage). F11 and Alt+Return ask the runner to switch full screen; the game never sees them.
 #pragma once
 
 #include <functional>
@@ -18,10 +23,12 @@ namespace outposts {
 
 class Game;
 
-// The window's size in both units, as the pump needs it to map positions.
+// The window's size in both units, as the pump needs it to map positions, and the
+// interface's density.
 struct ScreenMetrics {
   glm::ivec2 points{1280, 720};
   glm::ivec2 pixels{1280, 720};
+  float density = 0.0f;  // the game's dpiScale; 0: the window's pixels per point
 };
 
 // The engine's key for an SDL key code (SDL_Keycode); Key::Unknown for keys the game does
@@ -41,8 +48,11 @@ class EventPump {
   bool handle(const SDL_Event& event);
 
   const ScreenMetrics& metrics() const { return metrics_; }
+  // Called at F11 and at Alt+Return (key down); without one those keys do nothing.
+  void setFullscreenToggle(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
 
  private:
+  bool fullscreenKey(const SDL_Event& event);
   void remeasure();
   glm::vec2 fromWindowPoint(float x, float y) const;    // window points, y down
   glm::vec2 fromFraction(float x, float y) const;       // 0..1 of the window, y down
@@ -50,6 +60,8 @@ class EventPump {
   Game& game_;
   std::function<ScreenMetrics()> measure_;
   ScreenMetrics metrics_;
+  std::function<void()> toggleFullscreen_;
+  bool returnTaken_ = false;  // Alt+Return went down: its release is not the game's either
 };
 
 }  // namespace outposts

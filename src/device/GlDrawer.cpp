@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kCircleSegments = 64;
-constexpr int kWorldTextPixels = 64;  // world text is rasterised at this line height, then scaled
 constexpr float kGuiFontPixels = 18.0f;
 
 const char* kVertexShader = R"(#version 300 es
@@ -832,8 +831,9 @@ void GlDrawer::drawInterface(Game& game) {
         Color look = button->interactable ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color{0.6f, 0.6f, 0.6f, 1.0f};
         add(vertices, glm::mat4(1.0f), white, look.toVec4());
       } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
-        const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * screen.dpiScale)));
-        const GlTexture* texture = textures_.text(text->text, size, alignmentOfAnchor(text->alignment));
+        const FittedText& fit = text->fitted();
+        const GlTexture* texture =
+            textures_.text(fit.text, textPixels(fit.fontSize, screen.dpiScale), alignmentOfAnchor(text->alignment));
         if (!texture) continue;
         Rect r = text->screenRect();
         float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);

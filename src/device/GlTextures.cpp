@@ -45,7 +45,8 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
 }  // namespace
 
 GlTextures::GlTextures() {
-  ttfStarted_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  // Counted: paired with the TTF_Quit below, whoever else (the font's metrics) uses SDL_ttf.
+  ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) fontFound_ = false;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string>
 
 namespace outposts {
 
@@ -112,5 +114,18 @@ glm::ivec2 Window::sizeInPixels() const {
 }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
+
+float Window::displayDensity() const {
+  float dpi = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f)) return 1.0f;
+  const std::string platform = SDL_GetPlatform();
+  const float pointsPerInch = platform == "Android" || platform == "iOS" ? 160.0f : 96.0f;
+  return std::max(1.0f, std::round(dpi / pointsPerInch * 4.0f) / 4.0f);
+}
+
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 }  // namespace outposts

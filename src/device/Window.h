@@ -57,6 +57,15 @@ class Window {
   glm::ivec2 sizeInPoints() const;
   glm::ivec2 sizeInPixels() const;  // the drawable: what GL renders into
   bool hasVsync() const { return vsync_; }
+  // The interface's density on the window's display, from the display's own DPI: points of
+  // 1/160 inch on a phone, 1/96 inch on a desktop, rounded to quarters, never below 1. 1
+  // when the display does not say.
+  float displayDensity() const;
+
+  // Full screen (the desktop's size, no mode change) on or off; the window's size-changed
+  // event follows.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
 
   // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
   void present();

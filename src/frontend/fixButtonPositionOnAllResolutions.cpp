@@ -5,10 +5,16 @@
 namespace outposts {
 
 void fixButtonPositionOnAllResolutions::start() {
+  initialPosition = object().localPosition().x;
+  sceneFix_ = positionFix;
+  shift();
+}
+
+void fixButtonPositionOnAllResolutions::onScreenChange() { shift(); }
+
+void fixButtonPositionOnAllResolutions::shift() {
   const Screen& screen = game().screen();
   const float a = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  glm::vec3 local = object().localPosition();
-  initialPosition = local.x;
   bool mirrored = true;
   if (a > 1.6f && a <= 1.67f) {
     positionFix = 0.0f;
@@ -20,9 +26,11 @@ void fixButtonPositionOnAllResolutions::start() {
   } else if (a >= 1.3f && a < 1.5f) {
     positionFix = -(1.67f - a) * 5.2f;
   } else {
+    positionFix = sceneFix_;
     mirrored = false;
   }
   if (mirrored && initialPosition < 0.0f) positionFix = -positionFix;
+  glm::vec3 local = object().localPosition();
   local.x = initialPosition + positionFix;
   object().setLocalPosition(local);
 }

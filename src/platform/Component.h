@@ -10,6 +10,10 @@
 //   lateUpdate()   every frame, after update and the timed steps
 //   onGUI()        every frame, in the immediate-mode GUI pass
 //   onTriggerEnter(other)  when this object's trigger (or rigid body) starts touching `other`
+//   onScreenChange()  in the first frame that sees the screen's new size or density (the
+//                  window resized, full screen entered or left, a phone turned), before that
+//                  frame's awake/start: what a component laid out from the screen in start()
+//                  it lays out again here, so that the frame shows the new layout
 // A switched-off component (setEnabled(false)) misses the per-frame steps; its timed steps
 // go on. Only overridden steps cost anything: the engine lists a component for a step only
 // when its class overrides it.
@@ -46,6 +50,7 @@ class Component {
   virtual void lateUpdate() {}
   virtual void onGUI() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onScreenChange() {}
 
   Object& object() const { return *object_; }
   Game& game() const { return *game_; }

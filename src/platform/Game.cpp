@@ -47,6 +47,7 @@ Game::Game(GameConfig config)
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
       audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>(clock_.timeSource())),
+      fonts_(config.fonts ? std::move(config.fonts) : std::make_unique<EstimatedFontMetrics>()),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
@@ -69,6 +70,7 @@ void Game::tick(double realFrameTime) {
   clock_.beginFrame(realFrameTime);
   steps_.setClock(clock_.preciseTime(), clock_.frameCount());
   applySceneLoad();
+  noticeScreen();
   runAwakeAndStart();
   runFixedSteps();
   ui_->dispatchClicks();
@@ -97,6 +99,13 @@ void Game::runFixedSteps() {
   }
 }
 
+void Game::noticeScreen() {
+  if (screen_.sameShape(noticedScreen_)) return;
+  noticedScreen_ = screen_;
+  ++screenVersion_;
+  runHook(kHookScreen);
+}
+
 void Game::runHook(uint32_t hook) {
   std::vector<Component*>* list = nullptr;
   void (Component::*call)() = nullptr;
@@ -105,7 +114,8 @@ void Game::runHook(uint32_t hook) {
     case kHookUpdate: list = &updaters_, call = &Component::update; break;
     case kHookLateUpdate: list = &lateUpdaters_, call = &Component::lateUpdate; break;
     case kHookGUI: list = &guiUsers_, call = &Component::onGUI; break;
-    default: assert(false && "runHook takes a per-frame step"); return;
+    case kHookScreen: list = &screenListeners_, call = &Component::onScreenChange; break;
+    default: assert(false && "runHook takes a per-frame step or the screen's notice"); return;
   }
   // Index, not iterators: components added during the walk append to the list (and are
   // skipped, not started yet).
@@ -165,6 +175,7 @@ void Game::registerComponent(Component& c, uint32_t hooks) {
   if (hooks & kHookUpdate) updaters_.push_back(&c);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
   if (hooks & kHookGUI) guiUsers_.push_back(&c);
+  if (hooks & kHookScreen) screenListeners_.push_back(&c);
   // Outside a scene build or template copy, a component added to an active object wakes
   // at once, as it would in any engine; otherwise when its tree is complete and active.
   if (buildDepth_ == 0 && c.object_->activeInHierarchy_) {
@@ -336,7 +347,8 @@ void Game::runRemovals() {
 
 void Game::compactLists() {
   auto dead = [](const Component* c) { return c->object_->removed_; };
-  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &pendingAwake_, &pendingStart_})
+  for (auto* list :
+       {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &screenListeners_, &pendingAwake_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
 }
 

@@ -1,20 +1,22 @@
 // Game: everything of one process — the objects of the active scene (and those kept across
 // scenes), the scene catalogue, the clock, input, random source, log, preference store,
-// services, physics and the process-wide values of the game's components.
+// services, the font's metrics, physics and the process-wide values of the game's components.
 //
 // There are no globals: tests make a fresh Game. One frame, tick(), runs these stages in
 // this order, all on the calling thread:
 //   1. scene load   apply a pending scene load (old objects removed, new ones built)
-//   2. awake/start  awake() then start() for the components that have not had them
-//   3. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
-//   4. interface    clicks on retained interface buttons run their handlers
-//   5. navigation   the crowd of navigation agents moves; their objects follow (Navigation.h)
-//   6. update       update() of all
-//   7. timed steps  steps whose waits ended this frame, in the order they began waiting
-//   8. late update  lateUpdate() of all
-//   9. GUI          onGUI() of all, into this frame's immediate-mode GUI list
-//  10. drawing      the drawer set by the device, if any
-//  11. removals     objects whose removal was asked (or whose delay has run out) go
+//   2. screen       when the screen's size or density differs from the last frame's:
+//                   screenVersion() goes up, then onScreenChange() of the started ones
+//   3. awake/start  awake() then start() for the components that have not had them
+//   4. fixed steps  each: fixedUpdate() of all, rigid bodies, trigger contacts
+//   5. interface    clicks on retained interface buttons run their handlers
+//   6. navigation   the crowd of navigation agents moves; their objects follow (Navigation.h)
+//   7. update       update() of all
+//   8. timed steps  steps whose waits ended this frame, in the order they began waiting
+//   9. late update  lateUpdate() of all
+//  10. GUI          onGUI() of all, into this frame's immediate-mode GUI list
+//  11. drawing      the drawer set by the device, if any
+//  12. removals     objects whose removal was asked (or whose delay has run out) go
 // Components run in the order in which they were created.
 #pragma once
 
@@ -30,6 +32,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/Clock.h"
+#include "platform/FontMetrics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -55,12 +58,20 @@ struct Prefab {
   explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-// The screen as the game sees it: its size in pixels and the sleep timeout.
+// The screen as the game sees it: its size in pixels, its density and the sleep timeout.
+// The device sets it before a frame (a window resized, full screen toggled, a phone turned),
+// and so does a replay's recorded Screen event; the frame's screen stage tells the
+// components that lay out from it (Component::onScreenChange).
 struct Screen {
   int width = 1280;
   int height = 720;
   int sleepTimeout = -2;  // -1 never sleep, -2 the system's setting
-  float dpiScale = 1.0f;  // pixels per point
+  float dpiScale = 1.0f;  // pixels per point: 1 on a desktop screen, 2 to 4 on a phone
+
+  // The same size and density: what a layout depends on (the sleep timeout is not).
+  bool sameShape(const Screen& other) const {
+    return width == other.width && height == other.height && dpiScale == other.dpiScale;
+  }
 };
 
 struct GameConfig {
@@ -69,6 +80,7 @@ struct GameConfig {
   std::unique_ptr<Adverts> adverts;  // null: recording ones (likewise below)
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
+  std::unique_ptr<FontMetrics> fonts;  // null: an estimate (EstimatedFontMetrics)
 };
 
 class Game {
@@ -141,7 +153,13 @@ class Game {
   Adverts& adverts() { return *adverts_; }
   AddressOpener& addressOpener() { return *addressOpener_; }
   AudioPlayback& audio() { return *audio_; }
+  // The font's metrics, for laying texts out as they will be drawn (UIText's best fit).
+  FontMetrics& fonts() { return *fonts_; }
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  // Goes up in the screen stage of each frame that sees a new size or density; code that
+  // keeps something laid out from the screen compares it to know when to lay out anew.
+  uint64_t screenVersion() const { return screenVersion_; }
   Physics& physics() { return *physics_; }
   Navigation& navigation();  // made on first use
   Gui& gui() { return *gui_; }
@@ -182,6 +200,7 @@ class Game {
   void runAwakeAndStart();
   void wakePending();  // awake() for the waiting components of active objects
   void runFixedSteps();
+  void noticeScreen();
   void runHook(uint32_t hook);
   void runRemovals();
   void registerComponent(Component& component, uint32_t hooks);
@@ -207,7 +226,10 @@ class Game {
   std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
+  std::unique_ptr<FontMetrics> fonts_;
   Screen screen_;
+  Screen noticedScreen_;  // the screen as the last screen stage saw it
+  uint64_t screenVersion_ = 0;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<Navigation> navigation_;
   std::unique_ptr<Gui> gui_;
@@ -228,7 +250,7 @@ class Game {
   uint64_t tagVersion_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.
-  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_;
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_, screenListeners_;
   std::vector<Component*> pendingAwake_, pendingStart_;
   // Whether a waiting component's object may be active outside the tree a setActive just
   // woke: one added during a build, or a tree moved under an active parent. While it is

@@ -46,6 +46,7 @@ enum Hook : uint32_t {
   kHookLateUpdate = 1u << 4,
   kHookGUI = 1u << 5,
   kHookTrigger = 1u << 6,
+  kHookScreen = 1u << 7,
 };
 
 // Overrides must be public for the detection to see them.
@@ -61,6 +62,7 @@ constexpr uint32_t hooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::onGUI), Plain>) hooks |= kHookGUI;
   if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)>)
     hooks |= kHookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::onScreenChange), Plain>) hooks |= kHookScreen;
   return hooks;
 }
 

@@ -84,7 +84,10 @@ class Renderer final : public Component {
 // it lies in the object's x-y plane, tops of the letters towards +y, read by a camera
 // looking along the object's forward; turned 90 degrees about x it lies flat, read from
 // above. A line is characterSize * 0.1 * (fontSize, or 10 for the font's own size 0) world
-// units tall, so a fontSize 0 line is characterSize units.
+// units tall, so a fontSize 0 line is characterSize units. The device draws it from a
+// raster of kWorldTextPixels a line, scaled to that.
+inline constexpr int kWorldTextPixels = 64;
+
 class TextMesh final : public Component {
  public:
   using Anchor = TextAnchor;

@@ -12,18 +12,13 @@ void TopDownFit::start() {
   fit();
 }
 
-void TopDownFit::update() {
-  const Screen& screen = game().screen();
-  if (screen.width == width_ && screen.height == height_ && screen.dpiScale == density_) return;
+void TopDownFit::onScreenChange() {
   fit();
   tellViewChanged(game());
 }
 
 void TopDownFit::fit() {
   const Screen& screen = game().screen();
-  width_ = screen.width;
-  height_ = screen.height;
-  density_ = screen.dpiScale;
   Camera* camera = object().get<Camera>();
   if (!camera || screen.width <= 0 || screen.height <= 0) return;
   const GroundFit lens =

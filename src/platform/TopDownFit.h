@@ -4,10 +4,10 @@
 // box is in view and the points it is given stay clear of the HUD along the top edge.
 //
 // Owned by the camera's object; the conquest battle's map loader adds it with the box its
-// bases, counters and routes need and its counters. It fits at start and again in its
-// update whenever the screen's size or density has changed, and then tells the components
-// that follow the view (tellViewChanged); put it on an object made before the scene's other
-// objects so that everything that frame (taps) sees the new view. The camera's position is
+// bases, counters and routes need and its counters. It fits at start and again in the frame
+// that sees a new screen size or density (onScreenChange, before that frame's updates), and
+// then tells the components that follow the view (tellViewChanged); put it on an object
+// made before the scene's other objects, so that it comes first. The camera's position is
 // left alone: the box is centred on the camera's foot. On the design screen the lens stays
 // exactly as built.
 #pragma once
@@ -26,16 +26,13 @@ class TopDownFit final : public Component {
   GroundFitRequest request;
 
   void start() override;
-  void update() override;
+  void onScreenChange() override;  // refits, then tells the view's followers
   // Fits the camera to the current screen now.
   void fit();
   bool quarterTurned() const { return turned_; }
 
  private:
   glm::quat rest_{1.0f, 0.0f, 0.0f, 0.0f};  // the camera's rotation as built
-  int width_ = -1;
-  int height_ = -1;
-  float density_ = -1.0f;
   bool turned_ = false;
 };
 

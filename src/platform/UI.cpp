@@ -44,14 +44,33 @@ Rect UIRect::parentRect() const {
   return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
+float UIRect::unitScale() const { return units == Units::Points ? game().screen().dpiScale : 1.0f; }
+
 Rect UIRect::screenRect() const {
   const Rect parent = parentRect();
+  const float scale = unitScale();
   const glm::vec2 anchorLow = parent.min() + anchorMin * parent.size();
   const glm::vec2 anchorHigh = parent.min() + anchorMax * parent.size();
-  const glm::vec2 size = anchorHigh - anchorLow + sizeDelta;
-  const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+  const glm::vec2 size = anchorHigh - anchorLow + sizeDelta * scale;
+  const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition * scale;
   const glm::vec2 low = pivotPoint - size * pivot;
   return {low.x, low.y, size.x, size.y};
+}
+
+// --- UIText ---
+
+const FittedText& UIText::fitted() const {
+  Game& g = game();
+  FitKey key{text, fontSize, minFontSize, bestFit, wrap, screenRect().size(), g.screen().dpiScale};
+  if (key == fitKey_) return fit_;
+  if (bestFit) {
+    fit_ = fitText(g.fonts(), text, key.box, key.dpiScale, {fontSize, minFontSize, wrap});
+  } else {
+    const TextExtent drawn = g.fonts().measure(text, textPixels(fontSize, key.dpiScale));
+    fit_ = {text, fontSize, static_cast<float>(drawn.width) <= key.box.x && static_cast<float>(drawn.height) <= key.box.y};
+  }
+  fitKey_ = std::move(key);
+  return fit_;
 }
 
 // --- UIButton ---

@@ -6,9 +6,10 @@
 // object's UIRect, or against the whole screen when the parent has none (or there is no
 // parent), the way rect transforms of common engines do it: anchors pick a part of the
 // parent's rectangle, the pivot is the element's own fixed point, sizeDelta is what the
-// element adds to the anchored size. Units are screen pixels, from the bottom-left corner,
-// y up (as Input's points are). The layout is worked out each time it is asked for, so it
-// follows moved parents and a resized screen at once.
+// element adds to the anchored size. Rectangles come out in screen pixels, from the
+// bottom-left corner, y up (as Input's points are); an element's own offsets are pixels or
+// points (UIRect::units). The layout is worked out each time it is asked for, so it follows
+// moved parents, a resized screen and a new density at once.
 //
 // Elements stack in creation order: a later element is drawn over, and catches the pointer
 // before, an earlier one. UISystem, owned by Game, turns this frame's pointer into clicks
@@ -25,6 +26,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/TextFit.h"
 
 namespace outposts {
 
@@ -58,12 +60,23 @@ struct Rect {
 // these fields alone.
 class UIRect : public Component {
  public:
+  // What anchoredPosition and sizeDelta count in. A point is the screen's dpiScale pixels,
+  // so an element built in points keeps its size to the eye and under the finger on a dense
+  // phone screen, and is laid out exactly in pixels at density 1. The scenes' interface
+  // builders (scenes/InterfaceBuild.h) build in points.
+  enum class Units { Pixels, Points };
+
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.0f};
   glm::vec2 sizeDelta{100.0f};
+  Units units = Units::Pixels;
   bool raycastTarget = true;  // catches the pointer (and so hides what is below from it)
+
+  // Screen pixels per unit of anchoredPosition and sizeDelta now: 1, or the screen's
+  // dpiScale for an element in points.
+  float unitScale() const;
 
   // Where the element is on the screen now.
   Rect screenRect() const;
@@ -74,12 +87,37 @@ class UIRect : public Component {
 };
 
 // Text in an element's rectangle. The same kind of anchor as world text places it.
+// fontSize is points: the drawer draws it at fontSize × the screen's dpiScale pixels.
+//
+// With bestFit (the default) a text too large for its rectangle is fitted to it by the
+// font's metrics (TextFit.h): broken at its spaces when `wrap` allows, else drawn smaller
+// step by step down to minFontSize, never cut; one that fits keeps its size. fitted() is
+// what is drawn.
 class UIText : public UIRect {
  public:
   std::string text;
   int fontSize = 14;
   Color color{0.196f, 0.196f, 0.196f, 1.0f};  // dark grey, readable on the default panel
   TextAnchor alignment = TextAnchor::UpperLeft;
+  bool bestFit = true;
+  bool wrap = true;
+  int minFontSize = 8;  // points
+
+  // The text and size as drawn in the rectangle now. Worked out again only when the text,
+  // its size, the rules, the rectangle or the density changed; valid until then.
+  const FittedText& fitted() const;
+
+ private:
+  struct FitKey {
+    std::string text;
+    int fontSize = 0, minFontSize = 0;
+    bool bestFit = false, wrap = false;
+    glm::vec2 box{-1.0f};
+    float dpiScale = 0.0f;
+    bool operator==(const FitKey&) const = default;
+  };
+  mutable FitKey fitKey_;
+  mutable FittedText fit_;
 };
 
 // A picture (or a plain tinted panel when the sprite is ""). fillAmount 0..1 shows that part

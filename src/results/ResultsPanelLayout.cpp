@@ -111,7 +111,12 @@ void ResultsPanelLayout::layOut() {
   const float scale = anchor->scaleFor(view);
   const glm::vec2 size = glm::max(layoutOf(choice).panelSize, 2.0f * view.half / scale + glm::vec2(kBackdropOverlap));
   if (!arranged_ || choice != arrangement_ || size != size_) arrange(choice, size);
+  // The panel keeps the world place its owner gave it (parked aside, or shown), whatever
+  // the anchor above it did before.
+  Object* shown = panel.get();
+  const glm::vec3 place = shown ? shown->position() : glm::vec3(0.0f);
   anchor->place();  // for the arrangement's box
+  if (shown && shown->position() != place) shown->setPosition(place);
 }
 
 ResultsPanelLayout::Arrangement ResultsPanelLayout::better(ScreenAnchor& anchor, const GroundView& view) {

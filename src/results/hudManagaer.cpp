@@ -38,18 +38,25 @@ void hudManagaer::awake() {
 }
 
 void hudManagaer::start() {
+  scenePlace_ = object().localPosition();
+  placeByScreenShape();
+}
+
+// A window resized or a phone turned mid-battle places the HUD as a battle started on that
+// screen would: from the scene's place, so that a shape the rule leaves alone gets it back.
+void hudManagaer::onScreenChange() { placeByScreenShape(); }
+
+void hudManagaer::placeByScreenShape() {
   const Screen& screen = game().screen();
   if (screen.height <= 0) return;
   const float a = static_cast<float>(screen.width) / static_cast<float>(screen.height);
-  glm::vec3 place = object().localPosition();
+  glm::vec3 place = scenePlace_;
   if (a > 1.6f && a <= 1.67f)
     place.x = 8.88f;
   else if (a > 1.67f && a <= 1.78f)
     place.x = (a - 1.67f) * 3.4f + 8.88f;
   else if (a >= 1.5f && a <= 1.6f)
     place.x = 8.88f - 3.0f * (1.67f - a);
-  else
-    return;
   object().setLocalPosition(place);
 }
 

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "platform/Component.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
@@ -45,7 +47,8 @@ class hudManagaer : public Component {
   ObjectRef objectHit;
 
   void awake() override;
-  void start() override;  // placement by screen shape
+  void start() override;           // placement by screen shape
+  void onScreenChange() override;  // the same placement for the new shape, from the scene's place
   void update() override;
   void lateUpdate() override;
 
@@ -57,6 +60,10 @@ class hudManagaer : public Component {
   Step touchManager();
 
   bool soundEnable() const;
+
+ private:
+  void placeByScreenShape();
+  glm::vec3 scenePlace_{0.0f};  // where the scene put the HUD, which each placement starts from
 };
 
 // The scene the "_back" button leads to: the one named by "previousLevel", or the conquest

@@ -18,6 +18,7 @@
 #include "platform/ViewCover.h"
 #include "results/HudTopRow.h"
 #include "results/ResultsPanelLayout.h"
+#include "platform/TapTarget.h"
 #include "results/hudManagaer.h"
 #include "results/winPlane.h"
 #include "results/xpBarScaler.h"
@@ -101,11 +102,13 @@ Object& addHudButton(Game& game, Object& parent, const std::string& name, glm::v
   button.setLocalScale(scale);
   addQuad(button, texture);
   addTapBox(button, scale.y);
+  TapTarget& target = button.add<TapTarget>();
   if (!label.empty()) {
     TextMesh& text = addText(game, button, name + " label", {0.0f, 0.1f / scale.y, 0.0f}, 0.4f,
                              TextAnchor::MiddleCenter, label);
     text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
     text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+    target.label = &text.object();
   }
   return button;
 }
@@ -165,6 +168,7 @@ Object& addPanelButton(Game& game, Object& holder, const std::string& name, floa
                            TextAnchor::MiddleCenter, label);
   text.object().setLocalScale({1.0f / kButtonScale.x, 1.0f, 1.0f / kButtonScale.z});
   text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  button.add<TapTarget>().label = &text.object();
   return button;
 }
 

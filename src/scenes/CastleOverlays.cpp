@@ -33,9 +33,7 @@ Object& pageButton(Game& g, const std::string& name, Object* parent, const std::
   const glm::vec2 anchor{0.5f, 0.3f}, size{220.0f, 64.0f};
   UIButton& b = element<UIButton>(g, name, parent, anchor, {0.0f, 0.0f}, size);
   b.addListener(std::move(onClick));
-  UIImage& look = b.object().add<UIImage>();
-  look.anchorMin = look.anchorMax = anchor;
-  look.sizeDelta = size;
+  UIImage& look = interfacebuild::placed(b.object().add<UIImage>(), anchor, {0.0f, 0.0f}, size);
   look.color = interfacebuild::kButtonColor;
   label(g, name + " caption", &b.object(), text, {0.5f, 0.5f}, {0.0f, 0.0f}, size, 20, kDarkText);
   return b.object();

@@ -28,6 +28,7 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/TapTarget.h"
 #include "scenes/MapShelf.h"
 #include "scenes/SceneList.h"
 #include "scenes/TextWrap.h"
@@ -109,7 +110,7 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   auto& look = face.add<Renderer>();
   look.material.mainTexture = "ui/button";
   look.material.color = Color::fromBytes(70, 120, 180);
-  addText(game, name + " label", label, {x, kTextHeight, z}, textSize, parent);
+  button.add<TapTarget>().label = &addText(game, name + " label", label, {x, kTextHeight, z}, textSize, parent);
   return button;
 }
 
@@ -130,8 +131,9 @@ Object& addLockCover(Game& game, int level, float x, float z, float w, float h) 
   auto& lockLook = icon.add<Renderer>();
   lockLook.material.mainTexture = "ui/lock";
   lockLook.sortingOrder = 5;
-  addText(game, "Label", "Locked: win level " + std::to_string(level - 1), {0.0f, kTextHeight, -0.35f}, 0.22f,
-          &cover);
+  cover.add<TapTarget>().label =
+      &addText(game, "Label", "Locked: win level " + std::to_string(level - 1), {0.0f, kTextHeight, -0.35f}, 0.22f,
+               &cover);
   return cover;
 }
 

@@ -87,10 +87,7 @@ Object& button(Game& g, const std::string& name, Object* parent, std::string cap
   UIButton& b = element<UIButton>(g, name, parent, anchor, at, size);
   if (onClick) b.addListener(std::move(onClick));
   Object& o = b.object();
-  UIImage& image = o.add<UIImage>();
-  image.anchorMin = image.anchorMax = anchor;
-  image.anchoredPosition = at;
-  image.sizeDelta = size;
+  UIImage& image = interfacebuild::placed(o.add<UIImage>(), anchor, at, size);
   image.color = interfacebuild::kButtonColor;
   if (!caption.empty())
     label(g, name + " caption", &o, std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 16, kDarkText);
@@ -547,19 +544,16 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   roster.button = Prefab{"Unit button", [](Object& root) {
                            // The first button's place at the row's left end; the roster
                            // sets the others beside it.
-                           UIButton& b = root.add<UIButton>();
-                           b.anchorMin = b.anchorMax = {0.0f, 0.5f};
-                           b.anchoredPosition = {55.0f, 0.0f};
-                           b.sizeDelta = {100.0f, 96.0f};
-                           UIImage& image = root.add<UIImage>();
-                           image.anchorMin = image.anchorMax = {0.0f, 0.5f};
-                           image.anchoredPosition = {55.0f, 0.0f};
-                           image.sizeDelta = {100.0f, 96.0f};
+                           interfacebuild::placed(root.add<UIButton>(), {0.0f, 0.5f}, {55.0f, 0.0f},
+                                                  {100.0f, 96.0f});
+                           interfacebuild::placed(root.add<UIImage>(), {0.0f, 0.5f}, {55.0f, 0.0f},
+                                                  {100.0f, 96.0f});
                            root.add<UIOutline>();
                            UIText& t = root.game().createObject("Text", &root).add<UIText>();
                            t.anchorMin = {0.0f, 0.0f};
                            t.anchorMax = {1.0f, 1.0f};
                            t.sizeDelta = {-8.0f, -8.0f};
+                           t.units = UIRect::Units::Points;
                            t.alignment = TextAnchor::MiddleLeft;
                            t.color = kDarkText;
                            t.raycastTarget = false;

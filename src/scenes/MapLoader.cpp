@@ -38,6 +38,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
+#include "platform/TapTarget.h"
 #include "scenes/BattleViewBox.h"
 #include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
@@ -109,6 +110,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
 
   BoxCollider& collider = base.add<BoxCollider>();
   collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
+  base.add<TapTarget>();
 
   // Turned with a quarter-turned view, and with it the counter, bubble and selected count.
   base.add<KeepsUpright>();

@@ -93,10 +93,7 @@ Object& button(Game& g, const std::string& name, std::string caption, glm::vec2 
                std::function<void()> onClick) {
   UIButton& b = element<UIButton>(g, name, nullptr, anchor, at, size);
   b.addListener(std::move(onClick));
-  UIImage& image = b.object().add<UIImage>();
-  image.anchorMin = image.anchorMax = anchor;
-  image.anchoredPosition = at;
-  image.sizeDelta = size;
+  UIImage& image = interfacebuild::placed(b.object().add<UIImage>(), anchor, at, size);
   image.color = interfacebuild::kButtonColor;
   label(g, name + " caption", &b.object(), std::move(caption), {0.5f, 0.5f}, {0.0f, 0.0f}, size, 18, kDarkText);
   return b.object();

@@ -105,6 +105,11 @@ TEST_F(CommandLineFaults, AreRefusedWithTheOptionOrLineAndWhatIsWrong) {
       {{"play", "--window", "16385x100"}, 2, {"--window:", "\"16385x100\""}},
       {{"play", "--window", "99999999999x720"}, 2, {"--window:"}},
       {{"shot", "--scene", "menu", "--window", "-5x5", "--out", out}, 2, {"--window: the picture size is WIDTHxHEIGHT"}},
+      // --density: pixels per point, above 0 and at most 16.
+      {{"play", "--density", "0"}, 2, {"--density: \"0\" is not a density: pixels per point above 0 and at most 16"}},
+      {{"play", "--headless", "--prefs", ":memory:", "--density", "nan"}, 2, {"--density: \"nan\""}},
+      {{"play", "--density", "16.5"}, 2, {"--density: \"16.5\""}},
+      {{"shot", "--scene", "menu", "--density", "-1", "--out", out}, 2, {"--density: \"-1\" is not a density"}},
       // Whatever CLI11 itself refuses is status 2 as well, with its own message.
       {{"play", "--bogus"}, 2, {"--bogus"}},
       {{"no-such-command"}, 2, {"no-such-command"}},
@@ -126,6 +131,8 @@ TEST_F(CommandLineFaults, AreRefusedWithTheOptionOrLineAndWhatIsWrong) {
       // And what is good still runs: the limits themselves, the help, the version.
       {{"sim", "--scene", "scene11", "--seed", "18446744073709551615", "--seconds", "0.5"}, 0, {"result: UNFINISHED"}},
       {{"play", "--headless", "--prefs", ":memory:", "--seed", "0", "--seconds", "0.1"}, 0, {"scene: splash"}},
+      {{"play", "--headless", "--prefs", ":memory:", "--window", "1080x2340", "--density", "3", "--seconds", "0.1"},
+       0, {"scene: splash"}},
       {{"--help"}, 0, {"Usage: outposts"}},
       {{"sim", "--help"}, 0, {"--seconds"}},
       {{"--version"}, 0, {"outposts "}},

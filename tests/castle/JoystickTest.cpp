@@ -118,6 +118,33 @@ TEST_F(JoystickTest, TheKnobFollowsTheDragWithinItsRingAndSpringsBack) {
   }
 }
 
+// The castle's stick is built in points: on a screen of density 2, a ring of 75 points is
+// 150 px across at kCentre with a knob of 50 px, and the knob still stops at the ring's edge.
+TEST(JoystickInPoints, TheKnobStaysInItsRingOnADenseScreen) {
+  Game game;
+  game.prefs().setInt("camera", 1);
+  game.screen().dpiScale = 2.0f;
+  addTopDownCamera(game);
+  UIImage& base = game.createObject("Joystick").add<UIImage>();
+  base.anchorMin = base.anchorMax = {0.0f, 0.0f};
+  base.anchoredPosition = kCentre / 2.0f;
+  base.sizeDelta = {75.0f, 75.0f};
+  base.units = UIRect::Units::Points;
+  UIImage& k = game.createObject("Joystick knob", &base.object()).add<UIImage>();
+  k.sizeDelta = {25.0f, 25.0f};
+  k.units = UIRect::Units::Points;
+  k.raycastTarget = false;
+  Joystick& stick = game.createObject("Stick").add<Joystick>();
+  stick.ring = ObjectRef(&base.object());
+  stick.knob = ObjectRef(&k.object());
+  game.tick(kFrame);
+  ASSERT_FLOAT_EQ(stick.travel(), kTravel);
+  press(game, kCentre);
+  moveTo(game, kCentre + glm::vec2(400.0f, 0.0f));
+  EXPECT_NEAR(glm::distance(k.screenRect().center(), kCentre + glm::vec2(kTravel, 0.0f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(stick.stick().x, 1.0f, 1e-5f);
+}
+
 TEST_F(JoystickTest, ATouchHoldsTheStickUntilItEnds) {
   game.input().beginFrame();
   game.input().touchBegan(4, kCentre + glm::vec2(10.0f, 0.0f));

@@ -128,6 +128,65 @@ TEST_F(PumpFixture, ResizeRemeasuresTheScreen) {
   EXPECT_EQ(game.input().mousePosition(), glm::vec2(10.0f, 600.0f));
 }
 
+// The measure gives the interface's density (--density, or the display's DPI): it wins
+// over the window's pixels per point, at start and at every resize.
+TEST_F(PumpFixture, AGivenDensityIsTheScreensDpiScale) {
+  metrics = {{640, 360}, {1280, 720}, 3.0f};
+  pump.handle(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  EXPECT_FLOAT_EQ(game.screen().dpiScale, 3.0f);
+  metrics = {{360, 640}, {720, 1280}, 0.0f};
+  pump.handle(windowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED));
+  EXPECT_FLOAT_EQ(game.screen().dpiScale, 2.0f);
+}
+
+TEST_F(PumpFixture, APhoneTurnedRemeasuresAtOnce) {
+  metrics = {{360, 640}, {720, 1280}};
+  SDL_Event turned{};
+  turned.type = SDL_DISPLAYEVENT;
+  turned.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  turned.display.data1 = SDL_ORIENTATION_PORTRAIT;
+  EXPECT_TRUE(pump.handle(turned));
+  EXPECT_EQ(game.screen().width, 720);
+  EXPECT_EQ(game.screen().height, 1280);
+  // Touches map onto the turned screen.
+  pump.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 0.25f));
+  EXPECT_EQ(game.input().touch(0).position, glm::vec2(360.0f, 960.0f));
+}
+
+SDL_Event keyWith(Uint32 type, SDL_Keycode code, Uint16 mod, Uint8 repeat = 0) {
+  SDL_Event e = key(type, code, repeat);
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+TEST_F(PumpFixture, F11AndAltReturnSwitchFullScreenAndAreNotTheGamesKeys) {
+  int toggles = 0;
+  pump.setFullscreenToggle([&toggles] { ++toggles; });
+  const struct {
+    const char* what;
+    SDL_Event event;
+    int toggles;    // after the event
+    bool gameSees;  // the game's Return key went down or up
+  } steps[] = {
+      {"F11 down", key(SDL_KEYDOWN, SDLK_F11), 1, false},
+      {"F11 held: the system's repeat", key(SDL_KEYDOWN, SDLK_F11, 1), 1, false},
+      {"F11 up", key(SDL_KEYUP, SDLK_F11), 1, false},
+      {"Alt+Return down", keyWith(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), 2, false},
+      {"Return up after Alt was let go", key(SDL_KEYUP, SDLK_RETURN), 2, false},
+      {"Return alone is the game's", key(SDL_KEYDOWN, SDLK_RETURN), 2, true},
+      {"and so is its release", key(SDL_KEYUP, SDLK_RETURN), 2, true},
+      {"right Alt too", keyWith(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), 3, false},
+  };
+  for (const auto& step : steps) {
+    game.input().beginFrame();
+    pump.handle(step.event);
+    EXPECT_EQ(toggles, step.toggles) << step.what;
+    const bool seen = game.input().keyPressed(Key::Return) || game.input().keyReleased(Key::Return);
+    EXPECT_EQ(seen, step.gameSees) << step.what;
+    EXPECT_FALSE(game.input().keyPressed(Key::F11)) << step.what;
+  }
+}
+
 TEST_F(PumpFixture, QuitAndWindowCloseEndThePlay) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

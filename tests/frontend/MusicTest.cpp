@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "FrontEndHarness.h"
 #include "frontend/fixButtonPositionOnAllResolutions.h"
@@ -130,29 +131,57 @@ TEST(MusicPerScene, DrawsEveryClipOfItsList) {
   EXPECT_EQ(drawn, (std::set<std::string>{"a", "b", "c"}));
 }
 
+struct ButtonShiftCase {
+  int width, height;
+  float x, given, expected;
+};
+const ButtonShiftCase kButtonShifts[] = {
+    {1920, 1080, 2.0f, 0.0f, 2.366f},   {1920, 1080, -2.0f, 0.0f, -2.366f},
+    {1024, 768, 2.0f, 0.0f, 0.249f},    {1024, 768, -2.0f, 0.0f, -0.249f},
+    {1500, 1000, 2.0f, 0.0f, 1.49f},    {1650, 1000, 2.0f, 0.7f, 2.0f},
+    {2000, 1000, 2.0f, 0.5f, 2.5f},     {1000, 1000, -2.0f, 0.5f, -1.5f},
+};
+
+// A button at (x, 0.3, 1.5) given the case's shift, after its first frame on a `width` ×
+// `height` screen.
+Object& shiftedButton(Game& game, const ButtonShiftCase& c, int width, int height) {
+  game.screen().width = width;
+  game.screen().height = height;
+  Object& button = game.createObject("Button");
+  button.setLocalPosition({c.x, 0.3f, 1.5f});
+  button.add<fixButtonPositionOnAllResolutions>().positionFix = c.given;
+  game.tick(kFrame);
+  return button;
+}
+
+void expectShifted(const Object& button, const ButtonShiftCase& c) {
+  EXPECT_NEAR(button.localPosition().x, c.expected, 0.002f);
+  EXPECT_EQ(button.localPosition().y, 0.3f);
+  EXPECT_EQ(button.localPosition().z, 1.5f);
+}
+
 TEST(FrontEndButtonShift, MovesButtonsByTheShapeOfTheScreen) {
-  struct Case {
-    int width, height;
-    float x, given, expected;
-  };
-  const Case cases[] = {
-      {1920, 1080, 2.0f, 0.0f, 2.366f},   {1920, 1080, -2.0f, 0.0f, -2.366f},
-      {1024, 768, 2.0f, 0.0f, 0.249f},    {1024, 768, -2.0f, 0.0f, -0.249f},
-      {1500, 1000, 2.0f, 0.0f, 1.49f},    {1650, 1000, 2.0f, 0.7f, 2.0f},
-      {2000, 1000, 2.0f, 0.5f, 2.5f},     {1000, 1000, -2.0f, 0.5f, -1.5f},
-  };
-  for (const Case& c : cases) {
+  for (const ButtonShiftCase& c : kButtonShifts) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.x));
     Game game;
-    game.screen().width = c.width;
-    game.screen().height = c.height;
-    Object& button = game.createObject("Button");
-    button.setLocalPosition({c.x, 0.3f, 1.5f});
-    button.add<fixButtonPositionOnAllResolutions>().positionFix = c.given;
-    game.tick(kFrame);
-    EXPECT_NEAR(button.localPosition().x, c.expected, 0.002f);
-    EXPECT_EQ(button.localPosition().y, 0.3f);
-    EXPECT_EQ(button.localPosition().z, 1.5f);
+    expectShifted(shiftedButton(game, c, c.width, c.height), c);
+  }
+}
+
+// Started on one screen (one the rule shifts for, one it leaves to the scene's shift), then
+// resized: the button stands where it would had it started on the new screen.
+TEST(FrontEndButtonShift, AResizedScreenShiftsAgainFromTheStart) {
+  for (const auto& [fromWidth, fromHeight] : {std::pair{1280, 720}, std::pair{1000, 1000}}) {
+    for (const ButtonShiftCase& c : kButtonShifts) {
+      SCOPED_TRACE(std::to_string(fromWidth) + "x" + std::to_string(fromHeight) + " to " + std::to_string(c.width) +
+                   "x" + std::to_string(c.height) + " at " + std::to_string(c.x));
+      Game game;
+      Object& button = shiftedButton(game, c, fromWidth, fromHeight);
+      game.screen().width = c.width;
+      game.screen().height = c.height;
+      game.tick(kFrame);
+      expectShifted(button, c);
+    }
   }
 }
 

@@ -141,6 +141,63 @@ TEST(FrameOrder, FixedStepsFollowTheAccumulatorAndTimeScale) {
   }
 }
 
+// Notes the screen it lays out for, at its start and at each screen change, and its updates.
+class screenWatcher : public Component {
+ public:
+  explicit screenWatcher(Journal& journal) : journal_(journal) {}
+  void start() override { journal_.add("start " + shape()); }
+  void onScreenChange() override { journal_.add("change " + shape()); }
+  void update() override { journal_.add("update"); }
+
+ private:
+  std::string shape() const {
+    const Screen& s = game().screen();
+    return std::to_string(s.width) + "x" + std::to_string(s.height) + "@" + std::to_string(s.dpiScale).substr(0, 3);
+  }
+  Journal& journal_;
+};
+
+TEST(FrameOrder, AScreenChangeIsHeardOnceBeforeTheFramesOtherSteps) {
+  Game game;
+  Journal j;
+  game.createObject("watcher").add<screenWatcher>(j);
+  Object& asleep = game.createObject("asleep");
+  asleep.add<screenWatcher>(j);
+  asleep.setActive(false);
+
+  struct FrameCase {
+    const char* what;
+    Screen screen;
+    std::vector<std::string> expected;
+    uint64_t version;  // screenVersion() after the frame
+  };
+  const std::vector<FrameCase> frames = {
+      {"a size set before the first frame: start reads it, nobody started hears a change",
+       {800, 600, -2, 1.0f}, {"start 800x600@1.0", "update"}, 1},
+      {"the same screen: no change", {800, 600, -2, 1.0f}, {"update"}, 1},
+      {"turned upright: heard before update", {600, 800, -2, 1.0f}, {"change 600x800@1.0", "update"}, 2},
+      {"the density alone", {600, 800, -2, 3.0f}, {"change 600x800@3.0", "update"}, 3},
+      {"the sleep timeout is no change of layout", {600, 800, -1, 3.0f}, {"update"}, 3},
+  };
+  for (const auto& frame : frames) {
+    game.screen() = frame.screen;
+    game.tick(kFrame);
+    EXPECT_EQ(j.take(), frame.expected) << frame.what;
+    EXPECT_EQ(game.screenVersion(), frame.version) << frame.what;
+  }
+
+  // Resized and resized back before the frame: the frame sees the screen it had.
+  game.screen().width = 1920;
+  game.screen().width = 600;
+  game.tick(kFrame);
+  EXPECT_EQ(j.take(), std::vector<std::string>{"update"});
+
+  // The switched-off object missed the changes; switched on, it starts with the screen as it is.
+  asleep.setActive(true);
+  game.tick(kFrame);
+  EXPECT_EQ(j.take(), (std::vector<std::string>{"start 600x800@3.0", "update", "update"}));
+}
+
 // A step that waits `seconds`, then notes the frame it resumed in.
 class sleeper : public Component {
  public:

@@ -131,6 +131,50 @@ TEST(UILayoutTest, AParentWithoutARectLeavesTheScreenAsTheFrame) {
   expectRect(rect.screenRect(), {0, 728, 1024, 40});
 }
 
+// Points are the screen's dpiScale pixels; anchors stay fractions. At density 1 points and
+// pixels are one; at density 3 a button keeps its place relative to its anchor, three times
+// as far and as large, and a child in points inside a parent in points does the same.
+TEST(UILayoutTest, ElementsInPointsGrowWithTheDensity) {
+  struct Case {
+    float density;
+    UIRect::Units units;
+    Rect button, caption, bar;
+  } const cases[] = {
+      {1.0f, UIRect::Units::Points, {690, 10, 100, 40}, {695, 15, 90, 30}, {0, 560, 800, 40}},
+      {3.0f, UIRect::Units::Points, {470, 30, 300, 120}, {485, 45, 270, 90}, {0, 480, 800, 120}},
+      {3.0f, UIRect::Units::Pixels, {690, 10, 100, 40}, {695, 15, 90, 30}, {0, 560, 800, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "density " << c.density
+                                    << (c.units == UIRect::Units::Points ? " points" : " pixels"));
+    Game game;
+    game.screen().width = 800;
+    game.screen().height = 600;
+    game.screen().dpiScale = c.density;
+    // A bottom-right button, 10 from each edge, with a caption 5 in from its sides.
+    UIButton& button = game.createObject("button").add<UIButton>();
+    button.anchorMin = button.anchorMax = button.pivot = {1, 0};
+    button.anchoredPosition = {-10, 10};
+    button.sizeDelta = {100, 40};
+    button.units = c.units;
+    UIText& caption = game.createObject("caption", &button.object()).add<UIText>();
+    caption.anchorMin = {0, 0};
+    caption.anchorMax = {1, 1};
+    caption.sizeDelta = {-10, -10};
+    caption.units = c.units;
+    // A bar across the top, 40 tall.
+    UIRect& bar = game.createObject("bar").add<UIRect>();
+    bar.anchorMin = {0, 1};
+    bar.anchorMax = {1, 1};
+    bar.pivot = {0.5f, 1};
+    bar.sizeDelta = {0, 40};
+    bar.units = c.units;
+    expectRect(button.screenRect(), c.button);
+    expectRect(caption.screenRect(), c.caption);
+    expectRect(bar.screenRect(), c.bar);
+  }
+}
+
 TEST(UILayoutTest, RectsHoldTheirLowerEdgesButNotTheUpperOnes) {
   const Rect rect{10, 20, 30, 40};
   struct {

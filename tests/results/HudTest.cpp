@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresentationFixture.h"
@@ -171,29 +172,58 @@ TEST(HudButtons, LeaveAfterTheirShortWaitWithAnAdvert) {
   }
 }
 
+struct HudPlacementCase {
+  int width, height;
+  float x;  // NaN: stays where the scene placed it
+};
+const HudPlacementCase kHudPlacements[] = {
+    {1280, 720, 9.24644f},  // 16:9: (1.7778 - 1.67) × 3.4 + 8.88
+    {1650, 1000, 8.88f},   {1670, 1000, 8.88f}, {1610, 1000, 8.88f},
+    {1600, 1000, 8.67f},   {1500, 1000, 8.37f}, {1550, 1000, 8.52f},
+    {1330, 1000, NAN},     {2000, 1000, NAN},   {1490, 1000, NAN},
+};
+
+// A HUD at (3, 0.5, 2) that has run its first frame on a `width` × `height` screen.
+Object& startedHud(Game& game, int width, int height) {
+  game.screen().width = width;
+  game.screen().height = height;
+  Object& hud = game.createObject("HUD");
+  hud.setLocalPosition({3.0f, 0.5f, 2.0f});
+  hud.add<hudManagaer>();
+  game.tick(presentation::kFrame);
+  return hud;
+}
+
+void expectPlaced(const Object& hud, const HudPlacementCase& c) {
+  const float expected = std::isnan(c.x) ? 3.0f : c.x;
+  EXPECT_NEAR(hud.localPosition().x, expected, 1e-4f);
+  EXPECT_EQ(hud.localPosition().y, 0.5f);
+  EXPECT_EQ(hud.localPosition().z, 2.0f);
+}
+
 TEST(HudPlacement, ScreenShapeMovesTheHud) {
-  struct Case {
-    int width, height;
-    float x;  // NaN: stays where the scene placed it
-  } cases[] = {
-      {1280, 720, 9.24644f},  // 16:9: (1.7778 - 1.67) × 3.4 + 8.88
-      {1650, 1000, 8.88f},   {1670, 1000, 8.88f}, {1610, 1000, 8.88f},
-      {1600, 1000, 8.67f},   {1500, 1000, 8.37f}, {1550, 1000, 8.52f},
-      {1330, 1000, NAN},     {2000, 1000, NAN},   {1490, 1000, NAN},
-  };
-  for (const Case& c : cases) {
+  for (const HudPlacementCase& c : kHudPlacements) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     Game game;
-    game.screen().width = c.width;
-    game.screen().height = c.height;
-    Object& hud = game.createObject("HUD");
-    hud.setLocalPosition({3.0f, 0.5f, 2.0f});
-    hud.add<hudManagaer>();
-    game.tick(presentation::kFrame);
-    const float expected = std::isnan(c.x) ? 3.0f : c.x;
-    EXPECT_NEAR(hud.localPosition().x, expected, 1e-4f);
-    EXPECT_EQ(hud.localPosition().y, 0.5f);
-    EXPECT_EQ(hud.localPosition().z, 2.0f);
+    expectPlaced(startedHud(game, c.width, c.height), c);
+  }
+}
+
+// Resized in play, from a shape the rule moves the HUD for (16:9) and from one it leaves
+// alone (2:1): the HUD stands where a battle started on the new screen puts it, in the
+// frame of the change.
+TEST(HudPlacement, AResizedScreenPlacesTheHudAsAFreshStartWould) {
+  for (const auto& [fromWidth, fromHeight] : {std::pair{1280, 720}, std::pair{2000, 1000}}) {
+    for (const HudPlacementCase& c : kHudPlacements) {
+      SCOPED_TRACE(std::to_string(fromWidth) + "x" + std::to_string(fromHeight) + " to " + std::to_string(c.width) +
+                   "x" + std::to_string(c.height));
+      Game game;
+      Object& hud = startedHud(game, fromWidth, fromHeight);
+      game.screen().width = c.width;
+      game.screen().height = c.height;
+      game.tick(presentation::kFrame);
+      expectPlaced(hud, c);
+    }
   }
 }
 

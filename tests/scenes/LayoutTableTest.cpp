@@ -1,0 +1,143 @@
+// The layout of every scene on every screen: each scene is played for the 120 frames that
+// `outposts shot` plays, on each screen of the table, and the last frame must have every
+// button, slider, drop-down and world button (the bases too) wholly inside the screen and
+// clear of the others, finger-sized on a phone, and every text inside its box, measured
+// with the font the device draws with (LayoutCheck.h).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "device/TtfFontMetrics.h"
+#include "platform/Game.h"
+#include "platform/Input.h"
+#include "platform/LayoutCheck.h"
+#include "scenes/SceneList.h"
+#include "../ShippedData.h"
+
+namespace outposts {
+namespace {
+
+struct ScreenShape {
+  const char* name;
+  int width, height;
+  float density;
+};
+
+// From a 16:9 desktop to a phone held upright at density 3.
+constexpr ScreenShape kScreens[] = {
+    {"1280x720", 1280, 720, 1.0f},   {"1920x1080", 1920, 1080, 1.0f}, {"800x600", 800, 600, 1.0f},
+    {"1024x768", 1024, 768, 1.0f},   {"2560x1080", 2560, 1080, 1.0f}, {"720x1280", 720, 1280, 1.0f},
+    {"1080x2340", 1080, 2340, 3.0f},
+};
+
+struct LayoutRow {
+  const char* scene;
+  std::vector<const char*> screens;  // names of kScreens
+};
+
+// The scenes and the screens each is laid out for today. A scene joins a screen here when
+// its area is laid out for it. Not yet, by area (what the check finds there):
+//   front end: "menu" and "menu-c#" upright (their buttons are wider than the view);
+//     "quit", "levelselect", "levelselect2" and "levelSelection-c#" at 800x600, 1024x768
+//     and upright (the outer columns of buttons leave the view); "Unit viewer" upright
+//     (its buttons are smaller than a fingertip).
+//   conquest battle: every battle at 800x600, 1024x768 and upright (bases at the left and
+//     right edges and the HUD's pause button leave the view); "scene15" and "scene18" on
+//     every screen (a base lies under the HUD's sound and pause buttons, and in "scene18"
+//     two bases' colliders touch); "scene17" on all but 2560x1080 (a base past the right
+//     edge).
+//   castle battle: "scene1" to "scene10" upright, but for "scene2", "scene5" and "scene9"
+//     at 720x1280 (the start panel's mission briefing and the tutorial's text are wider
+//     than the screen; at 1080x2340, by density 3, all of them).
+const std::vector<LayoutRow>& rows() {
+  static const std::vector<LayoutRow> table = {
+      {"splash", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"menu", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"quit", {"1280x720", "1920x1080", "2560x1080"}},
+      {"levelselect", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
+      {"scene3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene5", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
+      {"scene6", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene7", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene8", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene9", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
+      {"scene10", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene11", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene12", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene13", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene14", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene16", {"1280x720", "1920x1080", "2560x1080"}},
+      {"scene17", {"2560x1080"}},
+      {"levelselect2", {"1280x720", "1920x1080", "2560x1080"}},
+      {"endless-01", {"1280x720", "1920x1080", "2560x1080"}},
+      {"sceneTwo1", {"1280x720", "1920x1080", "2560x1080"}},
+      {"sceneTwo2", {"1280x720", "1920x1080", "2560x1080"}},
+      {"sceneTwo3", {"1280x720", "1920x1080", "2560x1080"}},
+      {"sceneTwo4", {"1280x720", "1920x1080", "2560x1080"}},
+      {"menu-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"levelSelection-c#", {"1280x720", "1920x1080", "2560x1080"}},
+      {"Multiplayer demo", {"1280x720", "1920x1080", "2560x1080"}},
+      {"Unit viewer", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+  };
+  return table;
+}
+
+struct LayoutCaseParam {
+  std::string scene;
+  ScreenShape screen;
+};
+
+void PrintTo(const LayoutCaseParam& c, std::ostream* out) { *out << c.scene << " on " << c.screen.name; }
+
+std::vector<LayoutCaseParam> cases() {
+  std::vector<LayoutCaseParam> out;
+  for (const LayoutRow& row : rows())
+    for (const char* name : row.screens)
+      for (const ScreenShape& s : kScreens)
+        if (std::string(s.name) == name) out.push_back({row.scene, s});
+  return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<LayoutCaseParam>& info) {
+  std::string name = info.param.scene + "_" + info.param.screen.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class SceneLayout : public ::testing::TestWithParam<LayoutCaseParam> {};
+
+TEST_P(SceneLayout, EveryTargetIsOnTheScreenAndClearAndEveryTextInItsBox) {
+  const LayoutCaseParam& c = GetParam();
+  GameConfig config;
+  config.fonts = std::make_unique<TtfFontMetrics>();
+  Game game(std::move(config));
+  registerScenes(game, shippedData());
+  game.screen().width = c.screen.width;
+  game.screen().height = c.screen.height;
+  game.screen().dpiScale = c.screen.density;
+  ASSERT_TRUE(game.scenes().find(c.scene)) << "no scene \"" << c.scene << "\"";
+  game.loadScene(c.scene);
+  constexpr int kShotFrames = 120;
+  for (int frame = 0; frame < kShotFrames; ++frame) {
+    game.input().beginFrame();
+    game.tick(1.0 / 60.0);
+  }
+  ASSERT_FALSE(layoutElements(game).empty()) << "the check sees nothing to hold";
+  const std::vector<std::string> faults = layoutFaults(game, layoutRulesFor(game.screen()));
+  std::string lines;
+  for (const std::string& fault : faults) lines += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << c.scene << " on " << c.screen.name << ":" << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SceneLayout, ::testing::ValuesIn(cases()), caseName);
+
+}  // namespace
+}  // namespace outposts
