@@ -8,6 +8,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/PrefsCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/ShotCommand.h"
 #include "app/SimCommand.h"
@@ -31,6 +32,7 @@ struct PlayOptions {
   bool log = false;
   bool dev = false;
   double seconds = 0.0;
+  std::string record;
   DataOptions data;
 };
 
@@ -52,6 +54,8 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
       ->check(secondsCheck());
+  app.add_option("--record", play.record,
+                 "Write the replay of the session's last battle (the whole session when none ended) to this file");
   addDataOptions(app, play.data, true, scene);
 }
 
@@ -74,6 +78,7 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
   if (play.seconds > 0.0) options.seconds = play.seconds;
   parseWindowSize(play.window, options.width, options.height);
   if (play.density > 0.0) options.density = static_cast<float>(play.density);
+  options.record = play.record;
   if (!play.headless) {
     WindowedOptions windowed;
     windowed.scene = play.scene;
@@ -85,6 +90,7 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
     windowed.density = static_cast<float>(play.density);
     windowed.log = play.log;
     windowed.dev = play.dev;
+    windowed.record = play.record;
     return runWindowed(windowed, out, err);
   }
   return runHeadless(options, out, err);
@@ -123,6 +129,11 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   DataOptions simData;
   CLI::App* simCommand = addSimCommand(app, sim);
   addDataOptions(*simCommand, simData, true, simCommand->get_option("--scene"));
+
+  ReplayOptions replay;
+  DataOptions replayData;
+  CLI::App* replayCommand = addReplayCommand(app, replay);
+  addDataOptions(*replayCommand, replayData, false);
 
   std::vector<std::string> validateFiles;
   DataOptions validateData;
@@ -168,6 +179,12 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (!data) return 2;
     sim.data = *data;
     return runSim(sim, out, err);
+  }
+  if (*replayCommand) {
+    std::optional<DataFolder> data = findDataFor(replayData, argv0, err);
+    if (!data) return 2;
+    replay.data = *data;
+    return runReplay(replay, out, err);
   }
   const PlayOptions& chosen = *playCommand ? play : topPlay;
   std::optional<DataFolder> data = findDataFor(chosen.data, argv0, err);

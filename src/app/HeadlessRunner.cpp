@@ -1,8 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <iostream>
+#include <optional>
 
 #include "app/FrameOutputs.h"
+#include "app/ReplayPlayback.h"
+#include "app/SessionRecording.h"
 #include "platform/Script.h"
 
 namespace outposts {
@@ -32,12 +35,25 @@ int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 
   const bool scripted = !parsed.commands.empty() || !options.scriptPath.empty();
   const double limit = options.seconds.value_or(scripted ? 1e12 : kHeadlessDefaultSeconds);
+  // With --record the recording hears the session from its first frame.
+  std::optional<SessionRecording> recording;
+  if (!options.record.empty()) recording.emplace(session.game(), recordingSetupFor(session));
   ScriptInput script(session.game(), std::move(parsed.commands), scriptName);
   NoInput nobody;
+  InputSource& player = scripted ? static_cast<InputSource&>(script) : nobody;
+  std::optional<RecordingInput> recorded;
+  if (recording) recorded.emplace(player, *recording);
   FixedPacing pacing;
   NoOutput output;
-  const SessionEnd end = session.run(scripted ? static_cast<InputSource&>(script) : nobody, pacing, output,
+  const SessionEnd end = session.run(recorded ? static_cast<InputSource&>(*recorded) : player, pacing, output,
                                      [&session, limit] { return session.playedSeconds() >= limit - 1e-9; });
+  if (recording) {
+    recording->finish();
+    if (const std::string fault = writeChosenReplay(*recording, options.record); !fault.empty()) {
+      err << fault << '\n';
+      return 1;
+    }
+  }
   if (end.reason == SessionEnd::Reason::Failed) {
     err << end.error << '\n';
     return 1;

@@ -27,6 +27,7 @@ struct HeadlessOptions {
   int width = 1280;             // the screen laid out for, pixels; script points are on it
   int height = 720;
   float density = 1.0f;         // pixels per point
+  std::string record;  // --record FILE: the last battle's replay (or the session's) goes there
 };
 
 inline constexpr double kHeadlessFrameTime = kFixedFrameSeconds;
@@ -35,7 +36,7 @@ inline constexpr double kHeadlessDefaultSeconds = 10.0;
 
 // Plays; prints "scene: NAME" to `out` at every scene change. Exit status: 0 when the
 // script ran to its end or quit, 1 when it failed while playing (expect-scene, a missing
-// object), 2 when the script, the scene or the data's map file was refused before playing.
+// object) or the replay of --record could not be written, 2 when the script, the scene or the data's map file was refused before playing.
 int runHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace outposts

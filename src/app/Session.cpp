@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "device/FontFile.h"
+#include "art/Sounds.h"
 #include "device/SdlAddressOpener.h"
 #include "device/SdlAudio.h"
 #include "device/TtfFontMetrics.h"
@@ -18,19 +19,22 @@ namespace {
 
 // The desktop's services, made before the game; `attach` hands them its log once it is
 // there, so their early lines (no audio device, say) reach it and, with --log, the echo.
-std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data) {
+std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data, bool opensAddresses) {
   auto audio = std::make_unique<SdlAudio>();
-  auto opener = std::make_unique<SdlAddressOpener>(data.docs());
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio* audioRef = audio.get();
-  SdlAddressOpener* openerRef = opener.get();
+  SdlAddressOpener* openerRef = nullptr;
   DesktopAdverts* advertsRef = adverts.get();
+  if (opensAddresses) {
+    auto opener = std::make_unique<SdlAddressOpener>(data.docs());
+    openerRef = opener.get();
+    config.addressOpener = std::move(opener);
+  }
   config.audio = std::move(audio);
-  config.addressOpener = std::move(opener);
   config.adverts = std::move(adverts);
   return [audioRef, openerRef, advertsRef](Log& log) {
     audioRef->attachLog(log);
-    openerRef->attachLog(log);
+    if (openerRef) openerRef->attachLog(log);
     advertsRef->attachLog(log);
   };
 }
@@ -48,13 +52,17 @@ std::unique_ptr<PrefStore> openPrefsFor(const std::string& path, std::ostream& e
 Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(config)) {
   GameConfig gameConfig;
   gameConfig.seed = config_.seed;
-  gameConfig.prefs = openPrefsFor(config_.prefsPath, err);
+  gameConfig.prefs = config_.prefs ? std::move(config_.prefs) : openPrefsFor(config_.prefsPath, err);
   // In every mode, drawn or not: texts are laid out as the screen draws them.
   auto fonts = std::make_unique<TtfFontMetrics>();
   const bool fontLoaded = fonts->loaded();
   gameConfig.fonts = std::move(fonts);
+  gameConfig.replays = std::move(config_.replays);
+  // Whether a sound still plays is counted in game time from the art's own clips, the same
+  // with a sound device or without one, so a battle plays back as it was played.
+  gameConfig.clipSeconds = [](const std::string& clip) { return soundSeconds(clip); };
   std::function<void(Log&)> attachDeviceLogs;
-  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data);
+  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());

@@ -24,22 +24,26 @@
 
 #include "app/SessionPolicies.h"
 #include "platform/DataFolder.h"
+#include "platform/PrefStore.h"
+#include "platform/Services.h"
 #include "scenes/SceneList.h"  // MapFileScene
 
 namespace outposts {
 
 class Game;
-class PrefStore;
 class SceneCatalogue;
 
 struct SessionConfig {
   uint64_t seed = 1;
   std::string prefsPath;        // "" the default store; ":memory:" a store in memory
+  std::unique_ptr<PrefStore> prefs;  // the store itself, in place of prefsPath (a replay's)
   std::optional<std::string> firstScene;  // by name; none: the data's map file, else build position 0
   bool dev = false;             // developer switches (DeveloperOptions)
   // The desktop's services: sound through the mixer, the checked address opener and adverts
   // that only log. Off: the engine's recording stand-ins, and nothing opens a sound device.
   bool deviceServices = false;
+  bool opensAddresses = true;  // with deviceServices: false, links are only recorded (playback)
+  std::unique_ptr<ReplayShelf> replays;  // where the game's "keep this battle" goes; null: nowhere
   std::ostream* logEcho = nullptr;     // where the engine log is echoed; null: nowhere
   std::ostream* sceneLines = nullptr;  // where "scene: NAME" goes at each scene change
   // Where the game's own scenes, its link table and its pages are read from, with the
@@ -77,6 +81,8 @@ class Session {
   ~Session();
 
   Game& game() { return *game_; }
+  // How it was made (its store and shelf moved into the game).
+  const SessionConfig& config() const { return config_; }
 
   // Whether the first scene is in the catalogue (always, for build position 0) and its file
   // passes its check; if not, why, one line on `err` (the command then exits with status 2).

@@ -1,16 +1,19 @@
 #include "app/SimCommand.h"
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
+#include "app/BattleReport.h"
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputSources.h"
 #include "app/OptionChecks.h"
+#include "app/ReplayPlayback.h"
+#include "app/SessionRecording.h"
 #include "app/Session.h"
 #include "battle/BattleBot.h"
 #include "battle/botPlayer.h"
@@ -19,23 +22,12 @@
 #include "castle/CastleState.h"
 #include "castle/Manager.h"
 #include "device/Stopwatch.h"
+#include "game/BattleStory.h"
 #include "platform/Game.h"
 
 namespace outposts {
 
 namespace {
-
-bool hasReferee(const Game& game) {
-  for (const auto& object : game.objects())
-    if (object->get<gameManager>()) return true;
-  return false;
-}
-
-std::string fixed3(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
-}
 
 Manager* castleManager(Game& game) {
   for (const auto& object : game.objects())
@@ -43,52 +35,39 @@ Manager* castleManager(Game& game) {
   return nullptr;
 }
 
-// A battle's result, field by field in the order they are printed.
-using Report = nlohmann::ordered_json;
-
-// One JSON object, or one `name: value` a line (a number with a fraction to three places).
-void writeReport(const Report& report, bool json, std::ostream& out) {
-  if (json) {
-    out << report.dump() << '\n';
+// Plays the session with `input`, recorded when there is a recording.
+void runRecorded(Session& session, InputSource& input, SessionRecording* recording, const StopRule& stop) {
+  FixedPacing pacing;
+  NoOutput output;
+  if (!recording) {
+    session.run(input, pacing, output, stop);
     return;
   }
-  for (const auto& [name, value] : report.items())
-    out << name << ": "
-        << (value.is_string()         ? value.get<std::string>()
-            : value.is_number_float() ? fixed3(value.get<double>())
-                                      : value.dump())
-        << '\n';
+  RecordingInput recorded(input, *recording);
+  session.run(recorded, pacing, output, stop);
+  recording->finish();
 }
 
 // A castle battle: Start is clicked, then the castle bot or nobody plays until the
 // manager's game over or victory, or the battle time runs out.
-Report playCastle(const SimOptions& options, Session& session, Manager& manager) {
+Report playCastle(const SimOptions& options, Session& session, SessionRecording* recording) {
+  const Manager* manager = castleManager(session.game());
   CastleBot bot(options.player == "bot");
   CastleBotInput input(bot);
-  FixedPacing pacing;
-  NoOutput output;
   const auto& state = session.game().shared<ManagerState>();
   // Frames while the start panel holds the game do not count towards the battle time; a
   // scene whose Start never takes stops after as many frames as the battle would have.
   const uint64_t frameLimit = static_cast<uint64_t>(options.seconds / kHeadlessFrameTime) + 600;
-  session.run(input, pacing, output, [&] {
+  runRecorded(session, input, recording, [&] {
     return state.gameOver || state.victory || session.frames() >= frameLimit ||
-           (bot.started() && static_cast<double>(manager.time) >= options.seconds - 1e-6);
+           (bot.started() && static_cast<double>(manager->time) >= options.seconds - 1e-6);
   });
-  Report report;
-  report["result"] = state.victory ? "WIN" : state.gameOver ? "LOSE" : "UNFINISHED";
-  report["finishTime"] = static_cast<double>(manager.time);
-  report["clock"] = clockText(manager.time);
-  report["gold"] = session.game().shared<CharacterState>().gold;
-  report["enemiesKilled"] = state.enemiesKilled;
-  report["unitsPlaced"] = bot.unitsOrdered();
-  report["frames"] = session.frames();
-  return report;
+  return battleReport(session.game(), BattleKind::Castle, session.frames(), bot.unitsOrdered());
 }
 
 // A conquest battle: the bot (unless the map plays the player's side itself) or nobody
 // plays until the referee finishes the battle or the time runs out.
-Report playConquest(const SimOptions& options, Session& session) {
+Report playConquest(const SimOptions& options, Session& session, SessionRecording* recording) {
   Game& game = session.game();
   // A map that plays the player's side itself (its own botPlayer) needs no second bot.
   bool mapPlaysItself = false;
@@ -96,25 +75,12 @@ Report playConquest(const SimOptions& options, Session& session) {
   BattleBot bot;
   BattleBotInput botInput(bot);
   NoInput nobody;
-  FixedPacing pacing;
-  NoOutput output;
   const auto& state = game.shared<gameManager::Shared>();
   const bool botPlays = options.player == "bot" && !mapPlaysItself;
-  session.run(botPlays ? static_cast<InputSource&>(botInput) : nobody, pacing, output, [&] {
+  runRecorded(session, botPlays ? static_cast<InputSource&>(botInput) : nobody, recording, [&] {
     return state.GameIsFinished || game.clock().timeSinceLevelLoad() >= options.seconds - 1e-6;
   });
-  const float finishTime = state.GameIsFinished ? state.gameFinishTime : game.clock().timeSinceLevelLoad();
-  Report report;
-  report["result"] = state.GameIsFinished ? state.winOrLose : "UNFINISHED";
-  report["finishTime"] = static_cast<double>(finishTime);
-  report["clock"] = clockText(finishTime);
-  report["unitLost"] = state.unitLost;
-  report["unitDestroyed"] = state.unitDestroyed;
-  report["baseCaptured"] = state.baseCaptured;
-  report["baseLost"] = state.baseLost;
-  report["successfullRetreat"] = state.successfullRetreat;
-  report["frames"] = session.frames();
-  return report;
+  return battleReport(game, BattleKind::Conquest, session.frames());
 }
 
 }  // namespace
@@ -129,6 +95,7 @@ CLI::App* addSimCommand(CLI::App& app, SimOptions& options) {
   sim->add_option("--player", options.player, "Who plays the player's side")
       ->check(CLI::IsMember({"bot", "idle"}));
   sim->add_flag("--json", options.json, "Print one JSON object");
+  sim->add_option("--record", options.record, "Write the battle's replay to this file");
   sim->add_flag("--log", options.log, "Write the engine log to standard error (the commanders' attacks, the waves)");
   return sim;
 }
@@ -150,6 +117,9 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "outposts sim: no scene to play; give --scene NAME or --map FILE\n";
     return 2;
   }
+  // The recording hears the session from its first frame.
+  std::optional<SessionRecording> recording;
+  if (!options.record.empty()) recording.emplace(session.game(), recordingSetupFor(session));
   FixedPacing pacing;
   NoOutput output;
   session.showFirstFrame(pacing, output);
@@ -158,13 +128,27 @@ int runSim(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << "the scene \"" << scene << "\" could not be loaded\n";
     return 2;
   }
-  Manager* manager = castleManager(game);
-  if (!manager && !hasReferee(game)) {
+  const BattleKind kind = battleKindOf(game);
+  if (kind == BattleKind::None) {
     err << "the scene \"" << scene << "\" is not a battle\n";
     return 2;
   }
-  writeReport(manager ? playCastle(options, session, *manager) : playConquest(options, session), options.json, out);
-  err << "wall time: " << fixed3(wall.seconds()) << " s\n";
+  SessionRecording* recorder = recording ? &*recording : nullptr;
+  Report report = kind == BattleKind::Castle ? playCastle(options, session, recorder)
+                                             : playConquest(options, session, recorder);
+  if (recording) {
+    const std::string fault = writeChosenReplay(*recording, options.record, reportText(report, false));
+    if (!fault.empty()) {
+      err << fault << '\n';
+      return 1;
+    }
+  }
+  // The battle's story goes last, after every field of the result.
+  if (options.json) report["series"] = storySeries(game.shared<BattleStory>());
+  out << reportText(report, options.json);
+  char wallTime[64];
+  std::snprintf(wallTime, sizeof wallTime, "%.3f", wall.seconds());
+  err << "wall time: " << wallTime << " s\n";
   return 0;
 }
 

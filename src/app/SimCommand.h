@@ -27,6 +27,7 @@ struct SimOptions {
   std::string player = "bot";  // "bot" or "idle"
   bool json = false;
   bool log = false;  // echo the engine log to `err`
+  std::string record;  // --record FILE: the battle's replay goes there; "" none
   // Fills the scene catalogue; null: the game's own scenes, from `data`.
   std::function<void(SceneCatalogue&)> scenes;
 };
@@ -38,7 +39,7 @@ struct SimOptions {
 // time and clock, the gold left, the enemies killed, the units the bot placed and the
 // frames. Exit status 0; 2 for a scene that is not in the catalogue (with the fault of its
 // file when that was refused), that cannot be loaded or that is no battle, and for a map
-// file (--map) that was refused.
+// file (--map) that was refused; 1 when the replay of --record cannot be written.
 // Adds the `sim` subcommand, filling `options`.
 CLI::App* addSimCommand(CLI::App& app, SimOptions& options);
 

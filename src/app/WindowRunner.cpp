@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
+#include "app/ReplayFolder.h"
+#include "app/ReplayPlayback.h"
+#include "app/SessionRecording.h"
 #include "app/Session.h"
 #include "device/EventPump.h"
 #include "device/FontFile.h"
@@ -41,7 +45,15 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
+  // Every battle's replay joins the player's shelf (none without a home folder to hold it).
+  ReplayFolder* shelf = nullptr;
+  if (const std::filesystem::path folder = playerReplayFolder(); !folder.empty()) {
+    auto made = std::make_unique<ReplayFolder>(folder);
+    shelf = made.get();
+    config.replays = std::move(made);
+  }
   Session session(std::move(config), err);
+  if (shelf) shelf->attachLog(session.game().log());
   if (!session.checkFirstScene(err)) return 2;
   WindowOptions windowOptions;
   windowOptions.width = options.width;
@@ -60,9 +72,23 @@ int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream&
   });
   pump.setFullscreenToggle([&window] { window->setFullscreen(!window->fullscreen()); });
   DeviceInput input(pump);
+  SessionRecording::Setup setup = recordingSetupFor(session);
+  if (shelf)
+    setup.battleEnded = [shelf](const RecordedBattle& battle, const std::string& replay) {
+      shelf->add(replay, battle.header.scene);
+    };
+  SessionRecording recording(session.game(), std::move(setup));
+  RecordingInput recorded(input, recording);
   DisplayPacing pacing(window->hasVsync());
   WindowOutput output(session.game(), *window, drawer);
-  session.run(input, pacing, output, {});
+  session.run(recorded, pacing, output, {});
+  recording.finish();
+  if (!recording.error().empty()) session.game().log().write("The session's recording failed: " + recording.error());
+  if (!options.record.empty())
+    if (const std::string fault = writeChosenReplay(recording, options.record); !fault.empty()) {
+      err << fault << '\n';
+      return 1;
+    }
   return 0;
 }
 

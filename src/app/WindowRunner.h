@@ -29,9 +29,12 @@ struct WindowedOptions {
   float density = 0.0f;   // the interface's pixels per point; 0: from the display's DPI
   bool log = false;       // echo the engine log to `err`
   bool dev = false;       // developer switches (DeveloperOptions)
+  std::string record;     // --record FILE: the last battle's replay (or the session's) goes there
 };
 
-// Plays until the window is closed or the game quits. Exit status 0; 1 when there is no
+// Plays until the window is closed or the game quits, recording the session: each battle's
+// replay joins the player's shelf (ReplayFolder.h), and with --record the last one (or the
+// whole session) is written where asked. Exit status 0; 1 when there is no
 // display (with one line on `err` that says to use --headless) or the window is larger
 // than the display; 2 for an unknown scene or a refused map file (--map). A store that
 // cannot be written does not stop the game (see openPrefsFor).

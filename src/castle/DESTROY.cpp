@@ -1,6 +1,7 @@
 #include "castle/DESTROY.h"
 
 #include "castle/CastleUi.h"
+#include "game/GameSpeed.h"
 #include "platform/Game.h"
 
 namespace outposts {
@@ -32,7 +33,7 @@ void DESTROY::DestroyObject5() { next(4); }
 void DESTROY::DestroyObject6() {
   if (finished_) return;
   castleUi::show(image6, false);
-  game().clock().setTimeScale(1.0f);
+  game().clock().setTimeScale(runningTimeScale(game()));
   finished_ = true;
   setEnabled(false);
 }

@@ -8,6 +8,7 @@
 #include "castle/Castle.h"
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
+#include "game/GameSpeed.h"
 #include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
@@ -78,6 +79,7 @@ void Manager::start() {
   missionPanel = byName(g, "Mission");
 
   g.clock().setTimeScale(0.0f);
+  resetGameSpeed(g);  // every battle starts at 1x
 
   castleUi::show(s.StartMenu, true);
   castleUi::show(GameOverMenu, false);
@@ -207,7 +209,7 @@ void Manager::startGame() {
   playSfx(menuTapSfx);
   if (Object* panel = shared().StartMenu.get())
     for (Object* child : panel->children()) child->setActive(false);
-  game().clock().setTimeScale(1.0f);
+  game().clock().setTimeScale(runningTimeScale(game()));
   fading = true;
 }
 

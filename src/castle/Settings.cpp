@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "castle/CastleUi.h"
+#include "game/GameSpeed.h"
 #include "platform/Game.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
@@ -164,7 +165,7 @@ void Settings::openSettingsMenu() {
 
 void Settings::closeSettingsMenu() {
   Game& g = game();
-  if (!castleUi::showing(g.shared<ManagerState>().StartMenu)) g.clock().setTimeScale(1.0f);
+  if (!castleUi::showing(g.shared<ManagerState>().StartMenu)) g.clock().setTimeScale(runningTimeScale(g));
   castleUi::show(g.shared<Shared>().settingsMenu, false);
 }
 

@@ -33,11 +33,14 @@ SdlAudio::SdlAudio() {
   }
   Mix_AllocateChannels(kFirstChannels);
   voices_.resize(kFirstChannels);
+  fades_.resize(kFirstChannels);
   makeClips();
+  openMusic();
 }
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
+  closeMusic();
   Mix_HaltChannel(-1);
   for (auto& [name, clip] : clips_) Mix_FreeChunk(clip.chunk);
   Mix_CloseAudio();
@@ -76,12 +79,73 @@ bool SdlAudio::openMixer() {
   return true;
 }
 
+void SdlAudio::openMusic() {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  if (format != AUDIO_S16SYS || channels < 1) {
+    log_.write("No music: the mixer's samples are not 16-bit.");
+    return;
+  }
+  channels_ = channels;
+  deck_ = std::make_unique<MusicDeck>(frequency);
+  Mix_HookMusic(&SdlAudio::musicHook, this);
+  maker_ = std::jthread([this](std::stop_token stop) { makeTracks(stop); });
+}
+
+void SdlAudio::closeMusic() {
+  if (!deck_) return;
+  // A track half made is given up: the maker looks at its stop request between notes.
+  maker_.request_stop();
+  if (maker_.joinable()) maker_.join();
+  Mix_HookMusic(nullptr, nullptr);
+}
+
+void SdlAudio::musicHook(void* self, unsigned char* stream, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const size_t frames = static_cast<size_t>(bytes) / (sizeof(int16_t) * static_cast<size_t>(audio->channels_));
+  audio->deck_->mix(reinterpret_cast<int16_t*>(stream), frames, audio->channels_);
+}
+
+void SdlAudio::wantTrack(const std::string& track) {
+  {
+    std::lock_guard lock(wantedMutex_);
+    if (!asked_.insert(track).second) return;
+    toMake_.push_back(track);
+  }
+  wanted_.notify_one();
+}
+
+// The worker thread: makes the tracks asked for, in the order asked, into the deck's format.
+void SdlAudio::makeTracks(std::stop_token stop) {
+  for (;;) {
+    std::string name;
+    {
+      std::unique_lock lock(wantedMutex_);
+      if (!wanted_.wait(lock, stop, [this] { return !toMake_.empty(); })) return;
+      name = toMake_.front();
+      toMake_.pop_front();
+    }
+    const Sound track = makeSound(name, frequency_, stop);
+    if (track.samples.empty()) continue;  // stopped half way
+    const size_t from = static_cast<size_t>(track.channels);
+    auto frames = std::make_shared<std::vector<int16_t>>(track.frames() * 2);
+    for (size_t f = 0; f < track.frames(); ++f)
+      for (size_t c = 0; c < 2; ++c) {
+        const float v = std::clamp(track.samples[f * from + std::min(c, from - 1)], -1.0f, 1.0f);
+        (*frames)[2 * f + c] = static_cast<int16_t>(std::lround(v * 32767.0f));
+      }
+    deck_->addTrack(name, std::move(frames));
+  }
+}
+
 void SdlAudio::addClip(const std::string& name, const Sound& sound) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, sound.rate, format, static_cast<Uint8>(channels), frequency) < 0)
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(sound.channels), sound.rate, format,
+                        static_cast<Uint8>(channels), frequency) < 0)
     return;
   const size_t bytes = sound.samples.size() * sizeof(float);
   Clip clip;
@@ -100,7 +164,8 @@ void SdlAudio::makeClips() {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&frequency_, &format, &channels);
-  for (const std::string& name : soundNames()) addClip(name, makeSound(name, frequency_));
+  for (const std::string& name : soundNames())
+    if (!isMusic(name)) addClip(name, makeSound(name, frequency_));
 }
 
 const SdlAudio::Clip* SdlAudio::clipFor(const std::string& name) {
@@ -111,21 +176,61 @@ const SdlAudio::Clip* SdlAudio::clipFor(const std::string& name) {
 }
 
 double SdlAudio::clipSeconds(const std::string& clip) const {
+  if (isMusic(clip)) return deck_ ? deck_->trackSeconds(std::string(soundKey(clip))) : 0.0;
   auto it = clips_.find(std::string(soundKey(clip)));
   return it == clips_.end() ? 0.0 : it->second.seconds;
 }
 
+// A channel that has ended; one that fades out is still busy.
 int SdlAudio::freeChannel() {
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (!voices_[c].source || Mix_Playing(static_cast<int>(c)) == 0) {
-      if (voices_[c].source) Mix_HaltChannel(static_cast<int>(c));
+    if (Mix_Playing(static_cast<int>(c)) == 0) {
       voices_[c] = {};
       return static_cast<int>(c);
     }
   const size_t first = voices_.size();
   voices_.resize(first * 2);
+  fades_.resize(voices_.size());
   Mix_AllocateChannels(static_cast<int>(voices_.size()));
   return static_cast<int>(first);
+}
+
+void SdlAudio::fadeOut(int channel) {
+  voices_[static_cast<size_t>(channel)] = {};
+  if (Mix_Playing(channel) == 0) return;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  // A paused channel is silent already; a format the fade cannot read is cut as before.
+  if (paused_ || format != AUDIO_S16SYS || channels < 1) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  Fade& fade = fades_[static_cast<size_t>(channel)];
+  fade.total = std::max(1, static_cast<int>(kFadeOutSeconds * frequency));
+  fade.remaining = fade.total;
+  fade.channels = channels;
+  // Registering takes the audio lock, so the audio thread sees the fade whole. A halted
+  // channel drops its effects, so the next sound on it plays unfaded.
+  if (Mix_RegisterEffect(channel, &SdlAudio::fadeEffect, nullptr, &fade) == 0) {
+    Mix_HaltChannel(channel);
+    return;
+  }
+  Mix_ExpireChannel(channel, kHaltAfterMs);
+}
+
+void SdlAudio::fadeEffect(int /*channel*/, void* stream, int bytes, void* data) {
+  auto& fade = *static_cast<Fade*>(data);
+  auto* samples = static_cast<int16_t*>(stream);
+  const int frames = bytes / static_cast<int>(sizeof(int16_t)) / fade.channels;
+  for (int f = 0; f < frames; ++f) {
+    const float gain = static_cast<float>(fade.remaining) / static_cast<float>(fade.total);
+    if (fade.remaining > 0) --fade.remaining;
+    for (int c = 0; c < fade.channels; ++c) {
+      int16_t& s = samples[f * fade.channels + c];
+      s = static_cast<int16_t>(std::lround(static_cast<float>(s) * gain));
+    }
+  }
 }
 
 void SdlAudio::applyVolume(int channel) {
@@ -135,14 +240,18 @@ void SdlAudio::applyVolume(int channel) {
   Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
+bool SdlAudio::trackReady(const std::string& track) const { return deck_ && deck_->hasTrack(track); }
+
 void SdlAudio::play(const AudioSource& source) {
   if (!open_) return;
   // The source's previous clip stops; its one-shots play on.
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (voices_[c].source == &source && voices_[c].main) {
-      Mix_HaltChannel(static_cast<int>(c));
-      voices_[c] = {};
-    }
+    if (voices_[c].source == &source && voices_[c].main) fadeOut(static_cast<int>(c));
+  if (isMusic(source.clip)) {
+    playMusic(source);
+    return;
+  }
+  if (deck_) deck_->stop(&source);
   const Clip* clip = clipFor(source.clip);
   if (!clip) return;
   const int channel = freeChannel();
@@ -155,8 +264,22 @@ void SdlAudio::play(const AudioSource& source) {
   if (paused_) Mix_Pause(channel);
 }
 
+void SdlAudio::playMusic(const AudioSource& source) {
+  if (!deck_) return;  // said once, when the mixer opened
+  const std::string track(soundKey(source.clip));
+  const std::string layer = tenseLayerOf(track);
+  wantTrack(track);
+  if (!layer.empty()) wantTrack(layer);
+  deck_->play(&source, track, layer, source.loop(), source.volume());
+}
+
 void SdlAudio::playOneShot(const AudioSource& source, const std::string& clipName, float volumeScale) {
   if (!open_) return;
+  if (isMusic(clipName)) {
+    if (oneShotMusic_.insert(clipName).second)
+      log_.write("Music \"" + clipName + "\" plays as a source's clip, not as a one-shot.");
+    return;
+  }
   const Clip* clip = clipFor(clipName);
   if (!clip) return;
   const int channel = freeChannel();
@@ -173,6 +296,7 @@ void SdlAudio::stop(const AudioSource& source) { sourceRemoved(source); }
 
 bool SdlAudio::isPlaying(const AudioSource& source) const {
   if (!open_) return false;
+  if (deck_ && deck_->isPlaying(&source)) return true;
   for (size_t c = 0; c < voices_.size(); ++c)
     if (voices_[c].source == &source && Mix_Playing(static_cast<int>(c)) != 0) return true;
   return false;
@@ -188,15 +312,17 @@ void SdlAudio::sourceChanged(const AudioSource& source) {
   }
   for (size_t c = 0; c < voices_.size(); ++c)
     if (voices_[c].source == &source) applyVolume(static_cast<int>(c));
+  if (deck_) {
+    deck_->setVolume(&source, source.volume());
+    deck_->setLoop(&source, source.loop());
+  }
 }
 
 void SdlAudio::sourceRemoved(const AudioSource& source) {
   if (!open_) return;
+  if (deck_) deck_->stop(&source);
   for (size_t c = 0; c < voices_.size(); ++c)
-    if (voices_[c].source == &source) {
-      Mix_HaltChannel(static_cast<int>(c));
-      voices_[c] = {};
-    }
+    if (voices_[c].source == &source) fadeOut(static_cast<int>(c));
 }
 
 void SdlAudio::setListener(float volume, bool paused) {
@@ -210,6 +336,11 @@ void SdlAudio::setListener(float volume, bool paused) {
       Mix_Resume(-1);
   }
   paused_ = paused;
+  if (deck_) deck_->setListener(listenerVolume_, paused);
+}
+
+void SdlAudio::setMusicTension(float tension) {
+  if (deck_) deck_->setTension(tension);
 }
 
 }  // namespace outposts

@@ -1,29 +1,48 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// Every clip of the art layer (art/Sounds.h) is made once, when the mixer opens, and
+// Every effect of the art layer (art/Sounds.h) is made once, when the mixer opens, and
 // converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any other name
 // plays as silence, with one log line per name.
 //
 // Each AudioSource gets its own mixer channel for play() and more channels for its
 // one-shots, so one source never cuts another's sound; a source's volume times the
 // listener's volume is the channel's. When the system has no audio device the mixer opens
-// SDL's "dummy" driver instead, which mixes in real time into nothing: the game and its
-// isPlaying() questions behave the same, only silently.
+// SDL's "dummy" driver instead, which mixes in real time into nothing: the game behaves
+// the same, only silently. SDL_AUDIODRIVER=disk (with SDL_DISKAUDIOFILE) records the game's
+// sound to a file instead. Whether a source still sounds the game answers itself
+// (SoundTimeline.h); isPlaying() here tells what the mixer plays, for the device's tests.
+//
+// A sound stopped before its end (its source stopped, removed or given a new clip) is not
+// cut mid-wave, which clicks: its channel fades to silence over
+// kFadeOutSeconds, sample by sample, and is halted a little later; the source no longer
+// counts as playing from the moment it is stopped.
+//
+// Music goes another way: a source whose clip is a track is played by the MusicDeck, which
+// the mixer's music hook runs (cross-fades between tracks, the tense layer, fades of the
+// listener). A track takes a good part of a second to make, so a worker thread makes each
+// the first time a source asks for it (and its tense layer after it); the deck starts it
+// as soon as it is made.
 //
 // Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction and
 // closes it at destruction; destroy it (with its Game) before the window quits SDL.
 // All calls on the game's thread.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "art/Sound.h"
 #include "device/DeviceLog.h"
+#include "device/MusicDeck.h"
 #include "platform/Services.h"
 
 struct Mix_Chunk;
@@ -40,10 +59,10 @@ class SdlAudio final : public AudioPlayback {
   void play(const AudioSource& source) override;
   void playOneShot(const AudioSource& source, const std::string& clip, float volumeScale) override;
   void stop(const AudioSource& source) override;
-  bool isPlaying(const AudioSource& source) const override;
   void sourceChanged(const AudioSource& source) override;
   void sourceRemoved(const AudioSource& source) override;
   void setListener(float volume, bool paused) override;
+  void setMusicTension(float tension) override;
 
   // The engine log that gets the mixer's lines (those written before come first).
   void attachLog(Log& log) { log_.attach(log); }
@@ -51,8 +70,12 @@ class SdlAudio final : public AudioPlayback {
   bool isOpen() const { return open_; }
   // True when sound goes to the dummy driver, not to a device.
   bool isSilent() const { return silent_; }
-  // The clip's length in seconds, 0 for an unknown name.
+  // Whether a channel of the source's is playing in the mixer now.
+  bool isPlaying(const AudioSource& source) const;
+  // The clip's length in seconds, 0 for an unknown name (and for a track not made yet).
   double clipSeconds(const std::string& clip) const;
+  // True once the track has been made and the deck can play it.
+  bool trackReady(const std::string& track) const;
 
  private:
   struct Clip {
@@ -66,11 +89,29 @@ class SdlAudio final : public AudioPlayback {
     float volumeScale = 1.0f;
   };
 
+  // The fade of one stopping channel, run by the mixer's audio thread on the channel's
+  // samples (a channel effect of SDL_mixer) from the moment it is registered.
+  struct Fade {
+    int remaining = 0;  // frames still to fade
+    int total = 0;
+    int channels = 2;
+  };
+  static constexpr double kFadeOutSeconds = 0.008;
+  static constexpr int kHaltAfterMs = 150;  // the fade has been mixed well before this
+  static void fadeEffect(int channel, void* stream, int bytes, void* fade);
+
   bool openMixer();
+  void openMusic();
+  void closeMusic();
+  void wantTrack(const std::string& track);
+  void makeTracks(std::stop_token stop);
+  static void musicHook(void* self, unsigned char* stream, int bytes);
+  void playMusic(const AudioSource& source);
   void makeClips();
   void addClip(const std::string& name, const Sound& sound);
   const Clip* clipFor(const std::string& name);
   int freeChannel();
+  void fadeOut(int channel);  // the channel's voice is freed; its sound fades and halts
   void applyVolume(int channel);
 
   DeviceLog log_;
@@ -82,6 +123,16 @@ class SdlAudio final : public AudioPlayback {
   std::unordered_map<std::string, Clip> clips_;
   std::set<std::string> unknown_;  // names already logged as missing
   std::vector<Voice> voices_;      // by mixer channel
+  std::deque<Fade> fades_;         // by mixer channel; a deque, so growing moves none
+  std::set<std::string> oneShotMusic_;  // music names asked for as one-shots, logged once
+
+  int channels_ = 2;
+  std::unique_ptr<MusicDeck> deck_;  // null when the mixer's format is not one it mixes
+  std::mutex wantedMutex_;
+  std::condition_variable_any wanted_;
+  std::deque<std::string> toMake_;
+  std::set<std::string> asked_;  // every track asked for, made or not
+  std::jthread maker_;           // last: it stops and is joined before the rest goes
 };
 
 }  // namespace outposts

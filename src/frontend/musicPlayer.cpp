@@ -22,7 +22,10 @@ void musicPlayerAlwaysAlive::start() {
 void bgAudioManager::start() {
   if (bgMusicArray.empty()) return;
   const int count = static_cast<int>(bgMusicArray.size());
-  currentMusic = bgMusicArray[static_cast<size_t>(game().random().range(0, count))];
+  // A one-clip list needs no draw, and must take none: a battle's music must not move the
+  // battle's random numbers, or the music would change how the battle goes.
+  const int index = count == 1 ? 0 : game().random().range(0, count);
+  currentMusic = bgMusicArray[static_cast<size_t>(index)];
   playSfx();
 }
 

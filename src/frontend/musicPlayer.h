@@ -7,7 +7,8 @@
 // at its creation and keeps its
 // object's audio source switched on. The flag mirrors the battle HUD's sound switch, which
 // sets it; what is heard follows the listener (volume and pause), not the flag.
-// bgAudioManager: a scene's own music, a clip drawn at random and looped.
+// bgAudioManager: a scene's own music, a clip drawn at random and looped; a list of one
+// clip plays it without a draw, so that a battle's music leaves its random numbers alone.
 #pragma once
 
 #include <string>

@@ -6,21 +6,31 @@
 
 namespace outposts {
 
-AudioSource::~AudioSource() { game().audio().sourceRemoved(*this); }
+AudioSource::~AudioSource() {
+  game().sounds().forget(*this);
+  game().audio().sourceRemoved(*this);
+}
 
 void AudioSource::awake() {
   if (playOnAwake && enabled()) play();
 }
 
-void AudioSource::play() { game().audio().play(*this); }
+void AudioSource::play() {
+  game().sounds().play(*this);
+  game().audio().play(*this);
+}
 
 void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale) {
+  game().sounds().playOneShot(*this, oneShotClip);
   game().audio().playOneShot(*this, oneShotClip, volumeScale);
 }
 
-void AudioSource::stop() { game().audio().stop(*this); }
+void AudioSource::stop() {
+  game().sounds().stop(*this);
+  game().audio().stop(*this);
+}
 
-bool AudioSource::isPlaying() const { return game().audio().isPlaying(*this); }
+bool AudioSource::isPlaying() const { return game().sounds().isPlaying(*this); }
 
 void AudioSource::setVolume(float volume) {
   const float clamped = std::clamp(volume, 0.0f, 1.0f);

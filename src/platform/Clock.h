@@ -18,6 +18,9 @@ class Clock {
 
   float deltaTime() const { return inFixedStep_ ? kFixedDeltaTime : static_cast<float>(delta_); }
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDelta_); }
+  // This frame's real length as the clock took it (clamped to kMaxFrameTime), in full
+  // precision: what a recording keeps, so that playback's frame is this one to the bit.
+  double realFrameTime() const { return unscaledDelta_; }
   float fixedDeltaTime() const { return kFixedDeltaTime; }
   float time() const { return static_cast<float>(time_); }  // since the game started, scaled
   double preciseTime() const { return time_; }

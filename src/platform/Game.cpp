@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <map>
 
 #include "platform/Gui.h"
@@ -46,8 +47,10 @@ Game::Game(GameConfig config)
       adverts_(config.adverts ? std::move(config.adverts) : std::make_unique<RecordingAdverts>()),
       addressOpener_(config.addressOpener ? std::move(config.addressOpener)
                                           : std::make_unique<RecordingAddressOpener>()),
-      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>(clock_.timeSource())),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<RecordingAudio>()),
       fonts_(config.fonts ? std::move(config.fonts) : std::make_unique<EstimatedFontMetrics>()),
+      replays_(config.replays ? std::move(config.replays) : std::make_unique<RecordingReplayShelf>()),
+      sounds_(clock_.timeSource(), std::move(config.clipSeconds)),
       physics_(std::make_unique<Physics>(*this)),
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
@@ -226,6 +229,7 @@ void Game::applySceneLoad() {
   prefs_->checkpoint();  // the quiet moment between scenes
   activeScene_ = scene.name;
   activeIndex_ = catalogue_.indexOf(scene.name);
+  ++sceneLoads_;
   clock_.markLevelLoad();
   ++buildDepth_;
   scene.build(*this);
@@ -394,6 +398,13 @@ void Game::setListener(float volume, bool paused) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
   listenerPaused_ = paused;
   audio_->setListener(listenerVolume_, listenerPaused_);
+}
+
+void Game::setMusicTension(float tension) {
+  const float clamped = std::isnan(tension) ? 0.0f : std::clamp(tension, 0.0f, 1.0f);
+  if (clamped == musicTension_) return;
+  musicTension_ = clamped;
+  audio_->setMusicTension(musicTension_);
 }
 
 }  // namespace outposts

@@ -1,6 +1,7 @@
 // Game: everything of one process — the objects of the active scene (and those kept across
 // scenes), the scene catalogue, the clock, input, random source, log, preference store,
-// services, the font's metrics, physics and the process-wide values of the game's components.
+// services (adverts, address opener, sound, the replay shelf), the font's metrics, physics
+// and the process-wide values of the game's components.
 //
 // There are no globals: tests make a fresh Game. One frame, tick(), runs these stages in
 // this order, all on the calling thread:
@@ -40,6 +41,7 @@
 #include "platform/Random.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/Services.h"
+#include "platform/SoundTimeline.h"
 #include "platform/StepScheduler.h"
 
 namespace outposts {
@@ -81,6 +83,10 @@ struct GameConfig {
   std::unique_ptr<AddressOpener> addressOpener;
   std::unique_ptr<AudioPlayback> audio;
   std::unique_ptr<FontMetrics> fonts;  // null: an estimate (EstimatedFontMetrics)
+  std::unique_ptr<ReplayShelf> replays;
+  // The length of each clip in seconds (0 unknown), for the game's own answer to whether a
+  // sound still plays (SoundTimeline.h); null: every length unknown.
+  SoundTimeline::ClipLengths clipSeconds;
 };
 
 class Game {
@@ -104,6 +110,8 @@ class Game {
   const std::string& activeSceneName() const { return activeScene_; }
   int activeSceneIndex() const { return activeIndex_; }
   bool sceneLoadPending() const { return pendingIndex_ >= 0; }
+  // Scenes loaded so far, a reload of the same scene too (a recording tells battles apart by it).
+  uint64_t sceneLoads() const { return sceneLoads_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Called at every scene change with the new scene's name (headless play prints it).
@@ -155,11 +163,14 @@ class Game {
   AudioPlayback& audio() { return *audio_; }
   // The font's metrics, for laying texts out as they will be drawn (UIText's best fit).
   FontMetrics& fonts() { return *fonts_; }
-  Screen& screen() { return screen_; }
-  const Screen& screen() const { return screen_; }
   // Goes up in the screen stage of each frame that sees a new size or density; code that
   // keeps something laid out from the screen compares it to know when to lay out anew.
   uint64_t screenVersion() const { return screenVersion_; }
+  ReplayShelf& replays() { return *replays_; }
+  SoundTimeline& sounds() { return sounds_; }
+  const SoundTimeline& sounds() const { return sounds_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   Physics& physics() { return *physics_; }
   Navigation& navigation();  // made on first use
   Gui& gui() { return *gui_; }
@@ -170,6 +181,11 @@ class Game {
   float listenerVolume() const { return listenerVolume_; }
   bool listenerPaused() const { return listenerPaused_; }
   void setListener(float volume, bool paused);
+  // How tense the music should be: 0 calm to 1 (clamped), set by the battle as it goes and
+  // kept across scenes. Music with a tense layer fades into it as this rises (art/Sounds.h);
+  // the playback smooths the change, so it may be set every frame.
+  float musicTension() const { return musicTension_; }
+  void setMusicTension(float tension);
 
   // Process-wide values of a component class: made on first use, kept across scenes.
   // Each class has a slot of its own, numbered the first time any game asks for it, so a
@@ -214,6 +230,7 @@ class Game {
   std::string activeScene_;
   int activeIndex_ = -1;
   int pendingIndex_ = -1;
+  uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
   std::function<void(const std::string&)> sceneListener_;
   Drawer drawer_;
@@ -227,6 +244,8 @@ class Game {
   std::unique_ptr<AddressOpener> addressOpener_;
   std::unique_ptr<AudioPlayback> audio_;
   std::unique_ptr<FontMetrics> fonts_;
+  std::unique_ptr<ReplayShelf> replays_;
+  SoundTimeline sounds_;
   Screen screen_;
   Screen noticedScreen_;  // the screen as the last screen stage saw it
   uint64_t screenVersion_ = 0;
@@ -238,6 +257,7 @@ class Game {
   StepScheduler steps_;
   float listenerVolume_ = 1.0f;
   bool listenerPaused_ = false;
+  float musicTension_ = 0.0f;
   static size_t nextSharedSlot();
   std::vector<std::shared_ptr<void>> shared_;  // by slot; null until first asked for
 

@@ -26,6 +26,8 @@ struct PrefEntry {
   std::string key;
   PrefType type;
   std::string value;  // the value as text: decimal int, shortest round-trip float, or the string
+
+  bool operator==(const PrefEntry&) const = default;
 };
 
 class PrefStore {

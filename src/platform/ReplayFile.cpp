@@ -1,7 +1,10 @@
 #include "platform/ReplayFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -25,11 +28,104 @@ uint32_t checksum(std::string_view a, std::string_view b) {
   return static_cast<uint32_t>(crc);
 }
 
+// A chunk as it is in the file: its type, its length, its payload and their checksum.
+void appendChunk(ByteWriter& out, char type, std::string_view payload) {
+  ByteWriter head;
+  head.u8(static_cast<uint8_t>(type));
+  head.varint(payload.size());
+  out.raw(head.bytes());
+  out.raw(payload);
+  out.u32(checksum(head.bytes(), payload));
+}
+
+void encodeEnd(ByteWriter& out, const ReplayEnd& end) {
+  out.varint(end.frameCount);
+  out.u64(end.digest);
+  out.text(end.result);
+}
+
 std::string chunkName(char type) {
   if (type >= 0x21 && type <= 0x7e) return std::string("'") + type + "'";
   char text[8];
   std::snprintf(text, sizeof text, "0x%02x", static_cast<unsigned char>(type));
   return text;
+}
+
+constexpr uint8_t kStoreInt = 0, kStoreFloat = 1, kStoreString = 2;
+
+// What is wrong with a stored entry that no file may hold, or "".
+std::string storeFault(const PrefEntry& e) {
+  if (e.key.empty() || e.key.size() > kMostReplayStoreKeyBytes)
+    return "a stored key of " + std::to_string(e.key.size()) + " bytes (1 to " +
+           std::to_string(kMostReplayStoreKeyBytes) + ")";
+  if (e.type == PrefType::String && e.value.size() > kMostReplayStoreTextBytes) return "a stored text too long";
+  char* end = nullptr;
+  if (e.type == PrefType::Int) {
+    errno = 0;
+    const long long v = std::strtoll(e.value.c_str(), &end, 10);
+    if (e.value.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+      return "a stored whole number \"" + e.value + "\"";
+  }
+  if (e.type == PrefType::Float) {
+    std::strtof(e.value.c_str(), &end);
+    if (e.value.empty() || *end != '\0') return "a stored number \"" + e.value + "\"";
+  }
+  return "";
+}
+
+void encodeStore(ByteWriter& out, const std::vector<PrefEntry>& store) {
+  out.varint(store.size());
+  for (const PrefEntry& e : store) {
+    out.text(e.key);
+    switch (e.type) {
+      case PrefType::Int:
+        out.u8(kStoreInt);
+        out.svarint(std::strtoll(e.value.c_str(), nullptr, 10));
+        break;
+      case PrefType::Float:
+        out.u8(kStoreFloat);
+        out.f32(std::strtof(e.value.c_str(), nullptr));
+        break;
+      case PrefType::String:
+        out.u8(kStoreString);
+        out.text(e.value);
+        break;
+    }
+  }
+}
+
+std::vector<PrefEntry> decodeStore(ByteReader& in) {
+  std::vector<PrefEntry> store;
+  const size_t countAt = in.position();
+  const uint64_t count = in.varint();
+  if (in.ok() && count > kMostReplayStoreKeys)
+    in.failAt(countAt, std::to_string(count) + " stored keys (at most " + std::to_string(kMostReplayStoreKeys) + ")");
+  for (uint64_t i = 0; i < count && in.ok(); ++i) {
+    PrefEntry e;
+    const size_t keyAt = in.position();
+    e.key = in.text(kMostReplayStoreKeyBytes, "a stored key");
+    if (in.ok() && e.key.empty()) in.failAt(keyAt, "a stored key that is empty");
+    const size_t typeAt = in.position();
+    const uint8_t type = in.u8();
+    if (type == kStoreInt) {
+      const size_t valueAt = in.position();
+      const int64_t value = in.svarint();
+      if (in.ok() && (value < INT32_MIN || value > INT32_MAX))
+        in.failAt(valueAt, "a stored whole number past 32 bits (" + std::to_string(value) + ")");
+      e.type = PrefType::Int;
+      e.value = std::to_string(value);
+    } else if (type == kStoreFloat) {
+      e.type = PrefType::Float;
+      e.value = prefFloatText(in.f32());
+    } else if (type == kStoreString) {
+      e.type = PrefType::String;
+      e.value = in.text(kMostReplayStoreTextBytes, "a stored text");
+    } else if (in.ok()) {
+      in.failAt(typeAt, "a stored value of unknown type " + std::to_string(type));
+    }
+    store.push_back(std::move(e));
+  }
+  return store;
 }
 
 // What is wrong with a header that no file may hold, or "".
@@ -38,6 +134,12 @@ std::string headerFault(const ReplayHeader& h) {
   if (h.scene.empty()) return "no scene";
   if (h.scene.size() > kMostReplaySceneBytes) return "a scene name longer than " + std::to_string(kMostReplaySceneBytes) + " bytes";
   if (h.frameCount > kMostReplayFrames) return "a frame count past a day of play";
+  if (h.firstScene.size() > kMostReplaySceneBytes) return "a first scene name longer than " + std::to_string(kMostReplaySceneBytes) + " bytes";
+  if (h.firstScene.empty() && h.battleFrame != 0) return "a battle that began at frame " + std::to_string(h.battleFrame) + " of a session that began with it";
+  if (h.battleFrame >= kMostReplayFrames) return "a battle that began past a day of play";
+  if (h.store.size() > kMostReplayStoreKeys) return "more than " + std::to_string(kMostReplayStoreKeys) + " stored keys";
+  for (const PrefEntry& e : h.store)
+    if (std::string fault = storeFault(e); !fault.empty()) return fault;
   if (std::string screen = checkEvent(InputEvent::screen(h.screenWidth, h.screenHeight, h.screenDensity));
       !screen.empty())
     return screen;
@@ -55,11 +157,14 @@ void encodeHeader(ByteWriter& out, const ReplayHeader& h) {
   out.text(h.scene);
   out.u64(h.mapDigest);
   out.u64(h.seed);
+  out.text(h.firstScene);
+  out.varint(h.battleFrame);
   out.varint(static_cast<uint32_t>(h.screenWidth));
   out.varint(static_cast<uint32_t>(h.screenHeight));
   out.f32(h.screenDensity);
   out.u8(h.peopleSeats);
   out.u8(h.ownSeat);
+  encodeStore(out, h.store);
   out.varint(h.notes.size());
   for (const auto& [key, text] : h.notes) {
     out.text(key);
@@ -78,6 +183,14 @@ ReplayHeader decodeHeader(ByteReader& in) {
   if (in.ok() && h.scene.empty()) in.fail("a header without a scene");
   h.mapDigest = in.u64();
   h.seed = in.u64();
+  h.firstScene = in.text(kMostReplaySceneBytes, "a first scene name");
+  const size_t battleAt = in.position();
+  h.battleFrame = in.varint();
+  if (in.ok() && h.battleFrame >= kMostReplayFrames)
+    in.failAt(battleAt, "a battle that began at frame " + std::to_string(h.battleFrame) + ", past a day of play");
+  if (in.ok() && h.firstScene.empty() && h.battleFrame != 0)
+    in.failAt(battleAt, "a battle that began at frame " + std::to_string(h.battleFrame) +
+                            " of a session that began with it");
   const size_t screenAt = in.position();
   const uint64_t width = in.varint(), height = in.varint();
   h.screenWidth = static_cast<int32_t>(std::min<uint64_t>(width, kMostScreenSide + 1));
@@ -92,6 +205,7 @@ ReplayHeader decodeHeader(ByteReader& in) {
   h.ownSeat = in.u8();
   if (in.ok() && h.ownSeat != kNoSeat && h.ownSeat >= kSeatCount)
     in.failAt(in.position() - 1, "its own seat " + std::to_string(h.ownSeat) + ", which is none");
+  h.store = decodeStore(in);
   const size_t notesAt = in.position();
   const uint64_t notes = in.varint();
   if (in.ok() && notes > kMostReplayNotes)
@@ -120,6 +234,7 @@ ReplayWriter::ReplayWriter(std::ostream& out, ReplayHeader header) : out_(out), 
   out_.write(format.bytes().data(), static_cast<std::streamsize>(format.size()));
   headerAt_ = static_cast<std::streamoff>(out_.tellp());
   writeHeader();
+  framesAt_ = static_cast<std::streamoff>(out_.tellp());
   out_.flush();
   if (!out_) refuse("the replay could not be written");
 }
@@ -191,6 +306,14 @@ bool ReplayWriter::frame(uint64_t frame, std::span<const InputEvent> events, std
   return true;
 }
 
+bool ReplayWriter::cut() {
+  if (!ok()) return false;
+  if (finished_) return refuse("a cut after the end of the replay");
+  flush();
+  if (!out_) return refuse("the replay could not be written");
+  return true;
+}
+
 bool ReplayWriter::finish(const ReplayEnd& end) {
   if (!ok()) return false;
   if (finished_) return refuse("the replay was finished twice");
@@ -201,9 +324,7 @@ bool ReplayWriter::finish(const ReplayEnd& end) {
   if (end.result.size() > kMostReplayResultBytes) return refuse("result lines longer than 64 KB");
   flush();
   ByteWriter payload;
-  payload.varint(end.frameCount);
-  payload.u64(end.digest);
-  payload.text(end.result);
+  encodeEnd(payload, end);
   writeChunk(kEndChunk, payload.bytes());
   finished_ = true;
   out_.flush();
@@ -471,6 +592,22 @@ std::string writeReplay(std::ostream& out, const Replay& replay) {
   for (const ReplayFrame& f : replay.frames) writer.frame(f.frame, f.events, f.digest);
   writer.finish(replay.end);
   return writer.error();
+}
+
+std::string joinReplay(ReplayHeader header, std::string_view frames, const ReplayEnd& end) {
+  header.frameCount = end.frameCount;
+  if (!headerFault(header).empty()) return {};
+  ByteWriter out;
+  out.raw(kReplayMagic);
+  out.varint(kReplayFormat);
+  ByteWriter payload;
+  encodeHeader(payload, header);
+  appendChunk(out, kHeaderChunk, payload.bytes());
+  out.raw(frames);
+  payload.clear();
+  encodeEnd(payload, end);
+  appendChunk(out, kEndChunk, payload.bytes());
+  return out.bytes();
 }
 
 std::string replayMapFault(const std::string& name, const ReplayHeader& header, uint64_t mapDigestNow) {

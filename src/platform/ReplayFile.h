@@ -1,7 +1,8 @@
 // ReplayFile: a battle's input stream as a file — what it was (the build, the scene and the
-// digest of its map file, the seed, the screen), the events of every frame stamped with the
-// frame they apply at, the state digest of every 60th frame, and the end (the frame count,
-// the last digest and the result lines). docs/replay-format.md gives the bytes.
+// digest of its map file, the seed, the session's first scene and the frame the battle
+// began at, the screen, the saved progress at the start), the events of every frame stamped
+// with the frame they apply at, the state digest of every 60th frame, and the end (the frame
+// count, the last digest and the result lines). docs/replay-format.md gives the bytes.
 //
 // ReplayWriter streams: each second of play (at each digest) goes out as one checksummed
 // chunk, so a battle is never held in memory and a game that is killed leaves a file that
@@ -10,7 +11,8 @@
 // 5000"): wrong magic, another format or build, truncated, a damaged chunk, an unknown
 // event or chunk, frames out of order, and sizes past the limits below, all checked
 // before anything is kept. Neither throws on a bad file; both run on the caller's thread
-// and touch nothing but their stream.
+// and touch nothing but their stream. A session records one stream and cuts the replay of
+// each of its battles from it (ReplayWriter::cut, joinReplay).
 #pragma once
 
 #include <cstddef>
@@ -25,11 +27,12 @@
 
 #include "platform/ByteCodec.h"
 #include "platform/InputEvents.h"
+#include "platform/PrefStore.h"
 
 namespace outposts {
 
 inline constexpr std::string_view kReplayMagic = "OPREPLAY";
-inline constexpr uint64_t kReplayFormat = 1;  // any change of the bytes makes a new one
+inline constexpr uint64_t kReplayFormat = 2;  // any change of the bytes makes a new one
 inline constexpr uint64_t kReplayDigestEvery = 60;  // frames between state digests: a second
 
 // Limits a file may not pass: past them it is refused before anything is allocated.
@@ -39,6 +42,9 @@ inline constexpr uint64_t kMostFrameEvents = 10'000;           // a fast mouse g
 inline constexpr size_t kMostReplayFileBytes = 256u * 1024 * 1024;  // readReplayFile
 inline constexpr size_t kMostReplayBuildBytes = 64;
 inline constexpr size_t kMostReplaySceneBytes = 256;
+inline constexpr size_t kMostReplayStoreKeys = 4096;
+inline constexpr size_t kMostReplayStoreKeyBytes = 256;
+inline constexpr size_t kMostReplayStoreTextBytes = 4096;
 inline constexpr size_t kMostReplayNotes = 32;
 inline constexpr size_t kMostReplayNoteKeyBytes = 64;
 inline constexpr size_t kMostReplayNoteBytes = 4096;
@@ -49,14 +55,21 @@ inline constexpr uint8_t kNoSeat = 0xff;  // ownSeat of a single-player battle
 struct ReplayHeader {
   uint64_t frameCount = 0;  // as read: 0 when the recording was never finished
   std::string build;        // the version of the build that played it ("0.1.0")
-  std::string scene;        // the scene's name ("scene18")
+  std::string scene;        // the battle's scene ("scene18"); a whole session's: its first
   uint64_t mapDigest = 0;   // bytesDigest() of its map or level file; 0 for a scene of none
   uint64_t seed = 1;
+  // Where the session began: its first scene ("" when that is `scene` itself), and the frame
+  // whose tick loaded `scene` (0 then). Playback plays the frames before it unseen.
+  std::string firstScene;
+  uint64_t battleFrame = 0;
   int32_t screenWidth = 1280;  // the screen at the first frame, as a Screen event sets it
   int32_t screenHeight = 720;
   float screenDensity = 1.0f;
   uint8_t peopleSeats = 0;   // bit n: seat n was a person's at the start (network play)
   uint8_t ownSeat = kNoSeat;  // the seat whose player recorded it; kNoSeat: single play
+  // The saved progress at the session's start, by key (PrefStore::list()): playback runs on a
+  // store in memory that holds exactly this.
+  std::vector<PrefEntry> store;
   // Named texts for what else playback may need; kept in order, keys need not be unique.
   std::vector<std::pair<std::string, std::string>> notes;
 
@@ -102,6 +115,11 @@ class ReplayWriter {
   bool frame(uint64_t frame, std::span<const InputEvent> events, std::optional<uint64_t> digest = {});
   // Closes the file with its end record; nothing may be added after it.
   bool finish(const ReplayEnd& end);
+  // Closes the frames chunk being filled, so that the stream written so far ends at a chunk's
+  // end: a place where a replay may be cut from it (joinReplay). More frames may follow.
+  bool cut();
+  // Where the first frames chunk begins in the stream: the end of the header.
+  std::streamoff framesAt() const { return framesAt_; }
 
   // False once a call was refused or the stream failed; the file is then not to be used
   // (a refused frame leaves the file as it was before it, unfinished).
@@ -118,6 +136,7 @@ class ReplayWriter {
   std::ostream& out_;
   ReplayHeader header_;
   std::streamoff headerAt_ = -1;
+  std::streamoff framesAt_ = -1;
   ByteWriter pending_;  // the frames chunk being filled
   ByteWriter chunk_;    // scratch for the chunk's type and length
   ByteWriter group_;    // scratch for one frame
@@ -187,6 +206,10 @@ ReplayRead readReplay(std::string_view bytes, const std::string& name, const std
 ReplayRead readReplayFile(const std::string& path, const std::string& thisBuild = {});
 // Writes a whole replay to `out`: what ReplayWriter writes for it; the writer's error or "".
 std::string writeReplay(std::ostream& out, const Replay& replay);
+// A replay cut from a stream: the magic, the format and `header` (its frame count set to the
+// end's), then `frames` — frames chunks as a ReplayWriter wrote them, from its framesAt() to
+// one of its cuts — and the end record. `end` must come after the last of those frames.
+std::string joinReplay(ReplayHeader header, std::string_view frames, const ReplayEnd& end);
 
 // "NAME: made on another scene17 (its map file has changed since)" when a replay's map
 // digest is not the digest of the map file now; "" when it is.

@@ -1,12 +1,11 @@
 // Services: what the game asks of the world outside the engine — adverts, the system's
-// browser, sound output. Each is an interface that Game holds; the device supplies the
+// browser, sound output, the shelf of battle replays. Each is an interface that Game holds; the device supplies the
 // real ones, and the recording ones here remember every request so that tests can check
 // what a player would have been shown or heard.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace outposts {
@@ -30,16 +29,32 @@ class AddressOpener {
 };
 
 // Sound output. AudioSource (Audio.h) holds what should sound; this is how it gets heard.
+// It is never asked what it plays: whether a source still sounds is the game's own answer
+// (SoundTimeline.h), so that the device's timing cannot change the game.
 class AudioPlayback {
  public:
   virtual ~AudioPlayback() = default;
   virtual void play(const AudioSource& source) = 0;  // its clip, from the start
   virtual void playOneShot(const AudioSource& source, const std::string& clip, float volumeScale) = 0;
   virtual void stop(const AudioSource& source) = 0;
-  virtual bool isPlaying(const AudioSource& source) const = 0;
   virtual void sourceChanged(const AudioSource& /*source*/) {}  // volume, loop, enabled
   virtual void sourceRemoved(const AudioSource& source) = 0;
   virtual void setListener(float /*volume*/, bool /*paused*/) {}
+  // How tense the music should be, 0 calm to 1 (Game::setMusicTension).
+  virtual void setMusicTension(float /*tension*/) {}
+};
+
+// The replays of the session's battles (the app records them; the player's last battles are
+// kept on a shelf, the oldest making way for new ones). The game asks it to keep one for good
+// (the results panel's "keep"); it answers nothing back, because what it does cannot be
+// part of the game: a replay played back asks a shelf that keeps nothing, and must play on
+// exactly as the battle did.
+class ReplayShelf {
+ public:
+  virtual ~ReplayShelf() = default;
+  // Keeps the replay of the battle that ended last for good, out of the shelf's rotation;
+  // nothing when no battle has ended in this session. What became of it goes to the log.
+  virtual void keepLastBattle() = 0;
 };
 
 // --- Recording implementations ---
@@ -52,6 +67,12 @@ class RecordingAdverts final : public Adverts {
   std::vector<std::string> requests;  // "interstitial", "show banner", "hide banner"
 };
 
+class RecordingReplayShelf final : public ReplayShelf {
+ public:
+  void keepLastBattle() override { ++keeps; }
+  int keeps = 0;  // the times the game asked
+};
+
 class RecordingAddressOpener final : public AddressOpener {
  public:
   bool open(const std::string& address) override {
@@ -61,8 +82,7 @@ class RecordingAddressOpener final : public AddressOpener {
   std::vector<std::string> opened;
 };
 
-// Remembers every request. A one-shot or a non-looping clip counts as playing for the clip's
-// length when one was given with setClipLength(), else only until the next frame's question.
+// Remembers every request, for tests to read what a player would have heard.
 class RecordingAudio final : public AudioPlayback {
  public:
   struct Event {
@@ -71,34 +91,23 @@ class RecordingAudio final : public AudioPlayback {
     std::string clip;
     float volume = 1.0f;
   };
-  explicit RecordingAudio(const double* clock = nullptr) : clock_(clock) {}
 
   void play(const AudioSource& source) override;
   void playOneShot(const AudioSource& source, const std::string& clip, float volumeScale) override;
   void stop(const AudioSource& source) override;
-  bool isPlaying(const AudioSource& source) const override;
-  void sourceRemoved(const AudioSource& source) override;
+  void sourceRemoved(const AudioSource&) override {}
   void setListener(float volume, bool paused) override {
     listenerVolume = volume;
     listenerPaused = paused;
   }
+  void setMusicTension(float tension) override { musicTension = tension; }
 
-  void setClipLength(const std::string& clip, double seconds) { lengths_[clip] = seconds; }
   size_t countOf(std::string_view kind, std::string_view clip) const;
 
   std::vector<Event> events;
   float listenerVolume = 1.0f;
   bool listenerPaused = false;
-
- private:
-  struct Playing {
-    double endsAt;
-    bool loop;
-  };
-  double now() const { return clock_ ? *clock_ : 0.0; }
-  const double* clock_;
-  std::unordered_map<std::string, double> lengths_;
-  std::unordered_map<const AudioSource*, Playing> playing_;
+  float musicTension = 0.0f;
 };
 
 }  // namespace outposts

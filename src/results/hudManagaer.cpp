@@ -2,6 +2,7 @@
 
 #include "battle/SeatPlayers.h"
 #include "battle/gameManager.h"
+#include "game/GameSpeed.h"
 #include "game/PresentationFlags.h"
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
@@ -29,7 +30,8 @@ void hudManagaer::awake() {
   Game& g = game();
   shouldDisplay = false;
   shouldStop = false;
-  g.clock().setTimeScale(1.0f);
+  resetGameSpeed(g);  // every battle starts at 1x
+  g.clock().setTimeScale(runningTimeScale(g));
   if (Object* plane = pausePlane.get()) plane->setActive(false);
   g.setListener(1.0f, g.listenerPaused());
   const bool on = g.prefs().getInt(kSoundKey) == 1;
@@ -88,7 +90,7 @@ void hudManagaer::PauseGame() {
 
 void hudManagaer::UnPauseGame() {
   Game& g = game();
-  if (!isNetworked(g)) g.clock().setTimeScale(1.0f);
+  if (!isNetworked(g)) g.clock().setTimeScale(runningTimeScale(g));  // back to the speed chosen
   g.setListener(1.0f, false);
   if (Object* plane = pausePlane.get()) plane->setActive(false);
   currentPage = Page::PLAY;

@@ -10,6 +10,7 @@
 
 #include "castle/Arrow.h"
 #include "castle/CamController.h"
+#include "castle/CastleStory.h"
 #include "castle/Castle.h"
 #include "castle/Character.h"
 #include "castle/CharacterManager.h"
@@ -21,6 +22,7 @@
 #include "castle/camrotate.h"
 #include "effects/DeleteParticles.h"
 #include "effects/FxSoundPlayer.h"
+#include "game/GameSpeed.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -576,6 +578,9 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   manager.Minimap = ObjectRef(&minimap);
   manager.minimap.name = "minimap frame";
   manager.minimap.background = Color{1.0f, 1.0f, 1.0f, 0.0f};  // a frame only: the map shows through
+  // Beside the manager, whose update they follow: the battle's story and its speed keys.
+  managerObject.add<CastleStory>();
+  managerObject.add<GameSpeedKeys>();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "battle/ConquestStory.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -26,8 +27,11 @@
 #include "effects/DeleteParticles.h"
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
+#include "effects/battleTension.h"
 #include "effects/troopAudioManager.h"
+#include "frontend/musicPlayer.h"
 #include "game/MatchSeats.h"
+#include "game/GameSpeed.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
@@ -267,6 +271,15 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns, Obje
   }
 }
 
+// The battle's own music, over the front end's (the device plays the newest track), and
+// what makes it tense.
+void addBattleMusic(Game& game) {
+  Object& music = game.createObject("BattleMusic");
+  music.add<AudioSource>();
+  music.add<bgAudioManager>().bgMusicArray = {"music/battle"};
+  music.add<battleTension>();
+}
+
 }  // namespace
 
 Prefab makeRetreatTextTemplate() {
@@ -413,6 +426,9 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
   referee.checkPeriod = map.checkPeriod;
   referee.GUIClockText = &clock;
+  // Beside the referee: the battle's story, sampled after its status check, and its speed keys.
+  referee.object().add<ConquestStory>();
+  referee.object().add<GameSpeedKeys>();
 
   buildCommanders(game, map, columns, clockAnchor);
 
@@ -439,6 +455,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   addBattlePresentation(game, map.scene, &clockAnchor);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
+  addBattleMusic(game);
 }
 
 SceneFileFormat mapFileFormat() {

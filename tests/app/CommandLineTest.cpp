@@ -127,6 +127,9 @@ TEST_F(CommandLineFaults, AreRefusedWithTheOptionOrLineAndWhatIsWrong) {
       {{"play", "--headless", "--prefs", ":memory:", "--script", pipe}, 2, {pipe + ": is a named pipe, not a file"}},
       {{"shot", "--scene", "menu", "--script", pipe, "--out", out}, 2, {pipe + ": is a named pipe, not a file"}},
       {{"sim", "--scene", "no-such-scene"}, 2, {"no scene named \"no-such-scene\""}},
+      {{"replay"}, 2, {"FILE is required"}},
+      {{"replay", (dir_ / "none.opr").string(), "--headless"}, 2, {(dir_ / "none.opr").string() + ": does not exist"}},
+      {{"replay", dir_.string(), "--headless"}, 2, {dir_.string() + ": "}},
       {{"play", "--headless", "--prefs", ":memory:", "--scene", "no-such-scene"}, 2, {"no scene named \"no-such-scene\""}},
       // And what is good still runs: the limits themselves, the help, the version.
       {{"sim", "--scene", "scene11", "--seed", "18446744073709551615", "--seconds", "0.5"}, 0, {"result: UNFINISHED"}},

@@ -12,6 +12,7 @@
 
 #include "app/InputSources.h"
 #include "app/Session.h"
+#include "platform/Audio.h"
 #include "platform/Game.h"
 
 namespace outposts {
@@ -212,6 +213,23 @@ TEST(Session, ChecksAndLoadsTheFirstSceneAndWritesEachSceneChange) {
     session.run(nobody, pacing, output, [&session] { return session.frames() >= 2; });
     EXPECT_EQ(session.frames(), 2u) << "run() goes on after the first frame shown, not from the start";
   }
+}
+
+// The session's game counts a sound as playing for the length of the art's clip, in game
+// time, with a sound device or without: the game's answer never comes from the mixer.
+TEST(Session, SoundsLastTheirClipsLengthInGameTime) {
+  Journal journal;
+  std::ostringstream err;
+  Session session(twoScenes(journal), err);
+  Game& game = session.game();
+  AudioSource& source = game.createObject("speaker").add<AudioSource>();
+  source.clip = "sfx/capture";  // 0.78 s as the art makes it
+  source.play();
+  for (int frame = 0; frame < 46; ++frame) game.tick(1.0 / 60.0);
+  EXPECT_TRUE(source.isPlaying()) << "46/60 s into a 0.78 s clip";
+  game.tick(1.0 / 60.0);
+  game.tick(1.0 / 60.0);
+  EXPECT_FALSE(source.isPlaying()) << "48/60 s into a 0.78 s clip";
 }
 
 TEST(InputCombinations, PassOnAnEndOrAFailureAsTheyPromise) {

@@ -65,20 +65,63 @@ TEST(Sounds, ClipsLastTheSameAtEveryRate) {
     EXPECT_NEAR(at22.seconds(), at44.seconds(), 1.0 / (kRate / 2)) << name;
     EXPECT_NEAR(at48.seconds(), at44.seconds(), 1.0 / kRate) << name;
   }
-  EXPECT_GE(makeSound("music/menu", kRate).seconds(), 2.0) << "music loops last a few seconds";
-  EXPECT_GE(makeSound("music/battle", kRate).seconds(), 2.0) << "music loops last a few seconds";
   EXPECT_EQ(makeSound("no-such-clip", kRate).seconds(), 0.0);
 }
 
-// The looping clips join end to start without a click: the step over the seam is no bigger
-// than the steps between neighbouring samples inside the clip.
+// The length the game counts a clip playing for is the clip's own, to the bit: a wrong one
+// would let a clip end (and the music pick its next) on another frame than it does.
+TEST(Sounds, EveryClipsLengthIsTheLengthOfTheClipMade) {
+  for (const std::string& name : soundNames())
+    EXPECT_EQ(soundSeconds(name), makeSound(name, 44100).seconds()) << name;
+  EXPECT_EQ(soundSeconds("sfx/boom"), soundSeconds("boom"));
+  EXPECT_EQ(soundSeconds("no-such-clip"), 0.0);
+}
+
+// The looping clips join end to start without a click: in each channel, the step over the
+// seam is no bigger than the steps between neighbouring samples inside the clip.
 TEST(Sounds, LoopsJoinWithoutASeam) {
-  for (const char* name : {"tank", "plane", "music/menu", "music/battle"}) {
-    const std::vector<float> loop = makeSound(name, kRate).samples;
-    ASSERT_GT(loop.size(), 2u) << name;
-    float largestStep = 0.0f;
-    for (size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
-    EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep) << name << " clicks where it loops";
+  for (const std::string& name : soundNames()) {
+    if (!isLoop(name)) continue;
+    const Sound loop = makeSound(name, kRate);
+    ASSERT_GT(loop.frames(), 2u) << name;
+    const size_t channels = static_cast<size_t>(loop.channels);
+    for (size_t c = 0; c < channels; ++c) {
+      float largestStep = 0.0f;
+      for (size_t f = 1; f < loop.frames(); ++f)
+        largestStep = std::max(largestStep, std::abs(loop.samples[f * channels + c] - loop.samples[(f - 1) * channels + c]));
+      const float seam = std::abs(loop.samples[c] - loop.samples[(loop.frames() - 1) * channels + c]);
+      EXPECT_LE(seam, largestStep) << name << " clicks where it loops";
+    }
+  }
+}
+
+// A sound that starts or stops mid-wave clicks: every effect rises from silence over its
+// first milliseconds and falls back to it over its last ones.
+TEST(Sounds, EveryEffectRisesFromSilenceAndFallsBackToIt) {
+  const size_t halfMs = kRate / 2000, twoMs = kRate / 500;
+  for (const std::string& name : soundNames()) {
+    if (isLoop(name)) continue;
+    const Sound effect = makeSound(name, kRate);
+    ASSERT_EQ(effect.channels, 1) << name;
+    const std::vector<float>& s = effect.samples;
+    const float loudest = peak(s, 0, s.size());
+    EXPECT_EQ(s.front(), 0.0f) << name << " starts mid-wave";
+    EXPECT_EQ(s.back(), 0.0f) << name << " stops mid-wave";
+    EXPECT_LE(peak(s, 0, halfMs), 0.2f * loudest) << name << " jumps in at its start";
+    EXPECT_LE(peak(s, s.size() - twoMs, s.size()), 0.2f * loudest) << name << " is cut off at its end";
+  }
+}
+
+TEST(Sounds, OnlyTheTracksAreMusicAndOnlyTheHumsAndTracksLoop) {
+  struct Row {
+    const char* name;
+    bool music, loop;
+  };
+  for (const Row& row : {Row{"music/menu", true, true}, Row{"music/battle-tense", true, true}, Row{"tank", false, true},
+                         Row{"sfx/plane", false, true}, Row{"boom", false, false}, Row{"sfx/tap", false, false},
+                         Row{"music/nothing", false, false}, Row{"", false, false}}) {
+    EXPECT_EQ(isMusic(row.name), row.music) << row.name;
+    EXPECT_EQ(isLoop(row.name), row.loop) << row.name;
   }
 }
 

@@ -144,7 +144,9 @@ TEST(SimTest, JsonReportAgreesWithThePlainOne) {
       EXPECT_NEAR(field.get<double>(), std::stod(value), 5e-4) << key;
     ++fields;
   }
-  EXPECT_EQ(static_cast<size_t>(fields), report.size());
+  // Every field of the lines, and the battle's story after them, which only the JSON carries.
+  EXPECT_EQ(static_cast<size_t>(fields) + 1, report.size());
+  EXPECT_TRUE(report.contains("series") && report["series"].is_object());
 }
 
 TEST(SimTest, RefusesScenesThatAreNoBattle) {

@@ -1,11 +1,16 @@
 // SdlAudio under SDL's dummy driver: no sound card is needed, and the dummy driver mixes in
-// real time, so a clip's length and a loop's endlessness can be waited for.
+// real time, so a clip's length and a loop's endlessness can be waited for. What the mixer
+// plays is asked of SdlAudio itself: the game never asks it (SoundTimeline.h).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "art/Sounds.h"
 #include "device/SdlAudio.h"
@@ -35,7 +40,7 @@ class SdlAudioTest : public ::testing::Test {
   // Waits until the source falls silent or `limitMs` pass; the milliseconds waited.
   Uint32 waitForSilence(Uint32 limitMs) {
     const Uint32 start = SDL_GetTicks();
-    while (source->isPlaying() && SDL_GetTicks() - start < limitMs) SDL_Delay(10);
+    while (audio->isPlaying(*source) && SDL_GetTicks() - start < limitMs) SDL_Delay(10);
     return SDL_GetTicks() - start;
   }
 
@@ -44,17 +49,19 @@ class SdlAudioTest : public ::testing::Test {
   AudioSource* source = nullptr;
 };
 
-// Every clip the art layer makes becomes a chunk of the mixer, as long as the art's clip.
-TEST_F(SdlAudioTest, EveryClipOfTheGameBecomesAChunkOfItsLength) {
-  for (const std::string& clip : soundNames())
+// Every effect the art layer makes becomes a chunk of the mixer, as long as the art's clip.
+TEST_F(SdlAudioTest, EveryEffectOfTheGameBecomesAChunkOfItsLength) {
+  for (const std::string& clip : soundNames()) {
+    if (isMusic(clip)) continue;  // made when first played
     EXPECT_NEAR(audio->clipSeconds(clip), makeSound(clip, 44100).seconds(), 0.001) << clip;
+  }
   EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }
 
 TEST_F(SdlAudioTest, EffectNamesMayCarryTheirFolder) {
   source->playOneShot("sfx/siren");
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   EXPECT_EQ(game->log().count(), 0u) << game->log().lines().back();
 }
 
@@ -62,29 +69,29 @@ TEST_F(SdlAudioTest, LoopingClipPlaysUntilStopped) {
   source->clip = "tank";
   source->setLoop(true);
   source->play();
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   // Longer than the clip itself: only the loop keeps it going.
   SDL_Delay(static_cast<Uint32>(audio->clipSeconds("tank") * 1000.0) + 300);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   source->stop();
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, OneShotEndsWithinItsLength) {
   source->playOneShot("tap");
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   const auto length = static_cast<Uint32>(audio->clipSeconds("tap") * 1000.0);
   waitForSilence(length + 1500);
-  EXPECT_FALSE(source->isPlaying()) << "a " << length << " ms one-shot still plays";
+  EXPECT_FALSE(audio->isPlaying(*source)) << "a " << length << " ms one-shot still plays";
 }
 
 TEST_F(SdlAudioTest, NonLoopingClipEndsByItself) {
   source->clip = "capture";
   source->play();
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   const auto length = static_cast<Uint32>(audio->clipSeconds("capture") * 1000.0);
   const Uint32 waited = waitForSilence(length + 1500);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
   EXPECT_GE(waited + 100, length) << "the clip ended well before its length";
 }
 
@@ -94,7 +101,7 @@ TEST_F(SdlAudioTest, StopCutsOneShotsToo) {
   source->play();
   source->playOneShot("siren");
   source->stop();
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, SourcesDoNotCutEachOther) {
@@ -107,8 +114,8 @@ TEST_F(SdlAudioTest, SourcesDoNotCutEachOther) {
   other.play();
   for (int i = 0; i < 40; ++i) other.playOneShot("tap");  // more than the first channels
   other.stop();
-  EXPECT_TRUE(source->isPlaying());
-  EXPECT_FALSE(other.isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
+  EXPECT_FALSE(audio->isPlaying(other));
 }
 
 TEST_F(SdlAudioTest, UnknownClipIsSilentAndLoggedOnce) {
@@ -116,7 +123,7 @@ TEST_F(SdlAudioTest, UnknownClipIsSilentAndLoggedOnce) {
   source->play();
   source->play();
   source->playOneShot("no-such-clip");
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
   EXPECT_EQ(game->log().countOf("No sound named \"no-such-clip\"; it plays as silence."), 1u);
 }
 
@@ -125,10 +132,10 @@ TEST_F(SdlAudioTest, PausedListenerHoldsTheClipUntilResumed) {
   game->setListener(0.5f, true);
   // Paused, the short clip does not run out.
   SDL_Delay(static_cast<Uint32>(audio->clipSeconds("tap") * 1000.0) + 300);
-  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(audio->isPlaying(*source));
   game->setListener(0.5f, false);
   waitForSilence(1500);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(audio->isPlaying(*source));
 }
 
 TEST_F(SdlAudioTest, RemovedSourceFallsSilent) {
@@ -138,7 +145,124 @@ TEST_F(SdlAudioTest, RemovedSourceFallsSilent) {
   ASSERT_GT(Mix_Playing(-1), 0);
   game->remove(source->object());
   game->tick(1.0 / 60.0);
+  // Its channel fades out, then halts.
+  const Uint32 start = SDL_GetTicks();
+  while (Mix_Playing(-1) > 0 && SDL_GetTicks() - start < 2000) SDL_Delay(10);
   EXPECT_EQ(Mix_Playing(-1), 0) << "a channel plays on for a source that is gone";
+}
+
+// The mixed stream, as the device would get it: SDL_mixer's post-mix hook copies it.
+struct MixTap {
+  std::mutex mutex;
+  std::vector<int16_t> samples;  // stereo frames
+  static void hook(void* self, Uint8* stream, int bytes) {
+    auto& tap = *static_cast<MixTap*>(self);
+    std::lock_guard lock(tap.mutex);
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    tap.samples.insert(tap.samples.end(), s, s + bytes / static_cast<int>(sizeof(int16_t)));
+  }
+};
+
+double rmsOfFrames(const std::vector<int16_t>& s, size_t from, size_t to) {
+  double power = 0.0;
+  for (size_t i = 2 * from; i < 2 * to; ++i) power += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(power / static_cast<double>(2 * (to - from)));
+}
+
+// A loop stopped mid-wave would end in a step to silence, a click: stopped, removed with
+// its object or given another clip, a sound fades out instead.
+TEST_F(SdlAudioTest, AStoppedSoundFadesOutInsteadOfClicking) {
+  const std::function<void(Game&, AudioSource&)> stops[] = {
+      [this](Game&, AudioSource& s) {
+        s.stop();
+        EXPECT_FALSE(audio->isPlaying(s)) << "the mixer counts it stopped at once";
+      },
+      [](Game& g, AudioSource& s) {
+        g.remove(s.object());
+        g.tick(1.0 / 60.0);
+      },
+      [this](Game&, AudioSource& s) {
+        s.clip = "no-such-clip";
+        s.play();
+        EXPECT_FALSE(audio->isPlaying(s)) << "the mixer counts it stopped at once";
+      },
+  };
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  ASSERT_EQ(channels, 2);
+  for (size_t way = 0; way < std::size(stops); ++way) {
+    SCOPED_TRACE("way " + std::to_string(way));
+    MixTap tap;
+    Mix_SetPostMix(&MixTap::hook, &tap);
+    AudioSource& hum = game->createObject("Hum").add<AudioSource>();
+    hum.clip = "tank";
+    hum.setLoop(true);
+    hum.play();
+    SDL_Delay(500);
+    stops[way](*game, hum);
+    SDL_Delay(400);
+    Mix_SetPostMix(nullptr, nullptr);
+    const std::vector<int16_t>& s = tap.samples;
+    size_t end = s.size() / 2;  // one past the last frame that sounds
+    while (end > 0 && s[2 * end - 1] == 0 && s[2 * end - 2] == 0) --end;
+    const auto ms = [&](double m) { return static_cast<size_t>(m * frequency / 1000.0); };
+    ASSERT_GT(end, ms(300)) << "the hum was not heard";
+    ASSERT_LT(end, s.size() / 2 - ms(100)) << "the hum did not stop";
+    const double steady = rmsOfFrames(s, end - ms(250), end - ms(50));
+    ASSERT_GT(steady, 100.0);
+    EXPECT_LT(rmsOfFrames(s, end - ms(2), end), 0.35 * steady) << "the sound is cut, not faded";
+    const double last = std::max(std::abs(s[2 * end - 2]), std::abs(s[2 * end - 1]));
+    EXPECT_LT(last, 0.1 * steady) << "the last sample steps down to silence";
+  }
+}
+
+// A track is made on the worker thread when a source first plays it, its tense layer after
+// it; the source plays on the music deck, not on a channel, from the moment it asks.
+TEST_F(SdlAudioTest, ATrackIsMadeWhenFirstPlayedAndPlaysOnTheDeck) {
+  EXPECT_FALSE(audio->trackReady("music/battle")) << "no track is made before it is asked for";
+  source->clip = "music/battle";
+  source->setLoop(true);
+  source->play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 0) << "music takes no channel";
+  const Uint32 start = SDL_GetTicks();
+  while (!(audio->trackReady("music/battle") && audio->trackReady("music/battle-tense")) &&
+         SDL_GetTicks() - start < 60000)
+    SDL_Delay(20);
+  ASSERT_TRUE(audio->trackReady("music/battle-tense"));
+  EXPECT_NEAR(audio->clipSeconds("music/battle"), makeSound("music/battle", 22050).seconds(), 0.001);
+  EXPECT_FALSE(audio->trackReady("music/menu"));
+  EXPECT_TRUE(source->isPlaying());
+  game->setMusicTension(1.0f);
+  source->clip = "tap";  // the same source turns to an effect: its track goes
+  source->setLoop(false);
+  source->play();
+  EXPECT_GT(Mix_Playing(-1), 0);
+  source->stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(SdlAudioTest, MusicAskedForAsAOneShotIsRefusedWithOneLogLine) {
+  source->playOneShot("music/menu");
+  source->playOneShot("music/menu");
+  EXPECT_FALSE(audio->isPlaying(*source)) << "nothing plays in the mixer";
+  EXPECT_EQ(game->log().countOf("Music \"music/menu\" plays as a source's clip, not as a one-shot."), 1u);
+}
+
+// Closing the mixer while a track is half made gives the making up instead of waiting for
+// it: the close takes a fraction of what making the whole track takes on this machine.
+TEST_F(SdlAudioTest, ClosingWhileATrackIsMadeGivesItUp) {
+  Uint32 start = SDL_GetTicks();
+  makeSound("music/menu", 44100);
+  const Uint32 making = SDL_GetTicks() - start;
+  source->clip = "music/menu";
+  source->play();
+  SDL_Delay(making / 10);
+  start = SDL_GetTicks();
+  game.reset();
+  EXPECT_LT(SDL_GetTicks() - start, making / 2) << "the half-made track was waited for";
 }
 
 }  // namespace

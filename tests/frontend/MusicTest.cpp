@@ -2,10 +2,12 @@
 // reset of sound and time, and the sideways shift by screen shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "FrontEndHarness.h"
+#include "battle/gameManager.h"
 #include "frontend/fixButtonPositionOnAllResolutions.h"
 #include "frontend/musicPlayer.h"
 #include "game/PresentationFlags.h"
@@ -40,6 +42,47 @@ TEST(MusicPlayer, OnePlayerPlaysOnThroughSceneChanges) {
   }
   EXPECT_EQ(h.audio().countOf("play", "music/menu"), 1u) << "the music is started once";
   EXPECT_EQ(h.audio().countOf("stop", "music/menu"), 0u);
+}
+
+// Each conquest battle holds its own scene music, which plays its clip, looping, while the
+// front end's player plays on under it (the device lets the newest track be heard).
+TEST(MusicPerScene, EveryConquestBattlePlaysItsOwnMusicOverTheFrontEnds) {
+  for (const char* battle : {"scene11", "scene18", "endless-01", "sceneTwo1", "Multiplayer demo"}) {
+    SCOPED_TRACE(battle);
+    Harness h;
+    h.start("menu");
+    h.start(battle);
+    Object* music = h.game.find("BattleMusic");
+    ASSERT_NE(music, nullptr);
+    AudioSource* source = music->get<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip, "music/battle");
+    EXPECT_TRUE(source->loop());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(h.audio().countOf("play", "music/battle"), 1u);
+    ASSERT_EQ(musicPlayers(h.game).size(), 1u);
+    EXPECT_TRUE(musicPlayers(h.game).front()->get<AudioSource>()->isPlaying()) << "the front end's music plays on";
+  }
+}
+
+// A shipped battle left to itself: the enemy marches on the player's only base, the music
+// turns tense, and once the battle is lost it calms down for the results.
+TEST(MusicPerScene, AnUndefendedBattleTurnsTenseAndCalmsWhenItIsLost) {
+  Harness h;
+  h.start("menu");
+  h.start("scene18");
+  float highest = 0.0f;
+  const auto& referee = h.game.shared<gameManager::Shared>();
+  while (!referee.GameIsFinished && h.game.clock().time() < 300.0f) {
+    h.frames(30);
+    highest = std::max(highest, h.game.musicTension());
+  }
+  ASSERT_TRUE(referee.GameIsFinished) << "the idle player was expected to lose";
+  EXPECT_EQ(referee.winOrLose, "LOSE");
+  EXPECT_EQ(highest, 1.0f) << "the music never turned tense";
+  h.frames(30);
+  EXPECT_EQ(h.game.musicTension(), 0.0f);
+  EXPECT_EQ(h.audio().musicTension, 0.0f) << "the playback was not told";
 }
 
 TEST(MusicPlayer, KeepsItsSourceSwitchedOn) {
@@ -113,6 +156,18 @@ TEST(MusicPerScene, LoopsTheClipAndLeavesAPlayingSourceAlone) {
   EXPECT_EQ(source.clip, "music/menu");
   EXPECT_TRUE(source.loop());
   EXPECT_EQ(audio.events.size(), 1u) << "no new play while the source plays";
+}
+
+// A battle's music must not move the battle's random numbers: with one clip there is
+// nothing to draw.
+TEST(MusicPerScene, AOneClipListLeavesTheRandomNumbersAlone) {
+  Game game;
+  Object& object = game.createObject("Music");
+  object.add<AudioSource>();
+  object.add<bgAudioManager>().bgMusicArray = {"music/battle"};
+  const uint64_t before = game.random().state();
+  game.tick(kFrame);
+  EXPECT_EQ(game.random().state(), before);
 }
 
 TEST(MusicPerScene, DrawsEveryClipOfItsList) {

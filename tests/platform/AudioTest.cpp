@@ -7,21 +7,23 @@
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Services.h"
+#include "platform/SoundTimeline.h"
 
 namespace outposts {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// A game whose recording audio runs on a clock the test sets by hand.
+// A game with its recording audio, and a sound timeline on a clock the test sets by hand.
 struct RecordedGame {
   double now = 0.0;
   RecordingAudio* audio = nullptr;
   std::unique_ptr<Game> game;
+  SoundTimeline timeline{&now};
 
   RecordedGame() {
     GameConfig config;
-    auto recording = std::make_unique<RecordingAudio>(&now);
+    auto recording = std::make_unique<RecordingAudio>();
     audio = recording.get();
     config.audio = std::move(recording);
     game = std::make_unique<Game>(std::move(config));
@@ -75,7 +77,7 @@ TEST(AudioRecordingTest, CountOfMatchesKindAndClipTogether) {
   EXPECT_EQ(g.audio->countOf("stop", "arrow"), 0u);
 }
 
-TEST(AudioRecordingTest, IsPlayingFollowsLoopingAndClipLengths) {
+TEST(SoundTimelineTest, IsPlayingFollowsLoopingAndClipLengths) {
   struct Case {
     const char* name;
     bool loop;
@@ -102,41 +104,64 @@ TEST(AudioRecordingTest, IsPlayingFollowsLoopingAndClipLengths) {
     RecordedGame g;
     g.now = 5.0;
     AudioSource& s = g.source("s", "clip", c.loop);
-    if (c.length >= 0.0) g.audio->setClipLength("clip", c.length);
-    EXPECT_FALSE(s.isPlaying());
+    if (c.length >= 0.0) g.timeline.setClipLength("clip", c.length);
+    EXPECT_FALSE(g.timeline.isPlaying(s));
     if (c.oneShot)
-      s.playOneShot("clip");
+      g.timeline.playOneShot(s, "clip");
     else
-      s.play();
+      g.timeline.play(s);
     g.now += c.elapsed;
-    EXPECT_EQ(s.isPlaying(), c.playing);
+    EXPECT_EQ(g.timeline.isPlaying(s), c.playing);
   }
 }
 
-TEST(AudioRecordingTest, StopEndsEvenALoopAndOneShotsOutlastARestart) {
+TEST(SoundTimelineTest, StopEndsEvenALoopAndOneShotsOutlastARestart) {
   RecordedGame g;
-  g.audio->setClipLength("march", 1.0);
-  g.audio->setClipLength("fanfare", 3.0);
+  g.timeline.setClipLength("march", 1.0);
+  g.timeline.setClipLength("fanfare", 3.0);
   AudioSource& band = g.source("band", "march", true);
-  band.play();
+  g.timeline.play(band);
   g.now = 50.0;
-  EXPECT_TRUE(band.isPlaying());
-  band.stop();
-  EXPECT_FALSE(band.isPlaying());
+  EXPECT_TRUE(g.timeline.isPlaying(band));
+  g.timeline.stop(band);
+  EXPECT_FALSE(g.timeline.isPlaying(band));
 
   band.setLoop(false);
-  band.playOneShot("fanfare");
-  band.play();  // the one-second march starts over the three-second fanfare
+  g.timeline.playOneShot(band, "fanfare");
+  g.timeline.play(band);  // the one-second march starts over the three-second fanfare
   g.now = 52.0;
-  EXPECT_TRUE(band.isPlaying());
+  EXPECT_TRUE(g.timeline.isPlaying(band));
   g.now = 53.0;
-  EXPECT_FALSE(band.isPlaying());
+  EXPECT_FALSE(g.timeline.isPlaying(band));
 }
 
-TEST(AudioRecordingTest, DefaultRecordingFollowsGameTime) {
-  Game game;
-  auto& audio = dynamic_cast<RecordingAudio&>(game.audio());
-  audio.setClipLength("bell", 0.04);
+// Lengths come from the function the game was made with, asked once per clip; a length
+// given by hand goes over it.
+TEST(SoundTimelineTest, AsksTheLengthOfEachClipOnce) {
+  RecordedGame g;
+  int asked = 0;
+  SoundTimeline timeline(&g.now, [&asked](const std::string& clip) {
+    ++asked;
+    return clip == "horn" ? 2.0 : 0.0;
+  });
+  timeline.setClipLength("bell", 0.5);
+  AudioSource& horn = g.source("gate", "horn");
+  AudioSource& bell = g.source("tower", "bell");
+  timeline.play(horn);
+  timeline.play(horn);
+  timeline.play(bell);
+  EXPECT_EQ(asked, 1);
+  g.now = 1.0;
+  EXPECT_TRUE(timeline.isPlaying(horn));
+  EXPECT_FALSE(timeline.isPlaying(bell));
+}
+
+// AudioSource asks the game's timeline, on the game's clock: a sound lasts its length in game
+// time, and longer in frames at a smaller time scale.
+TEST(SoundTimelineTest, SourcesSoundForTheirLengthInGameTime) {
+  GameConfig config;
+  config.clipSeconds = [](const std::string& clip) { return clip == "bell" ? 0.04 : 0.0; };
+  Game game(std::move(config));
   AudioSource& bell = game.createObject("tower").add<AudioSource>();
   bell.clip = "bell";
   game.tick(kFrame);
@@ -147,6 +172,13 @@ TEST(AudioRecordingTest, DefaultRecordingFollowsGameTime) {
   EXPECT_TRUE(bell.isPlaying());  // 2/60 s on
   game.tick(kFrame);
   EXPECT_FALSE(bell.isPlaying());  // 3/60 s on
+
+  game.clock().setTimeScale(0.5f);
+  bell.play();
+  for (int frame = 0; frame < 4; ++frame) game.tick(kFrame);
+  EXPECT_TRUE(bell.isPlaying()) << "4 frames at half speed are 2/60 s of game time";
+  for (int frame = 0; frame < 2; ++frame) game.tick(kFrame);
+  EXPECT_FALSE(bell.isPlaying()) << "6 frames at half speed are 3/60 s of game time";
 }
 
 TEST(AudioSourceTest, PlayOnAwakeOnlyWhenAskedAndEnabled) {
@@ -186,7 +218,6 @@ class NotedAudio final : public AudioPlayback {
   void play(const AudioSource&) override {}
   void playOneShot(const AudioSource&, const std::string&, float) override {}
   void stop(const AudioSource&) override {}
-  bool isPlaying(const AudioSource&) const override { return false; }
   void sourceChanged(const AudioSource& source) override {
     changes.push_back({source.volume(), source.loop()});
   }

@@ -35,6 +35,10 @@ ReplayHeader sampleHeader() {
   h.screenWidth = 1080;
   h.screenHeight = 2340;
   h.screenDensity = 2.75f;
+  h.firstScene = "splash";
+  h.battleFrame = 1234;
+  h.store = {{"rankIndex", PrefType::Int, "-3"}, {"totalGameplayTime", PrefType::Float, "12.5"},
+             {"currentRank", PrefType::String, "Major"}};
   h.notes = {{"player", "bot"}, {"map", ""}};
   return h;
 }
@@ -82,20 +86,47 @@ std::string chunk(char type, const std::string& payload) {
   return head + payload + w.bytes();
 }
 
-const std::string kStart = std::string("OPREPLAY") + "\x01";
+const std::string kStart = std::string("OPREPLAY") + "\x02";
 
-std::string headerPayload(const ReplayHeader& h) {
+// The header's fields up to its stored keys.
+std::string headerFront(const ReplayHeader& h) {
   ByteWriter w;
   w.u64(h.frameCount);
   w.text(h.build);
   w.text(h.scene);
   w.u64(h.mapDigest);
   w.u64(h.seed);
+  w.text(h.firstScene);
+  w.varint(h.battleFrame);
   w.varint(static_cast<uint64_t>(h.screenWidth));
   w.varint(static_cast<uint64_t>(h.screenHeight));
   w.f32(h.screenDensity);
   w.u8(h.peopleSeats);
   w.u8(h.ownSeat);
+  return w.bytes();
+}
+
+std::string storeBytes(const std::vector<PrefEntry>& store) {
+  ByteWriter w;
+  w.varint(store.size());
+  for (const PrefEntry& e : store) {
+    w.text(e.key);
+    if (e.type == PrefType::Int) {
+      w.u8(0);
+      w.svarint(std::stoll(e.value));
+    } else if (e.type == PrefType::Float) {
+      w.u8(1);
+      w.f32(std::stof(e.value));
+    } else {
+      w.u8(2);
+      w.text(e.value);
+    }
+  }
+  return w.bytes();
+}
+
+std::string notesBytes(const ReplayHeader& h) {
+  ByteWriter w;
   w.varint(h.notes.size());
   for (const auto& [key, text] : h.notes) {
     w.text(key);
@@ -103,6 +134,8 @@ std::string headerPayload(const ReplayHeader& h) {
   }
   return w.bytes();
 }
+
+std::string headerPayload(const ReplayHeader& h) { return headerFront(h) + storeBytes(h.store) + notesBytes(h); }
 
 // A frame of a frames chunk: (events << 1 | has digest), the events, the digest.
 std::string group(const std::vector<InputEvent>& events, std::optional<uint64_t> digest = {}) {
@@ -171,12 +204,13 @@ TEST(ReplayFile, TheExampleOnTheFormatPageIsWhatTheWriterWrites) {
   r.header.scene = "scene11";
   r.header.mapDigest = 0x0123456789abcdefull;
   r.header.seed = 1;
+  r.header.store = {{"soundEnabled", PrefType::Int, "1"}};
   r.frames = {{3, {InputEvent::touchBegan(1, {640.0f, 360.0f})}, std::nullopt},
               {4, {InputEvent::touchEnded(1, {640.0f, 360.0f})}, std::nullopt},
               {59, {}, 0x1111222233334444ull}};
   r.end = {60, 0x5555666677778888ull, "result: WIN\n"};
   const std::string page = exampleOnThePage();
-  EXPECT_EQ(page.size(), 132u);
+  EXPECT_EQ(page.size(), 150u);
   EXPECT_EQ(bytesOf(r), page);
 }
 
@@ -200,6 +234,40 @@ TEST(ReplayFile, AReplayComesBackWhole) {
   Replay expected = r;
   expected.header.frameCount = 401;
   EXPECT_EQ(*read.replay, expected);
+}
+
+// A session records one stream; the replay of a battle that ended in it is the stream up
+// to a cut, with a header and an end of its own, and the stream goes on after the cut.
+TEST(ReplayFile, AReplayCutFromAStreamComesBackWithItsOwnHeaderAndEnd) {
+  const Replay r = sampleReplay();
+  std::ostringstream out(std::ios::binary);
+  ReplayWriter writer(out, r.header);
+  std::string cutAt150;
+  for (const ReplayFrame& f : r.frames) {
+    ASSERT_TRUE(writer.frame(f.frame, f.events, f.digest)) << writer.error();
+    if (f.frame == 150) {
+      ASSERT_TRUE(writer.cut()) << writer.error();
+      cutAt150 = out.str().substr(static_cast<size_t>(writer.framesAt()));
+    }
+  }
+  ASSERT_TRUE(writer.finish(r.end)) << writer.error();
+  ReplayHeader battle = r.header;
+  battle.scene = "scene12";
+  battle.battleFrame = 40;
+  const ReplayEnd end{151, 0xb0b, "result: LOSE\n"};
+  const ReplayRead read = readReplay(joinReplay(battle, cutAt150, end), kName, "0.1.0");
+  ASSERT_TRUE(read.replay) << read.fault;
+  battle.frameCount = 151;
+  EXPECT_EQ(read.replay->header, battle);
+  std::vector<ReplayFrame> through150;
+  for (const ReplayFrame& f : r.frames)
+    if (f.frame <= 150) through150.push_back(f);
+  EXPECT_EQ(read.replay->frames, through150);
+  EXPECT_EQ(read.replay->end, end);
+  // The whole stream still reads as it was written.
+  const ReplayRead whole = readReplay(out.str(), kName);
+  ASSERT_TRUE(whole.replay) << whole.fault;
+  EXPECT_EQ(whole.replay->frames, r.frames);
 }
 
 TEST(ReplayFile, ALongBattleStreamsInManyChunksAndComesBackWhole) {
@@ -286,6 +354,19 @@ TEST(ReplayFile, FilesThatCannotBeTrustedAreRefusedWithWhatAndWhere) {
   counted.frameCount = 300;
   std::string longScene = headerPayload(unfinished).substr(0, 8 + 6) + varint(1'000'000'000);
   const std::string keyNone = std::string(1, static_cast<char>(InputEventKind::KeyDown)) + "\xc8";
+  // Headers whose stored keys or whose first frame no file may hold; the fault is at the
+  // field's byte in the file.
+  const size_t headerAt = kStart.size() + 2;  // the type, then a one-byte length
+  const std::string zero(1, '\0');
+  const std::string front = headerFront(unfinished);
+  auto withStore = [&](const std::string& store) {
+    return kStart + chunk('H', front + store + notesBytes(unfinished));
+  };
+  auto atStore = [&](size_t offset) { return std::to_string(headerAt + front.size() + offset); };
+  ReplayHeader firstIsBattle = unfinished;
+  firstIsBattle.firstScene.clear();
+  firstIsBattle.battleFrame = 5;
+  const size_t battleFrameAt = headerAt + 8 + 6 + 8 + 8 + 8 + 1;  // after an empty first scene
   const std::string touchCut = std::string(1, static_cast<char>(InputEventKind::TouchBegan)) + "\x02";
 
   struct Case {
@@ -300,7 +381,7 @@ TEST(ReplayFile, FilesThatCannotBeTrustedAreRefusedWithWhatAndWhere) {
       {"a text file", "OPRE\n", kName + ": is not an Outposts replay (it does not begin with \"OPREPLAY\")"},
       {"cut in its magic", "OPREP", kName + ": ends in its header"},
       {"cut in its header", good.substr(0, 20), kName + ": ends in its header"},
-      {"another format", std::string("OPREPLAY\x02") + good.substr(9), kName + ": replay format 2, this build reads format 1"},
+      {"another format", std::string("OPREPLAY\x01") + good.substr(9), kName + ": replay format 1, this build reads format 2"},
       {"another build", good, kName + ": made by outposts 0.1.0, this is 0.2.0", "0.2.0"},
       {"a damaged header", flipped(good, 30), kName + ": damaged at byte 9: its checksum does not match"},
       {"cut in its third second", good.substr(0, sample.chunkAt[2] + 5), kName + ": ends in frame 119 of 300"},
@@ -319,6 +400,19 @@ TEST(ReplayFile, FilesThatCannotBeTrustedAreRefusedWithWhatAndWhere) {
        kName + ": byte " + P + ": a chunk of 1073741824 bytes (at most 1048576)"},
       {"a scene name past the limit", kStart + chunk('H', longScene),
        kName + ": byte 25: a scene name of 1000000000 bytes (at most 256)"},
+      {"a stored value of unknown type", withStore(varint(1) + varint(1) + "k" + "\x07"),
+       kName + ": byte " + atStore(3) + ": a stored value of unknown type 7"},
+      {"a stored whole number past 32 bits", withStore(varint(1) + varint(1) + "k" + zero + varint(1ull << 33)),
+       kName + ": byte " + atStore(4) + ": a stored whole number past 32 bits (4294967296)"},
+      {"a stored key that is empty", withStore(varint(1) + varint(0) + zero + zero),
+       kName + ": byte " + atStore(1) + ": a stored key that is empty"},
+      {"stored keys past the limit", withStore(varint(5000)),
+       kName + ": byte " + atStore(0) + ": 5000 stored keys (at most 4096)"},
+      {"a stored text past the limit", withStore(varint(1) + varint(1) + "k" + "\x02" + varint(5000)),
+       kName + ": byte " + atStore(4) + ": a stored text of 5000 bytes (at most 4096)"},
+      {"a battle after the first frame of a session that began with it",
+       kStart + chunk('H', headerPayload(firstIsBattle)),
+       kName + ": byte " + std::to_string(battleFrameAt) + ": a battle that began at frame 5 of a session that began with it"},
       {"a header without a scene", kStart + chunk('H', headerPayload(unfinished).substr(0, 14) + varint(0)),
        kName + ": byte 26: a header without a scene"},
       {"an unknown event", head + chunk('F', varint(5) + varint(2) + "\x63"),

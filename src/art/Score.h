@@ -1,0 +1,54 @@
+// Score: a piece of the game's music as notes on a grid of bars and beats, written by code
+// (MenuMusic.cpp, BattleMusic.cpp), and the rendering that plays it into a stereo track
+// that loops without a seam.
+//
+// A track is exactly its bars long. Notes that ring past the end (releases, cymbals, the
+// room's echoes) wrap round into the first bars, where they sound when the track plays
+// again; so the seam is like any other bar line, and the last bar leads into the first.
+#pragma once
+
+#include <cstdint>
+#include <stop_token>
+#include <string_view>
+#include <vector>
+
+#include "art/Sound.h"
+#include "art/Voices.h"
+
+namespace outposts {
+
+struct Note {
+  Voice voice = Voice::pad;
+  double beat = 0.0;   // from the start of the piece
+  double beats = 1.0;  // how long it is held
+  int key = 60;        // MIDI key
+  float velocity = 0.8f;
+};
+
+struct Score {
+  double bpm = 120.0;
+  int beatsPerBar = 4;
+  int bars = 0;
+  float room = 1.0f;        // how loud the reverb answers
+  float loudness = 0.12f;   // the track's RMS level after rendering
+  std::vector<Note> notes;
+
+  double secondsPerBeat() const { return 60.0 / bpm; }
+  double seconds() const { return secondsPerBeat() * beatsPerBar * bars; }
+  double barStart(int bar) const { return static_cast<double>(bar * beatsPerBar); }  // bar 0 first
+
+  void add(Voice voice, double beat, double beats, int key, float velocity);
+  // A line of notes from the start of `bar`: space-separated "NOTE:EIGHTHS" ("F#5:3"), "-:N"
+  // a rest of N eighths, "|" a bar line (for the reader only). The beat it ends on.
+  double line(Voice voice, int bar, std::string_view notes, float velocity, int transpose = 0);
+  // A drum pattern from the start of `bar`, one character a sixteenth: "x" a hit, "o" a soft
+  // one, "." nothing; spaces are for the reader. It may run over several bars.
+  void pattern(Voice voice, int bar, std::string_view steps, float velocity, int key = 60);
+};
+
+// The score played at `rate` frames a second: stereo, `score.seconds()` long, its loudness
+// evened to `score.loudness` and its peaks kept under full scale. Returns an empty sound if
+// `stop` is asked for before it is done (the device stops a making it no longer needs).
+Sound renderScore(const Score& score, int rate, std::stop_token stop = {});
+
+}  // namespace outposts

@@ -1,0 +1,163 @@
+#include "device/MusicDeck.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace outposts {
+
+namespace {
+
+float toward(float value, float target, float up, float down) {
+  return value + std::clamp(target - value, -down, up);
+}
+
+}  // namespace
+
+MusicDeck::Entry* MusicDeck::find(const void* source) {
+  for (Entry& e : entries_)
+    if (e.source == source && !e.leaving) return &e;
+  return nullptr;
+}
+
+const MusicDeck::Entry* MusicDeck::find(const void* source) const {
+  for (const Entry& e : entries_)
+    if (e.source == source && !e.leaving) return &e;
+  return nullptr;
+}
+
+const std::vector<int16_t>* MusicDeck::samplesOf(const std::string& name) const {
+  auto it = tracks_.find(name);
+  return it == tracks_.end() || it->second->empty() ? nullptr : it->second.get();
+}
+
+const MusicDeck::Entry* MusicDeck::heard() const {
+  const Entry* top = nullptr;
+  for (const Entry& e : entries_)
+    if (!e.leaving && !e.ended && samplesOf(e.track) && (!top || e.serial > top->serial)) top = &e;
+  return top;
+}
+
+void MusicDeck::play(const void* source, const std::string& track, const std::string& tenseLayer, bool loop,
+                     float volume) {
+  std::lock_guard lock(mutex_);
+  // A restart is a new entry on top; the old one fades out like a stopped one.
+  if (Entry* old = find(source)) old->leaving = true;
+  entries_.push_back(Entry{source, track, tenseLayer, loop, std::clamp(volume, 0.0f, 1.0f), nextSerial_++});
+}
+
+void MusicDeck::stop(const void* source) {
+  std::lock_guard lock(mutex_);
+  if (Entry* e = find(source)) e->leaving = true;
+}
+
+bool MusicDeck::isPlaying(const void* source) const {
+  std::lock_guard lock(mutex_);
+  const Entry* e = find(source);
+  return e && !e->ended;
+}
+
+void MusicDeck::setVolume(const void* source, float volume) {
+  std::lock_guard lock(mutex_);
+  if (Entry* e = find(source)) e->volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void MusicDeck::setLoop(const void* source, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Entry* e = find(source)) e->loop = loop;
+}
+
+void MusicDeck::setListener(float volume, bool paused) {
+  std::lock_guard lock(mutex_);
+  listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  paused_ = paused;
+}
+
+void MusicDeck::setTension(float tension) {
+  std::lock_guard lock(mutex_);
+  tension_ = std::clamp(tension, 0.0f, 1.0f);
+}
+
+void MusicDeck::addTrack(const std::string& name, Samples frames) {
+  std::lock_guard lock(mutex_);
+  tracks_[name] = std::move(frames);
+}
+
+bool MusicDeck::hasTrack(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return samplesOf(name) != nullptr;
+}
+
+double MusicDeck::trackSeconds(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  const std::vector<int16_t>* s = samplesOf(name);
+  return s ? static_cast<double>(s->size() / 2) / rate_ : 0.0;
+}
+
+void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
+  std::lock_guard lock(mutex_);
+  mixed_.assign(frames * 2, 0.0f);
+  const Entry* top = heard();
+  struct Playing {
+    Entry* entry;
+    const std::vector<int16_t>* calm;
+    const std::vector<int16_t>* tense;  // null: none, or not made yet
+    float target;
+  };
+  Playing playing[8];
+  size_t count = 0;
+  for (Entry& e : entries_) {
+    const std::vector<int16_t>* calm = samplesOf(e.track);
+    if (!calm || e.ended || count == std::size(playing)) continue;
+    const std::vector<int16_t>* tense = e.tenseLayer.empty() ? nullptr : samplesOf(e.tenseLayer);
+    if (tense && tense->size() != calm->size()) tense = nullptr;  // not in step: leave it out
+    playing[count++] = {&e, calm, tense, &e == top ? 1.0f : 0.0f};
+  }
+  const float masterTarget = paused_ ? 0.0f : listenerVolume_;
+  const float listenerStep = step(kListenerFadeSeconds), fade = step(kCrossFadeSeconds);
+  const float rise = step(kTenseRiseSeconds), fall = step(kTenseFallSeconds);
+  for (size_t f = 0; f < frames; ++f) {
+    master_ = toward(master_, masterTarget, listenerStep, listenerStep);
+    if (paused_ && master_ <= 0.0f) break;  // held: nothing moves on while paused
+    blend_ = toward(blend_, tension_, rise, fall);
+    float left = 0.0f, right = 0.0f;
+    for (size_t p = 0; p < count; ++p) {
+      Entry& e = *playing[p].entry;
+      if (e.ended) continue;
+      e.gain = toward(e.gain, playing[p].target, fade, fade);
+      const size_t i = 2 * e.at;
+      float l = (*playing[p].calm)[i], r = (*playing[p].calm)[i + 1];
+      if (const std::vector<int16_t>* tense = playing[p].tense) {
+        l += (static_cast<float>((*tense)[i]) - l) * blend_;
+        r += (static_cast<float>((*tense)[i + 1]) - r) * blend_;
+      }
+      const float g = e.gain * e.volume;
+      left += l * g;
+      right += r * g;
+      if (++e.at == playing[p].calm->size() / 2) {
+        e.at = 0;
+        e.ended = !e.loop;
+      }
+    }
+    const float scale = master_ * kLevel / 32768.0f;
+    mixed_[2 * f] = left * scale;
+    mixed_[2 * f + 1] = right * scale;
+  }
+  // Entries that have faded out, or that left before their track arrived, or ended, go.
+  std::erase_if(entries_, [this](const Entry& e) {
+    return e.ended || (e.leaving && (e.gain <= 0.0f || !samplesOf(e.track)));
+  });
+  auto sample = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+  for (size_t f = 0; f < frames; ++f) {
+    const float l = mixed_[2 * f], r = mixed_[2 * f + 1];
+    int16_t* frame = out + f * static_cast<size_t>(channels);
+    if (channels == 1) {
+      frame[0] = sample(0.5f * (l + r));
+      continue;
+    }
+    frame[0] = sample(l);
+    frame[1] = sample(r);
+    for (int c = 2; c < channels; ++c) frame[c] = 0;
+  }
+}
+
+}  // namespace outposts
