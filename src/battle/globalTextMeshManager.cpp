@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Game.h"
+#include "platform/GroundView.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
 
@@ -40,8 +41,11 @@ Step globalTextMeshManager::move() {
   float t = 0.0f;
   while (t < 3.0f) {
     t += game().clock().deltaTime();
+    // Towards the screen's top: +z, or +x on a quarter-turned view.
+    const glm::vec3 up = groundTurn(game()) * glm::vec3(0.0f, 0.0f, 1.0f);
     glm::vec3 p = object().position();
-    p.z = startingPoint.z + t / 1.5f;
+    p.x = startingPoint.x + up.x * (t / 1.5f);
+    p.z = startingPoint.z + up.z * (t / 1.5f);
     object().setPosition(p);
     co_await nextFrame();
   }

@@ -1,6 +1,7 @@
-// globalTextMeshManager: a floating battle text — it grows a little, drifts 2 units along
-// +z, fades out and is removed after its lifetime. One per copy of a text template; the
-// creator sets textOutput before the copy starts.
+// globalTextMeshManager: a floating battle text — it grows a little, drifts 2 units towards
+// the top of the screen (+z; +x on a quarter-turned view), fades out and is removed after
+// its lifetime. One per copy of a text template; the creator sets textOutput before the
+// copy starts.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 #include "battle/sceneGraph.h"
 #include "game/MatchSeats.h"
 #include "game/SeatOutbox.h"
+#include "platform/GroundView.h"
 #include "platform/Physics.h"
 #include "platform/PrefStore.h"
 #include "platform/TapPick.h"
@@ -173,10 +174,22 @@ void globalTouchManager::moveSelectionCircle(int seat, Object& base) {
   }
   Object* ring = selectionCircle.get();
   if (!ring) return;
-  ring->setPosition(base.position() - glm::vec3(0.0f, 0.05f, 0.35f));
-  const glm::vec3 baseScale = base.localScale();
-  ring->setLocalScale({baseScale.x * 1.3f, ring->localScale().y, baseScale.z * 0.6f});
+  placeRingUnder(g, *ring, base);
   g.shared<Shared>().selectionCircleTarget = &base;
+}
+
+void globalTouchManager::viewChanged() {
+  Object* ring = selectionCircle.get();
+  Object* target = game().shared<Shared>().selectionCircleTarget.get();
+  if (ring && target) placeRingUnder(game(), *ring, *target);
+}
+
+void globalTouchManager::placeRingUnder(Game& game, Object& ring, const Object& base) {
+  const glm::quat turn = groundTurn(game);
+  ring.setPosition(base.position() - turn * glm::vec3(0.0f, 0.05f, 0.35f));
+  if (ring.rotation() != turn) ring.setRotation(turn);
+  const glm::vec3 baseScale = base.localScale();
+  ring.setLocalScale({baseScale.x * 1.3f, ring.localScale().y, baseScale.z * 0.6f});
 }
 
 void globalTouchManager::makeBaseHalfSelected(int seat) { select(seat, 1); }

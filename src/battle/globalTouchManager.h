@@ -24,12 +24,13 @@
 #include "battle/SeatPlayers.h"
 #include "platform/Component.h"
 #include "platform/Game.h"
+#include "platform/GroundView.h"
 #include "platform/Object.h"
 #include "platform/SeatCommand.h"
 
 namespace outposts {
 
-class globalTouchManager : public Component {
+class globalTouchManager : public Component, public FollowsView {
  public:
   // What one seat has selected and last tapped.
   struct Selection {
@@ -63,6 +64,9 @@ class globalTouchManager : public Component {
   void awake() override;
   void start() override;
   void update() override;
+  // The view turned (a screen held upright, or no longer): the ring is laid under its base
+  // again, turned with the view.
+  void viewChanged() override;
 
   // Reads one tap of the screen and plays it for the player (single play).
   Step touchManager();
@@ -84,6 +88,10 @@ class globalTouchManager : public Component {
 
   // The selection of a seat (0 to 2).
   static Selection& selectionOf(Game& game, int seat);
+  // Lays a ring under a base: 0.05 below and 0.35 towards the screen's bottom, 1.3 times the
+  // base's width and 0.6 times its depth, turned with the view (the selection ring, and the
+  // ring of the base a wave heads for).
+  static void placeRingUnder(Game& game, Object& ring, const Object& base);
 
  private:
   // One seat's tap on `tapped` by the rules; true when it placed an order, whose selection

@@ -14,6 +14,7 @@
 #include "battle/SideStatistics.h"
 #include "battle/globalTouchManager.h"
 #include "battle/UnitLedger.h"
+#include "platform/GroundView.h"
 
 namespace outposts {
 namespace {
@@ -324,8 +325,9 @@ void troopMover::resolvePostAttack(Object& _dest, int32_t _attPower, int32_t _de
 
 void troopMover::createRetreatTextMesh(Object& _targetBase, int32_t _unitDestroyed) {
   if (!retreatFX) return;
+  // Laid flat, and turned with the view so that it reads upright.
   const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-  Object& text = game().instantiate(retreatFX, _targetBase.position(), flat);
+  Object& text = game().instantiate(retreatFX, _targetBase.position(), groundTurn(game()) * flat);
   text.setName("RetreatText");
   if (auto* floating = text.get<globalTextMeshManager>())
     floating->textOutput = std::to_string(_unitDestroyed) + " Killed in Retreat!";

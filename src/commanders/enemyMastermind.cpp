@@ -4,6 +4,7 @@
 
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
+#include "battle/globalTouchManager.h"
 #include "battle/troopMover.h"
 #include "battle/SeatPlayers.h"
 #include "battle/UnitLedger.h"
@@ -26,10 +27,6 @@ constexpr int32_t kBackupLeftmostX = -10;
 constexpr int32_t kBackupRightmostXExcluded = 10;
 constexpr float kBackupSpeed = 1.2f;
 constexpr float kBackupWait = 2.0f;         // seconds from the siren to the backup troop
-// The ring sits a little below and in front of its base, stretched to its footprint.
-constexpr glm::vec3 kRingOffset{0.0f, 0.05f, 0.35f};
-constexpr float kRingWidth = 1.3f;
-constexpr float kRingDepth = 0.6f;
 
 // Wave decision: with two or more enemy bases, a wave is needed at these unit counts or below.
 constexpr int32_t kOutnumberingLimit = 15;  // more enemy bases than half the player's
@@ -233,8 +230,7 @@ Step enemyMastermind::createWave(int32_t waveID) {
     const Object& base = *selectedBaseToSendAid.get();
     Object& ring = game().instantiate(waveCircle, base.position());
     ring.setName("waveCircle");
-    ring.setPosition(base.position() - kRingOffset);
-    ring.setLocalScale({base.localScale().x * kRingWidth, ring.localScale().y, base.localScale().z * kRingDepth});
+    globalTouchManager::placeRingUnder(game(), ring, base);
     dummyWaveCircle = &ring;
   }
 

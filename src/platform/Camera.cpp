@@ -47,7 +47,10 @@ glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {
 
 Camera* Camera::main(Game& game) {
   // The tag search comes first: a scene may hold other cameras (a minimap, a portrait)
-  // made before the main one.
+  // made before the main one. The first tagged object is nearly always it, and asking for it
+  // alone allocates nothing.
+  if (Object* first = game.findWithTag(kMainCameraTag))
+    if (Camera* camera = usableCameraOn(*first)) return camera;
   for (Object* tagged : game.findAllWithTag(kMainCameraTag))
     if (Camera* camera = usableCameraOn(*tagged)) return camera;
   for (const auto& object : game.objects())

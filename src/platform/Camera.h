@@ -19,7 +19,7 @@ namespace outposts {
 
 class Game;
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height, world units

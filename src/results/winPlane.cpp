@@ -105,8 +105,9 @@ void winPlane::start() {
   if (Object* badge = goldBadge.get()) {
     glm::vec3 place = badge->localPosition();
     badge->setLocalPosition({place.x, 1000.0f, place.z});
-    glm::vec3 angles = badge->eulerAngles();
-    badge->setEulerAngles({angles.x, -45.0f, angles.z});
+    // Angles within the panel, which turns with a quarter-turned view.
+    glm::vec3 angles = badge->localEulerAngles();
+    badge->setLocalEulerAngles({angles.x, -45.0f, angles.z});
     badge->setLocalScale({0.7f, 0.001f, 0.7f});
   }
 }
@@ -216,8 +217,10 @@ void winPlane::showVictory(const BattleRewards& rewards, bool saved) {
 
 void winPlane::showDefeat() {
   setText(winLoseText, "You Have Been Defeated !!");
-  if (Object* next = nextButton.get()) next->setActive(false);
-  if (Object* reload = reloadButton.get()) reload->setLocalPosition(kDefeatReplayPlace);
+  // The replay button takes the next button's place: (6.145, 0, -4.35) on the wide panel.
+  Object* next = nextButton.get();
+  if (next) next->setActive(false);
+  if (Object* reload = reloadButton.get()) reload->setLocalPosition(next ? next->localPosition() : kDefeatReplayPlace);
   setText(experienceGainedText, std::to_string(experienceGained));
   setText(moneyCollectedText, goldText(moneyCollected));
 }
@@ -247,9 +250,9 @@ Step winPlane::animateGoldBadge(glm::vec3 /*_pos*/, glm::quat /*_rot*/, glm::vec
     badge = goldBadge.get();
     if (!badge) co_return;
     badge->setLocalScale({smoothstep(_scale.x, 0.2f, t), badge->localScale().y, smoothstep(_scale.z, 0.4f, t)});
-    glm::vec3 angles = badge->eulerAngles();
-    badge->setEulerAngles({angles.x, smoothstep(330.0f, 180.0f, t), angles.z});
-    if (badge->eulerAngles().y <= kBurstAngle && !animateOnce) {
+    glm::vec3 angles = badge->localEulerAngles();
+    badge->setLocalEulerAngles({angles.x, smoothstep(330.0f, 180.0f, t), angles.z});
+    if (badge->localEulerAngles().y <= kBurstAngle && !animateOnce) {
       playSfx(boomFx);
       if (particleFx) game().instantiate(particleFx, badge->position(), object().rotation());
       animateOnce = true;

@@ -4,6 +4,7 @@
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/MapShelf.h"
+#include "scenes/SceneList.h"
 
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "platform/Game.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "platform/ScreenAnchor.h"
+#include "platform/ViewCover.h"
+#include "results/HudTopRow.h"
+#include "results/ResultsPanelLayout.h"
 #include "platform/TapTarget.h"
 #include "results/hudManagaer.h"
 #include "results/winPlane.h"
@@ -22,25 +27,32 @@ namespace outposts {
 
 namespace {
 
-// Layout. The camera looks down from y = 10; on a 16:9 screen x runs from -8.88 to 8.88 and
-// z from -5 to 5. Higher objects are nearer the camera: they are drawn over lower ones and a
-// tap's ray meets them first.
+// Layout, as on the 16:9 screen: the camera looks down from y = 10, x runs from -8.88 to 8.88
+// and z from -5 to 5. Each part hangs from an anchor (ScreenAnchor) that holds it to its
+// corner or to the centre of every other screen and scales it with the screen. Higher
+// objects are nearer the camera: they are drawn over lower ones and a tap's ray meets them
+// first.
 //
 // The HUD's origin is the top-right corner of the screen (the HUD moves it by screen shape);
-// its buttons hang below-left of it. The pause page is centred on the screen.
+// its buttons hang below-left of it. The pause page is centred on the screen, and so is the
+// results panel.
+const glm::vec2 kTopRight{1.0f, 1.0f};
+const glm::vec2 kCentre{0.0f, 0.0f};
 const glm::vec3 kHudStart{8.88f, 0.0f, 5.14f};
 constexpr float kHudButtonHeight = 1.0f;
-constexpr float kHudButtonSize = 0.9f;
 const glm::vec3 kPauseButtonPlace{-1.4f, kHudButtonHeight, -0.85f};
 const glm::vec3 kSoundButtonPlace{-2.6f, kHudButtonHeight, -0.85f};
-const glm::vec3 kPauseCentre{-9.25f, -5.0f, -5.14f};  // the holder, centred at 16:9, hidden below ground
+const glm::vec3 kPauseHolderPlace{0.0f, -5.0f, 0.0f};  // hidden below ground until paused
 constexpr float kPauseOverlayHeight = 3.5f;             // under the shown pause page (4)
+const glm::vec3 kPauseButtonScale{3.0f, 1.0f, 1.1f};
+// The pause page's title and buttons, about its centre (design units), kept inside the screen.
+const glm::vec2 kPausePageMin{-1.5f, -3.95f}, kPausePageMax{1.5f, 2.6f};
+constexpr float kPausePageMargin = 0.2f;
 
-// The results panel is a screen-wide quad; its y scale of 0.001 makes its children's local
-// heights thousandths. The holder undoes the panel's x-z scale, so that its children are
-// placed in world units from the panel's centre.
-const glm::vec3 kPanelScale{18.0f, 0.001f, 10.4f};
-const glm::vec3 kButtonScale{3.4f, 0.001f, 1.2f};
+// The results panel's quad, its holder and its gold badge's frame are sized by its layout
+// (ResultsPanelLayout); its parts hang in blocks under the holder, placed in design units
+// from the panel's centre as on the 16:9 screen.
+const glm::vec3 kButtonScale{3.4f, kPanelThickness, 1.2f};
 constexpr float kButtonRow = -4.35f;
 constexpr float kTitleSize = 0.8f;
 constexpr float kLineSize = 0.42f;
@@ -48,7 +60,6 @@ constexpr float kLabelColumn = 1.2f;  // labels end here, values start at kValue
 constexpr float kValueColumn = 1.8f;
 constexpr float kRankColumn = -6.0f;
 constexpr float kBarRow = -3.15f;
-constexpr float kBadgeUnit = 6.0f;
 
 const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};  // text lies in the ground plane, read from above
 
@@ -102,8 +113,16 @@ Object& addHudButton(Game& game, Object& parent, const std::string& name, glm::v
   return button;
 }
 
-void buildHud(Game& game) {
-  Object& hud = game.createObject("HUD");
+Object& buildHud(Game& game) {
+  Object& corner = addScreenAnchor(game, "HUDAnchor", kTopRight, kHudButtonSize);
+  Object& centre = addScreenAnchor(game, "PauseAnchor", kCentre, kPauseButtonScale.z);
+  ScreenAnchor& page = *centre.get<ScreenAnchor>();
+  page.keepInside = true;
+  page.keepMin = kPausePageMin;
+  page.keepMax = kPausePageMax;
+  page.margin = kPausePageMargin;
+
+  Object& hud = game.createObject("HUD", &corner);
   hud.setPerScreen(true);  // placed by the screen's shape, paused by its own player
   hud.setActive(false);  // components wake once the whole tree is wired
   hud.setLocalPosition(kHudStart);
@@ -113,20 +132,21 @@ void buildHud(Game& game) {
   Object& sound = addHudButton(game, hud, "_sound", kSoundButtonPlace,
                                glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/sound_on", "");
 
-  Object& overlay = game.createObject("pausePlane", &hud);
-  overlay.setLocalPosition({kPauseCentre.x, kPauseOverlayHeight, kPauseCentre.z});
+  Object& overlay = game.createObject("pausePlane");
+  overlay.setPerScreen(true);  // sized by the screen
+  overlay.setPosition({0.0f, kPauseOverlayHeight, 0.0f});
   overlay.setLocalScale({20.0f, 1.0f, 12.0f});
   addQuad(overlay, "ui/pause_overlay", Color{0.0f, 0.0f, 0.0f, 0.6f});
+  overlay.add<ViewCover>();
 
-  Object& holder = game.createObject("pauseHolder", &hud);
-  holder.setLocalPosition(kPauseCentre);
+  Object& holder = game.createObject("pauseHolder", &centre);
+  holder.setLocalPosition(kPauseHolderPlace);
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
-  const glm::vec3 buttonScale{3.0f, 1.0f, 1.1f};
-  addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, buttonScale, "ui/button", "Resume");
-  Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, buttonScale, "ui/button", "Replay");
+  addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, kPauseButtonScale, "ui/button", "Resume");
+  Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, kPauseButtonScale, "ui/button", "Replay");
   replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
-  addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, buttonScale, "ui/button", "Menu");
-  addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, buttonScale, "ui/button", "Back");
+  addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, kPauseButtonScale, "ui/button", "Menu");
+  addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, kPauseButtonScale, "ui/button", "Back");
 
   hudManagaer& h = hud.add<hudManagaer>();
   h.soundButton = &sound;
@@ -134,6 +154,7 @@ void buildHud(Game& game) {
   h.pausePlane = &overlay;
   h.pauseHolder = &holder;
   hud.setActive(true);
+  return sound;  // the leftmost button
 }
 
 // A labelled button of the results panel (its parent's world y scale is 0.001).
@@ -142,7 +163,7 @@ Object& addPanelButton(Game& game, Object& holder, const std::string& name, floa
   button.setLocalPosition({x, 0.0f, kButtonRow});
   button.setLocalScale(kButtonScale);
   addQuad(button, "ui/button");
-  addTapBox(button, 0.001f * kButtonScale.y);
+  addTapBox(button, kPanelThickness * kButtonScale.y);
   TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / kButtonScale.y, 0.0f}, 0.5f,
                            TextAnchor::MiddleCenter, label);
   text.object().setLocalScale({1.0f / kButtonScale.x, 1.0f, 1.0f / kButtonScale.z});
@@ -167,15 +188,23 @@ Prefab burstEffect() {
           }};
 }
 
+// A block of the results panel under its holder: its layout moves and scales the block.
+Object& addBlock(Game& game, Object& holder, const std::string& name) { return game.createObject(name, &holder); }
+
 void buildResultsPanel(Game& game, const std::string& sceneName) {
-  Object& panel = game.createObject("winPlane");
-  panel.setPerScreen(true);  // each peer of a match shows its own side's results
+  // The panel's parent holds it centred on the screen; its layout sizes it and chooses the
+  // wide or the tall arrangement (in its start, before the panel's).
+  Object& frame = game.createObject("ResultsFrame");
+  frame.setPerScreen(true);  // each peer of a match shows its own side's results, laid out for its screen
+  ResultsPanelLayout& layout = frame.add<ResultsPanelLayout>();
+  frame.add<ScreenAnchor>();
+
+  Object& panel = game.createObject("winPlane", &frame);
   panel.setActive(false);
   panel.setPosition({-25.0f, 5.0f, 0.0f});
-  panel.setLocalScale(kPanelScale);
   // A plain picture: once faded in, the panel is opaque and hides the battle under it.
   addQuad(panel, "ui/results_backdrop", Color{0.13f, 0.17f, 0.22f, 0.0f});
-  addTapBox(panel, kPanelScale.y);  // keeps taps off the battle while the results show
+  addTapBox(panel, kPanelThickness);  // keeps taps off the battle while the results show
   panel.add<AudioSource>();
 
   Object& line = game.createObject("scanLine", &panel);
@@ -185,46 +214,47 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
 
   Object& holder = game.createObject("holder", &panel);
   holder.setLocalPosition({0.0f, -1000.0f, 0.0f});
-  holder.setLocalScale({1.0f / kPanelScale.x, 1.0f, 1.0f / kPanelScale.z});
+  Object& title = addBlock(game, holder, "titleBlock");
+  Object& stats = addBlock(game, holder, "statsBlock");
+  Object& rank = addBlock(game, holder, "rankBlock");
+  Object& bar = addBlock(game, holder, "xpBlock");
+  Object& row = addBlock(game, holder, "buttonsBlock");
 
   winPlane& results = panel.add<winPlane>();
   results.winLoseText =
-      &addText(game, holder, "winLoseText", {0.0f, 100.0f, 4.0f}, kTitleSize, TextAnchor::MiddleCenter).object();
-  results.battleDuration = &addResultLine(game, holder, "battleDuration", "Battle time", 3.1f);
-  results.unitDestroyedText = &addResultLine(game, holder, "unitDestroyedText", "Enemy units destroyed", 2.3f);
-  results.unitLostText = &addResultLine(game, holder, "unitLostText", "Units lost", 1.6f);
-  results.baseConqueredText = &addResultLine(game, holder, "baseConqueredText", "Bases captured", 0.9f);
-  results.baseLostText = &addResultLine(game, holder, "baseLostText", "Bases lost", 0.2f);
-  results.successfullRetreatText =
-      &addResultLine(game, holder, "successfullRetreatText", "Successful retreats", -0.5f);
-  results.moneyCollectedText = &addResultLine(game, holder, "moneyCollectedText", "Gold collected", -1.2f);
-  results.experienceGainedText = &addResultLine(game, holder, "experienceGainedText", "Experience gained", -1.9f);
+      &addText(game, title, "winLoseText", {0.0f, 100.0f, 4.0f}, kTitleSize, TextAnchor::MiddleCenter).object();
+  results.battleDuration = &addResultLine(game, stats, "battleDuration", "Battle time", 3.1f);
+  results.unitDestroyedText = &addResultLine(game, stats, "unitDestroyedText", "Enemy units destroyed", 2.3f);
+  results.unitLostText = &addResultLine(game, stats, "unitLostText", "Units lost", 1.6f);
+  results.baseConqueredText = &addResultLine(game, stats, "baseConqueredText", "Bases captured", 0.9f);
+  results.baseLostText = &addResultLine(game, stats, "baseLostText", "Bases lost", 0.2f);
+  results.successfullRetreatText = &addResultLine(game, stats, "successfullRetreatText", "Successful retreats", -0.5f);
+  results.moneyCollectedText = &addResultLine(game, stats, "moneyCollectedText", "Gold collected", -1.2f);
+  results.experienceGainedText = &addResultLine(game, stats, "experienceGainedText", "Experience gained", -1.9f);
 
-  Object& icon = game.createObject("rankIcon", &holder);
+  Object& icon = game.createObject("rankIcon", &rank);
   icon.setLocalPosition({kRankColumn, 100.0f, 1.6f});
   icon.setLocalScale({2.2f, 1.0f, 2.2f});
   addQuad(icon, "rank/0");
   results.rankIcon = &icon;
   results.currentRankText =
-      &addText(game, holder, "currentRankText", {kRankColumn, 100.0f, 0.0f}, kLineSize, TextAnchor::MiddleCenter)
-           .object();
+      &addText(game, rank, "currentRankText", {kRankColumn, 100.0f, 0.0f}, kLineSize, TextAnchor::MiddleCenter).object();
   results.experienceIntText =
-      &addText(game, holder, "experienceIntText", {kRankColumn, 100.0f, -0.7f}, kLineSize, TextAnchor::MiddleCenter)
+      &addText(game, rank, "experienceIntText", {kRankColumn, 100.0f, -0.7f}, kLineSize, TextAnchor::MiddleCenter)
            .object();
 
   // The gold badge is not under the holder: the reveal shows the holder with everything in
   // it, and the badge only appears when it is earned. It shrinks from the panel's own scale
-  // to 0.2 by 0.4 of its frame, which counts kBadgeUnit world units to its unit.
+  // to 0.2 by 0.4 of its frame, which the layout sizes to count 6 design units to its unit.
   Object& badgeFrame = game.createObject("goldBadgeFrame", &panel);
-  badgeFrame.setLocalScale({kBadgeUnit / kPanelScale.x, 1.0f, kBadgeUnit / kPanelScale.z});
   Object& badge = game.createObject("goldBadge", &badgeFrame);
-  badge.setLocalPosition({6.3f / kBadgeUnit, 1000.0f, 2.0f / kBadgeUnit});
+  badge.setLocalPosition({0.0f, 1000.0f, 0.0f});
   badge.setLocalScale({0.7f, 0.001f, 0.7f});
   addQuad(badge, "ui/gold_badge");
   results.goldBadge = &badge;
 
   // The experience bar runs along its track's z axis, turned to run left to right.
-  Object& track = game.createObject("xpTrack", &holder);
+  Object& track = game.createObject("xpTrack", &bar);
   track.setLocalPosition({0.0f, 100.0f, kBarRow});
   track.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
   Object& trackLook = game.createObject("xpTrackBack", &track);
@@ -234,18 +264,18 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   arrow.setLocalPosition({-0.35f, 200.0f, -4.3f});
   arrow.setLocalScale({0.35f, 1.0f, 0.35f});
   addQuad(arrow, "ui/arrow");
-  Object& bar = game.createObject("xpBar", &track);
-  bar.setLocalPosition({0.0f, 100.0f, -4.3f});
-  bar.setLocalScale({0.22f, 1.0f, 0.0f});
-  addQuad(bar, "ui/xp_bar", Color{0.95f, 0.8f, 0.2f, 1.0f});
-  bar.setActive(false);  // its start, at the reveal, reads the experience just saved
-  xpBarScaler& scaler = bar.add<xpBarScaler>();
+  Object& xp = game.createObject("xpBar", &track);
+  xp.setLocalPosition({0.0f, 100.0f, -4.3f});
+  xp.setLocalScale({0.22f, 1.0f, 0.0f});
+  addQuad(xp, "ui/xp_bar", Color{0.95f, 0.8f, 0.2f, 1.0f});
+  xp.setActive(false);  // its start, at the reveal, reads the experience just saved
+  xpBarScaler& scaler = xp.add<xpBarScaler>();
   scaler.arrowObject = &arrow;
-  results.xpBar = &bar;
+  results.xpBar = &xp;
 
-  addPanelButton(game, holder, "__backToMenu", -6.145f, "Back");
-  results.reloadButton = &addPanelButton(game, holder, "__reloadLevel", 0.0f, "Replay");
-  results.nextButton = &addPanelButton(game, holder, "__nextLevel", 6.145f, "Next");
+  Object& back = addPanelButton(game, row, "__backToMenu", -6.145f, "Back");
+  results.reloadButton = &addPanelButton(game, row, "__reloadLevel", 0.0f, "Replay");
+  results.nextButton = &addPanelButton(game, row, "__nextLevel", 6.145f, "Next");
 
   results.scanLine = &line;
   results.holder = &holder;
@@ -256,15 +286,24 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   results.savesResults = sceneName != scene::kMultiplayerDemo;
   const ShelfEntry* file = game.shared<MapShelf>().find(sceneName);
   results.playersOwnMap = file && file->playersOwn;
+
+  layout.panel = &panel;
+  layout.holder = &holder;
+  layout.badgeFrame = &badgeFrame;
+  layout.badge = &badge;
+  layout.blocks = {&title, &stats, &rank, &bar, &row};
+  layout.buttons = {&back, results.reloadButton.get(), results.nextButton.get()};
   panel.setActive(true);
 }
 
 }  // namespace
 
-void addBattlePresentation(Game& game, const std::string& sceneName) {
-  buildHud(game);
+void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow) {
+  Object& leftmost = buildHud(game);
+  if (topRow) topRow->add<HudTopRow>().leftmostButton = &leftmost;
   buildResultsPanel(game, sceneName);
-  addLoadingPlane(game);  // the fade that the HUD's and the panel's scene changes ask for
+  // The fade that the HUD's and the panel's scene changes ask for, over the whole screen.
+  addLoadingPlane(game).add<ViewCover>();
 }
 
 }  // namespace outposts

@@ -1,6 +1,9 @@
 // BattlePresentation: the conquest battle's HUD (pause page, pause overlay, sound switch,
 // pause button) and its results panel (texts, rank badge, experience bar, gold badge, the
-// next, replay and back buttons), built as world objects under the top-down camera.
+// next, replay and back buttons), built as world objects under the top-down camera. Each
+// hangs from a screen anchor (platform/ScreenAnchor.h): the HUD from the top-right corner,
+// the pause page and the results panel from the centre (the panel's layout chooses a wide
+// or a tall arrangement, results/ResultsPanelLayout.h); the overlays cover the whole view.
 //
 // All of it is one screen's (Object::perScreen): the peers of a network match place, pause
 // and fill it each their own way without their battle states parting.
@@ -24,7 +27,18 @@
 namespace outposts {
 
 class Game;
+class Object;
 
-void addBattlePresentation(Game& game, const std::string& sceneName);
+// The HUD's buttons are this many design units a side: its least touch target (the clock
+// and the endless counter scale with it).
+inline constexpr float kHudButtonSize = 0.9f;
+// How far the HUD reaches below the screen's top edge, design units: its buttons and the
+// clock; with the endless counter under the clock.
+inline constexpr float kHudBand = 1.2f;
+inline constexpr float kHudBandWithWaves = 1.45f;
+
+// `topRow`, when given, is the screen anchor of the texts along the top edge (the clock):
+// they are kept clear of the HUD's buttons.
+void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow = nullptr);
 
 }  // namespace outposts

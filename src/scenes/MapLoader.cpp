@@ -33,11 +33,17 @@
 #include "game/MatchSeats.h"
 #include "game/GameSpeed.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "platform/Game.h"
+#include "platform/GroundView.h"
+#include "platform/KeepsUpright.h"
+#include "platform/TopDownFit.h"
+#include "platform/ViewCover.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/TapTarget.h"
+#include "scenes/BattleViewBox.h"
 #include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
 
@@ -87,14 +93,17 @@ Renderer& addFlatQuad(Object& object, const std::string& texture, int sortingOrd
 constexpr float kAboveBase = 1000.0f;
 
 // Text heights in world units (a line is characterSize × its scales tall): a base's counter
-// sits under the base's own scale (about 2) and the size class's counter scale (about 0.4).
-constexpr float kCounterTextSize = 0.55f;
+// (kCounterTextSize) sits under the base's own scale (about 2) and the size class's counter
+// scale (about 0.4).
 constexpr float kSelectionTextSize = 0.7f;
 constexpr float kClockTextSize = 0.45f;
 constexpr float kColumnTextSize = 0.4f;
 constexpr float kWaveTextSize = 0.4f;
-// The endless counter sits under the clock at the top of the screen.
+// The clock and the endless counter under it hang from the middle of the screen's top edge,
+// placed as on the 16:9 screen (and kept clear of the HUD's buttons, HudTopRow).
+constexpr float kClockZ = 4.55f;
 constexpr float kWaveTextZ = 4.0f;
+const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
   Object& base = game.createObject("Base " + std::to_string(data.node));
@@ -106,6 +115,9 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   BoxCollider& collider = base.add<BoxCollider>();
   collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
   base.add<TapTarget>();
+
+  // Turned with a quarter-turned view, and with it the counter, bubble and selected count.
+  base.add<KeepsUpright>();
 
   BaseLooks looks = looksFor(data.side);
   Renderer& renderer = base.add<Renderer>();
@@ -224,7 +236,7 @@ Material troopMaterial(const std::string& texture) {
 }
 
 // The commanders come after the bases, whose list they take at their creation.
-void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
+void buildCommanders(Game& game, const MapData& map, const Prefab& columns, Object& topRow) {
   const MapEnemyCommander& e = map.commanders.enemy;
   Object& enemyObject = game.createObject("EnemyAI");
   enemyMastermind& enemy = enemyObject.add<enemyMastermind>();
@@ -248,8 +260,8 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns) {
   outlanders.outlanderIsInTheScene = map.outlandersEnabled();
 
   if (map.commanders.endless) {
-    Object& text = game.createObject("Wave3DText");
-    text.setPosition({0.0f, 1.0f, kWaveTextZ});
+    Object& text = game.createObject("Wave3DText", &topRow);
+    text.setLocalPosition({0.0f, 1.0f, kWaveTextZ});
     TextMesh& counter = addText(text, kWaveTextSize, Color::fromBytes(255, 210, 90));
     counter.anchor = TextAnchor::UpperCenter;
     counter.text = remainingWaveText(enemy.numberOfWaves);
@@ -304,6 +316,8 @@ Prefab makeSirenPlaneTemplate() {
             // A red veil over the whole screen, flashed by its manager.
             Object& plane = root.game().createObject("sirenPlaneQuad", &root);
             plane.setLocalScale({2.0f * kMapHalfWidth, 1.0f, 2.0f * kMapHalfHeight});
+            plane.add<ViewCover>();  // the whole screen on every shape
+            plane.setPerScreen(true);
             Renderer& r = plane.add<Renderer>();
             r.mesh = "quad";
             r.material.name = "fx/siren";
@@ -322,6 +336,7 @@ Prefab makeColumnTemplate() {
             Object& indicator = game.createObject("troopNumberIndicator", &root);
             indicator.setLocalPosition({0.0f, 0.1f, 0.5f});
             addText(indicator, kColumnTextSize, Color{});
+            indicator.add<KeepsUpright>().turnsPlace = true;  // above its column on the screen
             Object& body = game.createObject("troopBody", &root);
             body.setLocalScale({0.85f, 1.0f, 0.85f});
             Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
@@ -366,12 +381,17 @@ void buildMapScene(Game& game, const MapReadResult& read) {
     return;
   }
   const MapData& map = read.map;
-  addTopDownCamera(game);
+  // First of all: its fit runs before every other update of a frame.
+  GroundFitRequest view = battleViewRequest(map);
+  view.mayTurn = !game.shared<MatchSeats>().networked;
+  addTopDownCamera(game).add<TopDownFit>().request = std::move(view);
 
   Object& ground = game.createObject("Ground");
   ground.setTag("Deactivator");
   ground.setPosition({0.0f, -0.5f, 0.0f});
-  ground.setLocalScale({20.0f, 1.0f, 12.0f});  // wider than the screen on any display
+  ground.setLocalScale({20.0f, 1.0f, 12.0f});  // wider than the 16:9 screen; grown to cover others
+  ground.add<ViewCover>();
+  ground.setPerScreen(true);  // sized by the screen
   Renderer& groundLook = ground.add<Renderer>();
   groundLook.mesh = "quad";
   groundLook.material.name = "ground/conquest";
@@ -397,8 +417,9 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   // The name marks a battle scene for the experience bar, which re-reads after a battle.
   game.createObject("___SceneGraph").add<sceneGraph>();
 
-  Object& clock = game.createObject("GUIClockText");
-  clock.setPosition({0.0f, 1.0f, 4.55f});
+  Object& clockAnchor = addScreenAnchor(game, "GUIClockAnchor", kTopMiddle, kHudButtonSize);
+  Object& clock = game.createObject("GUIClockText", &clockAnchor);
+  clock.setLocalPosition({0.0f, 1.0f, kClockZ});
   TextMesh& clockText = addText(clock, kClockTextSize, Color{});
   clockText.anchor = TextAnchor::UpperCenter;
   clockText.text = "00 : 00";
@@ -409,7 +430,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   referee.object().add<ConquestStory>();
   referee.object().add<GameSpeedKeys>();
 
-  buildCommanders(game, map, columns);
+  buildCommanders(game, map, columns, clockAnchor);
 
   Object& ring = game.createObject("SelectionCircle");
   ring.setPosition({kRingParkX, kRingParkY, kRingParkZ});
@@ -431,7 +452,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
     game.createObject("SeatBotPlayer").add<seatBotPlayer>();
     game.createObject("SeatView").add<seatView>();
   }
-  addBattlePresentation(game, map.scene);
+  addBattlePresentation(game, map.scene, &clockAnchor);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
   addBattleMusic(game);

@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/DataFolder.h"
 #include "platform/Game.h"
+#include "platform/ScreenAnchor.h"
 #include "scenes/FrontEndScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapLoader.h"
@@ -137,6 +138,15 @@ Object& addTopDownCamera(Game& game) {
   c.orthographic = true;
   c.orthographicSize = 5.0f;
   return camera;
+}
+
+Object& addScreenAnchor(Game& game, const std::string& name, glm::vec2 anchor, float smallestTarget) {
+  Object& holder = game.createObject(name);
+  holder.setPerScreen(true);  // placed by the screen, not by the battle
+  ScreenAnchor& a = holder.add<ScreenAnchor>();
+  a.anchor = anchor;
+  a.smallestTarget = smallestTarget;
+  return holder;
 }
 
 }  // namespace outposts
