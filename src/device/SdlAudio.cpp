@@ -33,7 +33,9 @@ SdlAudio::SdlAudio() {
   }
   Mix_AllocateChannels(kFirstChannels);
   voices_.resize(kFirstChannels);
-  makeClips();
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels);
 }
 
 SdlAudio::~SdlAudio() {
@@ -96,23 +98,27 @@ void SdlAudio::addClip(const std::string& name, const Sound& sound) {
   if (clip.chunk) clips_[name] = std::move(clip);  // the vector's buffer moves with it
 }
 
-void SdlAudio::makeClips() {
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels);
-  for (const std::string& name : soundNames()) addClip(name, makeSound(name, frequency_));
+const SdlAudio::Clip* SdlAudio::madeClip(const std::string& key) {
+  if (!open_) return nullptr;
+  auto it = clips_.find(key);
+  if (it != clips_.end()) return &it->second;
+  // Made when first wanted, not all at start: a scene plays a few of them, and the window
+  // opens sooner.
+  if (!soundExists(key)) return nullptr;
+  addClip(key, makeSound(key, frequency_));
+  it = clips_.find(key);
+  return it == clips_.end() ? nullptr : &it->second;
 }
 
 const SdlAudio::Clip* SdlAudio::clipFor(const std::string& name) {
-  auto it = clips_.find(std::string(soundKey(name)));
-  if (it != clips_.end()) return &it->second;
+  if (const Clip* clip = madeClip(std::string(soundKey(name)))) return clip;
   if (unknown_.insert(name).second) log_.write("No sound named \"" + name + "\"; it plays as silence.");
   return nullptr;
 }
 
-double SdlAudio::clipSeconds(const std::string& clip) const {
-  auto it = clips_.find(std::string(soundKey(clip)));
-  return it == clips_.end() ? 0.0 : it->second.seconds;
+double SdlAudio::clipSeconds(const std::string& clip) {
+  const Clip* made = madeClip(std::string(soundKey(clip)));
+  return made ? made->seconds : 0.0;
 }
 
 int SdlAudio::freeChannel() {

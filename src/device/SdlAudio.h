@@ -1,9 +1,9 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// Every clip of the art layer (art/Sounds.h) is made once, when the mixer opens, and
-// converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any other name
-// plays as silence, with one log line per name.
+// Each clip of the art layer (art/Sounds.h) is made when it is first played or asked
+// about, and converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any
+// other name plays as silence, with one log line per name. Clips made are kept.
 //
 // Each AudioSource gets its own mixer channel for play() and more channels for its
 // one-shots, so one source never cuts another's sound; a source's volume times the
@@ -51,8 +51,10 @@ class SdlAudio final : public AudioPlayback {
   bool isOpen() const { return open_; }
   // True when sound goes to the dummy driver, not to a device.
   bool isSilent() const { return silent_; }
-  // The clip's length in seconds, 0 for an unknown name.
-  double clipSeconds(const std::string& clip) const;
+  // The clip's length in seconds (making it), 0 for an unknown name or a closed mixer.
+  double clipSeconds(const std::string& clip);
+  // Clips made so far.
+  size_t clipsMade() const { return clips_.size(); }
 
  private:
   struct Clip {
@@ -67,8 +69,10 @@ class SdlAudio final : public AudioPlayback {
   };
 
   bool openMixer();
-  void makeClips();
   void addClip(const std::string& name, const Sound& sound);
+  // The clip of that key, made now if it exists and is not made yet; null otherwise.
+  const Clip* madeClip(const std::string& key);
+  // madeClip() of the name's key, logging a name that has no clip once.
   const Clip* clipFor(const std::string& name);
   int freeChannel();
   void applyVolume(int channel);

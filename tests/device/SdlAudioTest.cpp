@@ -52,6 +52,19 @@ TEST_F(SdlAudioTest, EveryClipOfTheGameBecomesAChunkOfItsLength) {
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
 }
 
+// No clip is made before it is wanted, and each once: the window opens without waiting for
+// the music, and a clip played again is the one made before.
+TEST_F(SdlAudioTest, AClipIsMadeWhenFirstPlayedAndKept) {
+  EXPECT_EQ(audio->clipsMade(), 0u);
+  source->playOneShot("tap");
+  EXPECT_EQ(audio->clipsMade(), 1u);
+  source->playOneShot("sfx/tap");
+  source->playOneShot("no-such-clip");
+  EXPECT_EQ(audio->clipsMade(), 1u);
+  EXPECT_GT(audio->clipSeconds("tap"), 0.0);
+  EXPECT_EQ(audio->clipsMade(), 1u);
+}
+
 TEST_F(SdlAudioTest, EffectNamesMayCarryTheirFolder) {
   source->playOneShot("sfx/siren");
   EXPECT_TRUE(source->isPlaying());
