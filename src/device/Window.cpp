@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -47,12 +46,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowFault& 
   // mouse clicks into touches, and the game would see every tap twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // Mesa's software renderer (a machine without a GPU driver, a virtual display) spreads
-  // each frame over a thread per core. A frame of this game is a few hundred thousand
-  // pixels, and handing it out and gathering it back costs several times the drawing
-  // itself: drawn on the calling thread the battle takes a fraction of the CPU. Only that
-  // renderer reads the variable, and one the user has set is kept.
-  setenv("LP_NUM_THREADS", "0", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     fault = {WindowFault::Kind::NoDisplay, SDL_GetError()};
     return nullptr;
