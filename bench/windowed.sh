@@ -5,7 +5,10 @@
 # one after the other, over several rounds. For each run: the CPU seconds the process took
 # per second of play (user + system time of all its threads, from /proc/PID/stat), its peak
 # memory (VmHWM, from /proc/PID/status) and the X server's CPU per second beside it; then
-# the medians and Outposts' CPU as a share of qonk's.
+# the medians and Outposts' CPU as a share of qonk's. Outposts' own log (--log) adds the
+# frames it showed a second, its start-up to the first frame (seconds from the launch and
+# of CPU) and its CPU a frame: on a machine too busy to give it 60 frames a second, its CPU
+# a second shrinks with the frames, and the CPU a frame is the figure to compare.
 #
 # The player does nothing: scene18's commanders fight on for far longer than a run, so the
 # battle (and its drawing) goes on to the end of each run.
@@ -57,23 +60,23 @@ stop() {
   wait "$1" 2>/dev/null || true
 }
 
-free_display() {
-  local n=$((90 + RANDOM % 800))
-  while [[ -e "/tmp/.X$n-lock" ]]; do n=$((n + 1)); done
-  echo "$n"
-}
 
 # One run: NAME COMMAND...; prints "NAME cpu_per_second peak_mib server_cpu_per_second
-# frames_per_second start_seconds start_cpu_seconds", the last three "-" unless the program
-# logs them (Outposts with --log does).
+# frames_per_second start_seconds start_cpu_seconds cpu_ms_per_frame", the last four "-"
+# unless the program logs them (Outposts with --log does).
 measure() {
   local name="$1"; shift
-  local display
-  display="$(free_display)"
-  Xvfb ":$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display and writes its number once it takes connections.
+  local display="" ready="$work/display"
+  rm -f "$ready"
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
   server=$!
-  # A loaded machine may take its time to bring up the server.
-  for _ in $(seq 300); do [[ -e "/tmp/.X11-unix/X$display" ]] && break; sleep 0.1; done
+  for _ in $(seq 600); do display="$(cat "$ready" 2>/dev/null)"; [[ -n "$display" ]] && break; sleep 0.1; done
+  if [[ -z "$display" ]]; then
+    echo "Xvfb did not start" >&2
+    stop "$server"
+    exit 1
+  fi
   mkdir -p "$work/home"
   local server_start
   server_start="$(cpu_ticks "$server")"
@@ -96,19 +99,25 @@ measure() {
   server_used=$(( $(cpu_ticks "$server") - server_start ))
   stop "$program"; program=""
   stop "$server"; server=""
-  local fps start
-  fps="$(sed -n 's/^Frames shown: \([0-9]*\) in \([0-9.]*\) s\.$/\1 \2/p' "$work/$name.log" |
-         awk '$2 > 0 { printf "%.1f", $1 / $2 }')"
+  local frames start
+  frames="$(sed -n 's/^Frames shown: \([0-9]*\) in \([0-9.]*\) s\.$/\1 \2/p' "$work/$name.log")"
   start="$(sed -n 's/^First frame shown \([0-9.]*\) s after the start (\([0-9.]*\) s of CPU)\.$/\1 \2/p' \
            "$work/$name.log")"
   awk -v n="$name" -v u="$used" -v s="$server_used" -v t="$ticks" -v d="$seconds" -v p="$peak" \
-      -v f="${fps:--}" -v w="${start:-- -}" \
-      'BEGIN { printf "%s %.3f %.1f %.3f %s %s\n", n, u / t / d, p / 1024, s / t / d, f, w }'
+      -v f="${frames:-}" -v w="${start:-}" \
+      'BEGIN {
+         split(f, frame, " "); split(w, begun, " ")
+         fps = (frame[2] > 0) ? sprintf("%.1f", frame[1] / frame[2]) : "-"
+         per = (frame[1] > 0 && w != "") ? sprintf("%.1f", (u / t - begun[2]) * 1000 / frame[1]) : "-"
+         printf "%s %.3f %.1f %.3f %s %s %s %s\n", n, u / t / d, p / 1024, s / t / d, fps,
+                (w != "") ? begun[1] : "-", (w != "") ? begun[2] : "-", per
+       }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-11s %8s %9s %10s %7s %8s %10s\n' run "cpu s/s" "peak MiB" "X cpu s/s" "fps" "start s" "start cpu"
+printf '%-11s %8s %9s %10s %7s %8s %10s %13s\n' run "cpu s/s" "peak MiB" "X cpu s/s" "fps" "start s" "start cpu" \
+    "cpu ms/frame"
 results="$work/results"
 for round in $(seq "$runs"); do
   for who in outposts qonk; do
@@ -118,8 +127,8 @@ for round in $(seq "$runs"); do
       line="$(measure qonk "$qonk" 14 3)"
     fi
     echo "$line" >> "$results"
-    read -r n c m x f w wc <<< "$line"
-    printf '%-11s %8s %9s %10s %7s %8s %10s\n' "$n $round" "$c" "$m" "$x" "$f" "$w" "$wc"
+    read -r n c m x f w wc pf <<< "$line"
+    printf '%-11s %8s %9s %10s %7s %8s %10s %13s\n' "$n $round" "$c" "$m" "$x" "$f" "$w" "$wc" "$pf"
   done
 done
 
@@ -130,7 +139,11 @@ echo
 echo "medians of $runs runs of $seconds s each, alternating:"
 printf 'outposts  %.3f CPU s per s of play, peak memory %s MiB (X server %.3f), %s frames a second\n' \
     "$outposts_cpu" "$(of outposts 3)" "$(of outposts 4)" "$(of outposts 5)"
-printf 'outposts  first frame %s s after the launch, %s s of CPU\n' "$(of outposts 6)" "$(of outposts 7)"
+printf 'outposts  first frame %s s after the launch, %s s of CPU; %s ms of CPU a frame after it\n' \
+    "$(of outposts 6)" "$(of outposts 7)" "$(of outposts 8)"
 printf 'qonk      %.3f CPU s per s of play, peak memory %s MiB (X server %.3f)\n' \
     "$qonk_cpu" "$(of qonk 3)" "$(of qonk 4)"
 awk -v o="$outposts_cpu" -v q="$qonk_cpu" 'BEGIN { printf "ratio     %.2f x qonk\n", (q > 0) ? o / q : 0 }'
+# A machine too busy to give the game its frames makes its CPU a second look small.
+awk -v f="$(of outposts 5)" 'BEGIN { if (f + 0 < 55)
+  print "note: fewer than 55 frames a second were shown; the machine is too busy for the CPU a second to count" }'
