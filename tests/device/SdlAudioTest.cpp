@@ -134,10 +134,12 @@ TEST_F(SdlAudioTest, UnknownClipIsSilentAndLoggedOnce) {
 }
 
 TEST_F(SdlAudioTest, PausedListenerHoldsTheClipUntilResumed) {
-  source->playOneShot("tap");
+  // Half a second: long enough that a busy machine cannot mix it all away between the play
+  // and the pause.
+  source->playOneShot("burst");
   game->setListener(0.5f, true);
-  // Paused, the short clip does not run out.
-  SDL_Delay(static_cast<Uint32>(audio->clipSeconds("tap") * 1000.0) + 300);
+  // Paused, the clip does not run out.
+  SDL_Delay(static_cast<Uint32>(audio->clipSeconds("burst") * 1000.0) + 300);
   EXPECT_TRUE(source->isPlaying());
   game->setListener(0.5f, false);
   waitForSilence(1500);
