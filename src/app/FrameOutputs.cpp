@@ -1,7 +1,10 @@
 #include "app/FrameOutputs.h"
 
+#include <cstdio>
+
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
+#include "device/ProcessAge.h"
 #include "device/Window.h"
 #include "platform/Game.h"
 #include "platform/Render.h"
@@ -12,7 +15,16 @@ WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer) : game_
   game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
 }
 
-WindowOutput::~WindowOutput() { game_.setDrawer({}); }
+WindowOutput::~WindowOutput() {
+  game_.setDrawer({});
+  // How often the window was drawn, for measuring its cost per frame and per second.
+  if (shown_ && shownFor_.seconds() > 0.0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Frames shown: %llu in %.1f s.", static_cast<unsigned long long>(frames_),
+                  shownFor_.seconds());
+    game_.log(line);
+  }
+}
 
 void WindowOutput::beforeTick(Game& game) {
   RenderAbilities& can = game.renderSettings().abilities;
@@ -23,6 +35,17 @@ void WindowOutput::beforeTick(Game& game) {
 void WindowOutput::afterTick(Game& game) {
   window_.setVsync(game.renderSettings().vSyncCount);
   window_.present();
+  ++frames_;
+  if (shown_) return;
+  shown_ = true;
+  shownFor_.restart();
+  // The start-up time as the player waits it: from the launch to the first picture.
+  if (const double age = processAgeSeconds(); age >= 0.0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "First frame shown %.2f s after the start (%.2f s of CPU).", age,
+                  processCpuSeconds());
+    game.log(line);
+  }
 }
 
 OffscreenOutput::OffscreenOutput(Game& game, GlDrawer& drawer, OffscreenTarget& target, bool timed)

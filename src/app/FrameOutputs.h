@@ -35,11 +35,16 @@ class WindowOutput final : public FrameOutput {
   ~WindowOutput() override;
 
   void beforeTick(Game& game) override;
-  void afterTick(Game& game) override;  // shows the frame
+  // Shows the frame; after the first, logs how long the process took to show it. At the
+  // end of the run the log gets the number of frames shown.
+  void afterTick(Game& game) override;
 
  private:
   Game& game_;
   Window& window_;
+  bool shown_ = false;
+  uint64_t frames_ = 0;
+  Stopwatch shownFor_;  // since the first frame was shown
 };
 
 // The timings of a run's frames after the first (the first builds the scene), one entry a

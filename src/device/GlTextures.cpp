@@ -17,7 +17,9 @@ namespace outposts {
 namespace {
 
 constexpr uint64_t kTextKeptFrames = 180;  // three seconds at 60 fps
-constexpr int kAtlasSize = 2048;           // texels a side
+// Texels a side: 4 MB, room for a screenful of texts several times over (a full atlas starts
+// afresh); one of 2048 held 16 MB for texts that fill a tenth of it.
+constexpr int kAtlasSize = 1024;
 constexpr int kAtlasTallest = 256;         // taller texts get a texture of their own
 // GL_EXT_texture_filter_anisotropic's name, which the ES 3.0 headers leave out.
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
