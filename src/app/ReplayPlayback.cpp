@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/BattleReport.h"
+#include "game/MatchSeats.h"
 #include "platform/Game.h"
 #include "platform/StateDigest.h"
 #include "platform/TextFile.h"
@@ -77,7 +78,12 @@ std::string replayPlayFault(Game& game, const ReplayHeader& header, const std::s
   return replayMapFault(name, header, digestNow);
 }
 
-ReplayPlayer::ReplayPlayer(Game& game, const Replay& replay) : game_(game), replay_(replay) {}
+ReplayPlayer::ReplayPlayer(Game& game, const Replay& replay) : game_(game), replay_(replay) {
+  // A network match's seats, as the match set them before its map loaded: the battle then
+  // plays every seat's recorded commands and keeps each commander as it was.
+  if (replay.header.ownSeat != kNoSeat)
+    game.shared<MatchSeats>() = MatchSeats{true, replay.header.peopleSeats, replay.header.ownSeat};
+}
 
 void ReplayPlayer::setUpScreen() {
   apply(InputEvent::screen(replay_.header.screenWidth, replay_.header.screenHeight, replay_.header.screenDensity),

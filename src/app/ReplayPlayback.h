@@ -56,6 +56,7 @@ struct ReplayDivergence {
 
 class ReplayPlayer {
  public:
+  // Sets the match's seats of a network match's replay on `game`, before its scene loads.
   ReplayPlayer(Game& game, const Replay& replay);
   ReplayPlayer(const ReplayPlayer&) = delete;
   ReplayPlayer& operator=(const ReplayPlayer&) = delete;

@@ -73,6 +73,20 @@ void expectTheSameEnd(const std::vector<Peer*>& peers) {
   for (Peer* p : peers) EXPECT_EQ(p->resultLines(), first) << p->err();
 }
 
+// Each peer's replay of the match plays back headless, every digest equal, and ends with the
+// lines the peer printed (all but the match's own digest).
+void expectReplaysPlayBack(const Match& m, const std::vector<std::pair<std::string, Peer*>>& peers) {
+  for (const auto& [name, peer] : peers) {
+    SCOPED_TRACE(name);
+    Peer replay(m.folder, name + "-replay", {"replay", m.folder + "/" + name + ".opr", "--headless"});
+    ASSERT_EQ(replay.wait(kMatchSeconds), 0) << replay.err();
+    std::string played = peer->resultLines();
+    if (const size_t digest = played.find("digest: "); digest != std::string::npos) played.erase(digest);
+    EXPECT_NE(played.find("seats: "), std::string::npos) << played;
+    EXPECT_NE(replay.out().find(played), std::string::npos) << replay.out() << "\nnot\n" << played;
+  }
+}
+
 void playThree(const std::string& test, const std::vector<std::string>& battle,
                const std::map<std::string, std::string>& env = {}) {
   Match m = hostMatch(test, battle, 3, env);
@@ -83,6 +97,8 @@ void playThree(const std::string& test, const std::vector<std::string>& battle,
   expectTheSameEnd({m.host.get(), one.get(), two.get()});
   EXPECT_NE(m.host->out().find("people in seats 0, 1, 2"), std::string::npos) << m.host->out();
   EXPECT_NE(m.host->err().find("dropped messages: 0 malformed, 0 forged"), std::string::npos) << m.host->err();
+  // A map the host sent is not in the game's own data: its replay needs the file.
+  if (battle.front() == "--scene") expectReplaysPlayBack(m, {{"host", m.host.get()}, {"one", one.get()}, {"two", two.get()}});
 }
 
 TEST(MatchProcesses, AHostAndTwoJoinsEndShippedBattlesAlike) {
