@@ -63,6 +63,26 @@ void writeNetworkLines(const MatchConnection& connection, const LockstepInput& i
 
 }  // namespace
 
+SessionConfig matchSessionConfig(const MatchPeer& peer, const MatchPlayOptions& options, std::ostream& err) {
+  const MatchSetup setup = peer.setup();
+  SessionConfig config;
+  config.seed = setup.seed;
+  config.prefsPath = options.prefsPath;
+  config.firstScene = setup.scene;
+  config.logEcho = options.log ? &err : nullptr;
+  config.data = options.data;
+  config.firstScenes = matchScenes(setup);
+  return config;
+}
+
+void seatMatch(Game& game, const MatchPeer& peer) {
+  game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
+}
+
+std::string matchReplayPath(const MatchPeer& peer, const MatchPlayOptions& options) {
+  return options.recordPath.empty() ? defaultMatchReplayPath(peer.setup().scene, peer.seat()) : options.recordPath;
+}
+
 ReplayHeader matchHeader(const MatchPeer& peer) {
   ReplayHeader header;
   header.build = OUTPOSTS_VERSION;
@@ -78,22 +98,12 @@ ReplayHeader matchHeader(const MatchPeer& peer) {
 int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
                       std::ostream& err) {
   MatchPeer& peer = connection.peer();
-  const MatchSetup setup = peer.setup();
-  SessionConfig config;
-  config.seed = setup.seed;
-  config.prefsPath = options.prefsPath;
-  config.firstScene = setup.scene;
-  config.logEcho = options.log ? &err : nullptr;
-  config.data = options.data;
-  config.firstScenes = matchScenes(setup);
-  Session session(std::move(config), err);
+  Session session(matchSessionConfig(peer, options, err), err);
   if (!session.checkFirstScene(err)) return 1;
   Game& game = session.game();
-  // Before the map loads: the battle is built with these seats on every peer.
-  game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
+  seatMatch(game, peer);
 
-  const std::string path =
-      options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
+  const std::string path = matchReplayPath(peer, options);
   MatchRecorder recorder(game, path, matchHeader(peer));
   if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
   SeatBot bot(peer.seat());

@@ -11,11 +11,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/Session.h"
 #include "platform/DataFolder.h"
 #include "platform/ReplayFile.h"
 
 namespace outposts {
 
+class Game;
 class MatchConnection;
 class MatchPeer;
 
@@ -38,6 +40,13 @@ struct MatchPlayOptions {
 int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& options, std::ostream& out,
                       std::ostream& err);
 
+// The session of a match on this peer: the match's seed and scene, the game's own data and
+// the map the host sent, this peer's store.
+SessionConfig matchSessionConfig(const MatchPeer& peer, const MatchPlayOptions& options, std::ostream& err);
+// Before the map loads: the battle is built with the match's seats, the same on every peer.
+void seatMatch(Game& game, const MatchPeer& peer);
+// Where this peer's replay of the match is kept: --record, else the default place.
+std::string matchReplayPath(const MatchPeer& peer, const MatchPlayOptions& options);
 // The header of this peer's replay of the match: its scene, map, seed, the seats of people
 // at the start and this peer's own.
 ReplayHeader matchHeader(const MatchPeer& peer);

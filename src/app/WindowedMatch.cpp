@@ -7,7 +7,6 @@
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
 #include "app/LockstepInput.h"
-#include "app/MatchMaps.h"
 #include "app/MatchPlay.h"
 #include "app/MatchRecorder.h"
 #include "app/Session.h"
@@ -16,7 +15,6 @@
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
-#include "game/MatchSeats.h"
 #include "net/MatchConnection.h"
 #include "platform/Game.h"
 
@@ -26,21 +24,14 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
                              std::ostream& out, std::ostream& err) {
   MatchPeer& peer = connection.peer();
   const MatchSetup setup = peer.setup();
-  SessionConfig config;
-  config.seed = setup.seed;
-  config.prefsPath = options.prefsPath;
-  config.firstScene = setup.scene;
+  SessionConfig config = matchSessionConfig(peer, options, err);
   config.deviceServices = true;
-  config.logEcho = options.log ? &err : nullptr;
-  config.data = options.data;
-  config.firstScenes = matchScenes(setup);
   Session session(std::move(config), err);
   if (!session.checkFirstScene(err)) return {1, false, false, ""};
   Game& game = session.game();
-  game.shared<MatchSeats>() = MatchSeats{true, peer.startPeople(), peer.seat()};
+  seatMatch(game, peer);
 
-  const std::string path =
-      options.recordPath.empty() ? defaultMatchReplayPath(setup.scene, peer.seat()) : options.recordPath;
+  const std::string path = matchReplayPath(peer, options);
   MatchRecorder recorder(game, path, matchHeader(peer));
   if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
   SeatBot bot(peer.seat());
