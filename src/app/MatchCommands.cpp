@@ -117,8 +117,7 @@ int playAndLeave(MatchConnection& connection, bool headless, const MatchPlayOpti
 }
 
 // What a host's or a joiner's options ask of the match's play.
-template <class Options>
-MatchPlayOptions playOptions(const DataFolder& data, const Options& o) {
+MatchPlayOptions playOptions(const DataFolder& data, const PeerOptions& o) {
   MatchPlayOptions play;
   play.data = data;
   play.prefsPath = o.prefs;
@@ -159,6 +158,18 @@ std::unique_ptr<MatchConnection> openHostRoom(const HostOptions& options, const 
   return remote;
 }
 
+// The options a host and a guest share; `logs` says what --log writes.
+void addPeerOptions(CLI::App* command, PeerOptions& o, const std::string& logs) {
+  command->add_flag("--bot", o.bot, "The computer plays your seat");
+  command->add_flag("--headless", o.headless, "Play without a window, as fast as the match goes");
+  command->add_flag("--real-time", o.realTime, "Headless: play 60 frames a second, as a window does");
+  command->add_option("--prefs", o.prefs, "Preference store file (default: under the user's data directory)");
+  command->add_option("--record", o.record, "Where to keep the replay of the match");
+  command->add_option("--seconds", o.seconds, "Stop after this many seconds of game time (default 900)")
+      ->check(secondsCheck());
+  command->add_flag("--log", o.log, "Write " + logs + " to standard error");
+}
+
 }  // namespace
 
 CLI::App* addHostCommand(CLI::App& app, HostOptions& o) {
@@ -171,14 +182,7 @@ CLI::App* addHostCommand(CLI::App& app, HostOptions& o) {
   host->add_option("--players", o.players, "People (you too) to wait for before the match starts")
       ->check(CLI::Range(1, 3));
   host->add_option("--server", o.server, "Make the room on this dedicated server (HOST or HOST:PORT)");
-  host->add_flag("--bot", o.bot, "The computer plays your seat");
-  host->add_flag("--headless", o.headless, "Play without a window, as fast as the match goes");
-  host->add_flag("--real-time", o.realTime, "Headless: play 60 frames a second, as a window does");
-  host->add_option("--prefs", o.prefs, "Preference store file (default: under the user's data directory)");
-  host->add_option("--record", o.record, "Where to keep the replay of the match");
-  host->add_option("--seconds", o.seconds, "Stop after this many seconds of game time (default 900)")
-      ->check(secondsCheck());
-  host->add_flag("--log", o.log, "Write the engine log, the room's lines and the network's counts to standard error");
+  addPeerOptions(host, o, "the engine log, the room's lines and the network's counts");
   return host;
 }
 
@@ -187,14 +191,7 @@ CLI::App* addJoinCommand(CLI::App& app, JoinOptions& o) {
   join->add_option("ADDRESS", o.address, "The host's address, HOST or HOST:PORT")->required();
   join->add_option("--code", o.code, "The join code the host shows")->required();
   join->add_option("--seat", o.seat, "Take back this seat of a match you left (0 to 2)")->check(CLI::Range(0, 2));
-  join->add_flag("--bot", o.bot, "The computer plays your seat");
-  join->add_flag("--headless", o.headless, "Play without a window, as fast as the match goes");
-  join->add_flag("--real-time", o.realTime, "Headless: play 60 frames a second, as a window does");
-  join->add_option("--prefs", o.prefs, "Preference store file (default: under the user's data directory)");
-  join->add_option("--record", o.record, "Where to keep the replay of the match");
-  join->add_option("--seconds", o.seconds, "Stop after this many seconds of game time (default 900)")
-      ->check(secondsCheck());
-  join->add_flag("--log", o.log, "Write the engine log and the network's counts to standard error");
+  addPeerOptions(join, o, "the engine log and the network's counts");
   return join;
 }
 

@@ -29,34 +29,32 @@ namespace outposts {
 
 inline constexpr uint16_t kDefaultMatchPort = 27960;
 
-struct HostOptions {
+// What a host and a guest both choose: who plays the seat, how the match is played, where
+// its store and replay go.
+struct PeerOptions {
+  bool bot = false;
+  bool headless = false;
+  bool realTime = false;  // headless: 60 frames a second, not as fast as the match goes
+  std::string prefs;
+  std::string record;
+  double seconds = 900.0;
+  bool log = false;
+};
+
+struct HostOptions : PeerOptions {
   std::string scene = "scene11";
   std::string map;
   uint16_t port = kDefaultMatchPort;
   uint64_t seed = 1;
   int players = 1;           // people (the host too) before the match starts
   std::string server;        // "" host here; else a dedicated server's address
-  bool bot = false;
-  bool headless = false;
-  bool realTime = false;  // headless: 60 frames a second, not as fast as the match goes
-  std::string prefs;
-  std::string record;
-  double seconds = 900.0;
   double lobbySeconds = 120.0;  // a headless host waits this long for its people
-  bool log = false;
 };
 
-struct JoinOptions {
+struct JoinOptions : PeerOptions {
   std::string address;
   std::string code;
   int seat = -1;  // -1 any free seat
-  bool bot = false;
-  bool headless = false;
-  bool realTime = false;  // headless: 60 frames a second, not as fast as the match goes
-  std::string prefs;
-  std::string record;
-  double seconds = 900.0;
-  bool log = false;
 };
 
 struct ServeOptions {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/Cli.h"
+#include "CommandLineRun.h"
 #include "app/SimCommand.h"
 #include "../ShippedData.h"
 
@@ -22,18 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome cli(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"outposts"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+using testcli::cli;
+using testcli::Outcome;
 
 class CommandLineFaults : public testing::Test {
  protected:

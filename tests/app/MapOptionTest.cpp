@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/Cli.h"
+#include "CommandLineRun.h"
 #include "../device/UnderDisplay.h"
 
 namespace outposts {
@@ -23,18 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome cli(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"outposts"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
+using testcli::cli;
+using testcli::Outcome;
 
 // The in-process command line finds the build tree's data folder beside the test binary; the
 // player's folder is pointed at an empty one, so that nobody's own maps change what it sees.
