@@ -76,7 +76,7 @@ void paintPlane(Canvas& c, int x0, int y0, int size, float dx, float dy, const U
           grey(0.75f));
   c.paint(x0, y0, size, frame([](float a, float s) { return circleDistance(a, s, 0.45f, 0.0f, 0.075f); }),
           {0.15f, 0.22f, 0.35f, 1.0f});
-  paintEmblem(c, x0, y0, size, dx, dy, colours.side, -0.02f, 0.26f);
+  paintEmblem(c, x0, y0, size, dx, dy, colours.side, -0.02f, 0.3f);
 }
 
 // A 6 x 6 sprite sheet of a unit seen from above, laid out as UnitSheets.h says.
@@ -102,7 +102,9 @@ float emblemDistance(std::string_view side, float along, float across) {
     const std::array<std::array<float, 2>, 3> corners{{{1.0f, 0.0f}, {-0.75f, 0.9f}, {-0.75f, -0.9f}}};
     return polygonDistance(along, across, corners);
   }
-  if (side == "outlander") return (std::abs(along) + std::abs(across) - 1.0f) * 0.7071f;
+  if (side == "outlander")  // a cross of two bars, corner to corner
+    return std::min(segmentDistance(along, across, -0.72f, -0.72f, 0.72f, 0.72f, 0.22f),
+                    segmentDistance(along, across, -0.72f, 0.72f, 0.72f, -0.72f, 0.22f));
   return circleDistance(along, across, 0.0f, 0.0f, 0.8f);
 }
 

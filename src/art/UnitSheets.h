@@ -12,7 +12,7 @@
 // A side's sheet is drawn in light neutral tones with its body in the side's colour (the
 // palette of VISION, SidePalettes.h) and an emblem whose shape is the side's, so the sides
 // are told apart without colour: the player's is round, the enemy's a triangle pointing
-// ahead, the outlanders' a diamond (the tank's turret, a plate on the plane's wings). The
+// ahead, the outlanders' a cross (the tank's turret, a plate on the plane's wings). The
 // side sheets keep their hue under a tint (Picture::keepsHue): the column's body colour
 // only darkens them. The plain sheets are light grey, for the tint to colour.
 #pragma once
