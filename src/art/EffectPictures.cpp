@@ -96,6 +96,25 @@ std::vector<uint8_t> routeDash(int size) {
   return c.bytes();
 }
 
+// "fx/route_arrow": one chevron of a one-way route, its tip towards +v (where the columns
+// march), repeating along v; a material's texture scale along v sets how many a segment
+// shows.
+std::vector<uint8_t> routeChevron(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return chevronDistance(x, y, 0.0f, 0.55f, 0.8f, 0.2f); }, grey(1.0f), 0.12f);
+  return c.bytes();
+}
+
+// "fx/road": a stretch of a two-way road, even along v: a faint middle between two brighter
+// edges, so it reads as a road rather than as a route with a direction.
+std::vector<uint8_t> roadBand(int size) {
+  Canvas c(size, size);
+  c.paint([](float x, float y) { return boxDistance(x, y, 0.0f, 0.0f, 0.85f, 2.0f); }, grey(1.0f, 0.35f), 0.2f);
+  for (float edge : {-0.75f, 0.75f})
+    c.paint([edge](float x, float y) { return boxDistance(x, y, edge, 0.0f, 0.12f, 2.0f); }, grey(1.0f), 0.1f);
+  return c.bytes();
+}
+
 // "fx/burst": an explosion — a hot core, rays and a bright shock ring near the rim (the
 // "ring" mesh shows the picture from 0.8 to 1.0 of its half-width). In colour; clear past
 // the rim.

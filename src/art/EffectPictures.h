@@ -15,6 +15,8 @@ std::vector<uint8_t> cloudPuffs(int size);      // "fx/cloud": a few overlapping
 std::vector<uint8_t> sirenVeil(int size);       // "fx/siren": a screen veil, clear in the middle
 std::vector<uint8_t> scanlines(int size);       // "fx/scanline": faint lines, one every four rows
 std::vector<uint8_t> routeDash(int size);       // "fx/route": one dash of a route line
+std::vector<uint8_t> routeChevron(int size);    // "fx/route_arrow": a chevron pointing to +v
+std::vector<uint8_t> roadBand(int size);        // "fx/road": a faint band between two edges
 std::vector<uint8_t> explosionBurst(int size);  // "fx/burst": core, rays and shock ring (in colour)
 std::vector<uint8_t> waveCircle(int size);      // "fx/wavecircle": a ring of dashes with a glow
 std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle, opaque

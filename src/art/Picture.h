@@ -20,6 +20,11 @@ struct Picture {
   // "disc" may show it on a quad of two triangles instead of a fan of sixty-four, which
   // software renderers feel. The base looks and the puffs are.
   bool round = false;
+  // Drawn in its own colours, which a material's tint must not hide: the device multiplies
+  // in only the tint's brightness (its strongest channel, darkening by at most 40 %) and its
+  // alpha. The columns' side sheets are, so that a column's body colour darkens its side's
+  // hue instead of replacing it.
+  bool keepsHue = false;
 };
 
 }  // namespace outposts

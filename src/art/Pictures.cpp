@@ -10,6 +10,7 @@
 #include "art/InterfacePictures.h"
 #include "art/RankBadges.h"
 #include "art/ResultsPictures.h"
+#include "art/SidePalettes.h"
 #include "art/UnitButtons.h"
 #include "art/UnitSheets.h"
 
@@ -39,6 +40,8 @@ constexpr Named kNamed[] = {
     {"fx/siren", 64, 64, true, false, false, square<sirenVeil>},
     {"fx/scanline", 16, 16, true, true, false, square<scanlines>},
     {"fx/route", 32, 32, true, true, true, square<routeDash>},
+    {"fx/route_arrow", 32, 32, true, true, false, square<routeChevron>},
+    {"fx/road", 32, 32, true, true, false, square<roadBand>},
     {"fx/burst", 128, 128, true, false, true, square<explosionBurst>},
     {"fx/wavecircle", 128, 128, true, false, true, square<waveCircle>},
     {"fx/shadow", 64, 64, true, false, true, square<shadowBlob>},
@@ -75,19 +78,49 @@ bool isRankName(std::string_view name) {
   return name.size() == 6 && startsWith(name, "rank/") && name[5] >= '0' && name[5] - '0' <= kHighestRank;
 }
 
-// "base/SIDE/KIND/LEVEL" split at its slashes; false unless it has exactly three.
+// The parts of a name between its slashes.
+std::vector<std::string> partsOf(std::string_view name) {
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', from)) {
+    parts.emplace_back(name.substr(from, slash - from));
+    from = slash + 1;
+  }
+  parts.emplace_back(name.substr(from));
+  return parts;
+}
+
+// "base/SIDE/KIND/LEVEL" or "base/SIDE/KIND/LEVEL/VISION"; false unless it has three or
+// four slashes.
 struct BaseName {
-  std::string side, kind, level;
+  std::string side, kind, level, vision = "normal";
 };
-bool splitBaseName(const std::string& name, BaseName& out) {
-  if (!startsWith(name, "base/") || std::count(name.begin(), name.end(), '/') != 3) return false;
-  const size_t a = name.find('/', 5), b = name.find('/', a + 1);
-  out = {name.substr(5, a - 5), name.substr(a + 1, b - a - 1), name.substr(b + 1)};
+bool splitBaseName(std::string_view name, BaseName& out) {
+  const std::vector<std::string> parts = partsOf(name);
+  if (parts.front() != "base" || parts.size() < 4 || parts.size() > 5) return false;
+  out = {parts[1], parts[2], parts[3]};
+  if (parts.size() == 5) out.vision = parts[4];
   return true;
 }
 
-Picture picture(int width, int height, std::vector<uint8_t> rgba, bool seeThrough, bool repeat, bool round) {
-  return Picture{width, height, std::move(rgba), seeThrough, repeat, round};
+// "troop/tank/SIDE", "troop/plane/SIDE", each with an optional "/VISION"; false for the
+// plain sheets and anything else.
+struct SideSheetName {
+  bool plane = false;
+  std::string side, vision = "normal";
+};
+bool splitSideSheetName(std::string_view name, SideSheetName& out) {
+  const std::vector<std::string> parts = partsOf(name);
+  if (parts.front() != "troop" || parts.size() < 3 || parts.size() > 4) return false;
+  if (parts[1] != "tank" && parts[1] != "plane") return false;
+  out = {parts[1] == "plane", parts[2]};
+  if (parts.size() == 4) out.vision = parts[3];
+  return true;
+}
+
+Picture picture(int width, int height, std::vector<uint8_t> rgba, bool seeThrough, bool repeat, bool round,
+                bool keepsHue = false) {
+  return Picture{width, height, std::move(rgba), seeThrough, repeat, round, keepsHue};
 }
 
 }  // namespace
@@ -95,10 +128,14 @@ Picture picture(int width, int height, std::vector<uint8_t> rgba, bool seeThroug
 Picture makePicture(const std::string& name) {
   if (const Named* n = named(name))
     return picture(n->width, n->height, n->paint(n->width, n->height), n->seeThrough, n->repeat, n->round);
+  if (SideSheetName sheet; splitSideSheetName(name, sheet))
+    return picture(kUnitSheetSide, kUnitSheetSide, sideSheetPixels(sheet.plane, sheet.side, sheet.vision), true, true,
+                   false, true);
   if (startsWith(name, "troop/"))  // "troop/tank", "troop/sheet", "troop/plane"
     return picture(kUnitSheetSide, kUnitSheetSide, unitSheetPixels(name == "troop/plane"), true, true, false);
   if (BaseName base; splitBaseName(name, base))
-    return picture(kBaseSize, kBaseSize, baseLook(base.side, base.kind, std::atoi(base.level.c_str()), kBaseSize), true,
+    return picture(kBaseSize, kBaseSize, baseLook(base.side, base.kind, std::atoi(base.level.c_str()), kBaseSize, base.vision),
+                   true,
                    false, true);
   if (isRankName(name)) return picture(kRankSize, kRankSize, rankBadge(name[5] - '0', kRankSize), true, false, false);
   if (startsWith(name, "button/"))
@@ -113,11 +150,12 @@ bool pictureExists(std::string_view name) {
   if (name.empty() || named(name) || isRankName(name) || startsWith(name, "fx/") || startsWith(name, "ground/"))
     return true;
   if (name == "troop/tank" || name == "troop/sheet" || name == "troop/plane") return true;
+  if (SideSheetName sheet; splitSideSheetName(name, sheet)) return isColumnSide(sheet.side) && isColourVision(sheet.vision);
   if (startsWith(name, "button/")) return isUnitButtonKind(name.substr(7));
   BaseName base;
-  if (!splitBaseName(std::string(name), base)) return false;
+  if (!splitBaseName(name, base)) return false;
   const bool level = base.level.size() == 1 && base.level[0] >= '1' && base.level[0] - '0' <= kBaseLookLevels;
-  return isBaseSide(base.side) && isBaseKind(base.kind) && level;
+  return isBaseSide(base.side) && isBaseKind(base.kind) && level && isColourVision(base.vision);
 }
 
 }  // namespace outposts

@@ -8,9 +8,14 @@
 //   "troop/tank", "troop/sheet", "troop/plane"
 //                 a unit's sprite sheet (UnitSheets.h): a tank (a plane) seen from above in
 //                 36 headings, as the columns pick their frame from their yaw
-//   "base/SIDE/KIND/LEVEL"  a base in its side's colour, marked by kind and level (BaseLooks.h)
+//   "troop/tank/SIDE", "troop/plane/SIDE", each with an optional "/VISION"
+//                 the same in a side's colours with its emblem, in the palette of VISION
+//                 (SidePalettes.h); they keep their hue under a tint (Picture::keepsHue)
+//   "base/SIDE/KIND/LEVEL[/VISION]"  a base in its side's shape and colour, marked by kind
+//                 and level (BaseLooks.h), in the palette of VISION (normal without one)
 //   "fx/selection" a bright ring with a soft glow (for the "ring" mesh)
-//   "fx/capture"  a burst of rays about a ring; "fx/cloud" a cloud; "fx/route" a route dash
+//   "fx/capture"  a burst of rays about a ring; "fx/cloud" a cloud; "fx/route" a route dash;
+//                 "fx/route_arrow" a chevron pointing to +v; "fx/road" a band with two edges
 //   "fx/siren"    a screen veil, clear in the middle; "fx/scanline" repeating lines
 //   "fx/burst"    an explosion: hot core, rays, a shock ring near the rim (in colour)
 //   "fx/wavecircle" a warning ring of dashes with a glow (for the "ring" mesh)
@@ -49,7 +54,8 @@ namespace outposts {
 // The picture for a texture name.
 Picture makePicture(const std::string& name);
 // True when `name` is one of the names above ("" and every "fx/..." and "ground/..."
-// included; a base only with a known side and kind and a level of 1 to 5), false when
+// included; a base only with a known side and kind, a level of 1 to 5 and a known vision;
+// a side sheet only with a side that has columns and a known vision), false when
 // makePicture() answers it with a stand-in.
 bool pictureExists(std::string_view name);
 

@@ -175,6 +175,14 @@ ImU32 imColor(const Color& c) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
+// The tint of a picture that keeps its hue (Picture::keepsHue): the colour's brightness,
+// its strongest channel, darkens it by at most 40 %, so that the player's grey body colour
+// darkens a column's side colours without hiding them on the dark ground; alpha as given.
+glm::vec4 hueKeepingTint(glm::vec4 color) {
+  const float brightness = 0.6f + 0.4f * std::clamp(std::max({color.r, color.g, color.b}), 0.0f, 1.0f);
+  return {brightness, brightness, brightness, color.a};
+}
+
 Color tint(const Color& base, const Color& by) { return {base.r * by.r, base.g * by.g, base.b * by.b, base.a * by.a}; }
 
 uint8_t byte(float c) { return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
@@ -933,10 +941,11 @@ void GlDrawer::addRenderer(const Drawable& d, const CameraView& view, glm::vec3 
   }
   const SurfaceLight light = lightOn(d, cameraForward);
   const GlTexture& texture = *d.picture;
+  const glm::vec4 shown = texture.keepsHue ? hueKeepingTint(color) : color;
   // A round picture shown whole needs no fan: the quad shows the same disc.
   const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
   const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
-  add(mesh.vertices, d.place, texture, color, r.material.textureScale, r.material.textureOffset, &light);
+  add(mesh.vertices, d.place, texture, shown, r.material.textureScale, r.material.textureOffset, &light);
 }
 
 void GlDrawer::addText(const Drawable& d) {

@@ -78,6 +78,7 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   const Picture picture = makePicture(name);
   GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
   t.round = picture.round;
+  t.keepsHue = picture.keepsHue;
   applyFiltering(t);
   return textures_.emplace(name, t).first->second;
 }

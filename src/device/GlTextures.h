@@ -35,6 +35,7 @@ struct GlTexture {
   bool seeThrough = false;  // some texels are not opaque
   bool round = false;       // clear outside the circle inscribed in it: a "disc" may be drawn as a quad
   bool repeat = false;      // tiles (ground, walls): seen at grazing angles, it asks for anisotropy
+  bool keepsHue = false;    // a tint multiplies in only its brightness and alpha (Picture::keepsHue)
   int levels = 1;           // mip levels
   // The picture's part of the GL texture, in texture coordinates: all of it, except for
   // texts packed into the text atlas.

@@ -27,6 +27,7 @@
 #include "frontend/nowLoading.h"
 #include "frontend/quitmenu.h"
 #include "frontend/sceneSelection.h"
+#include "game/ColourVision.h"
 #include "game/SceneNames.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
@@ -125,6 +126,20 @@ Object& addButton(Game& game, const std::string& name, const std::string& label,
   button.add<MenuButton>().face = &face;
   button.add<TapTarget>().label = &addText(game, name + " label", label, {0.0f, kTextHeight, 0.0f},
                                            fittedSize(label, textSize, 0.92f * w, 0.9f * h), &slot);
+  return button;
+}
+
+// The main menu's colour-vision button, "MenuButton_Colours": its label says the stored
+// choice and is sized for the longest of them, so every choice fits when a tap changes it.
+Object& addColoursButton(Game& game, float x, float z, float w, float h) {
+  std::string longest;
+  for (int v = 0; v < kColourVisions; ++v) {
+    const std::string caption = colourVisionCaption(static_cast<ColourVision>(v));
+    if (caption.size() > longest.size()) longest = caption;
+  }
+  Object& button = addButton(game, kColoursButton, longest, x, z, w, h, 0.4f);
+  if (Object* label = button.get<TapTarget>()->label.get())
+    label->get<TextMesh>()->text = colourVisionCaption(storedColourVision(game.prefs()));
   return button;
 }
 
@@ -402,6 +417,7 @@ void buildMainMenuScene(Game& game) {
   play.slots.push_back(slotOf(addButton(game, "MenuButton_01", "Play\nchoose a level", 0.0f, 1.3f, 6.0f, 1.5f, 0.45f)));
   MenuGroup friends;
   friends.grid.cell = {6.0f, 1.3f};
+  friends.grid.maxColumns = 2;
   friends.gapAbove = 0.3f;
   friends.slots.push_back(
       slotOf(addButton(game, "MenuButton_Friends", "Play with friends\nover the network", 0.0f, 0.0f, 6.0f, 1.3f, 0.4f)));
@@ -410,6 +426,8 @@ void buildMainMenuScene(Game& game) {
   pages.gapAbove = 0.5f;
   pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -0.6f, 6.0f, 1.3f, 0.35f)));
   pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -2.3f, 6.0f, 1.3f, 0.35f)));
+  // Beside "Play with friends" where the screen is wide enough, under it where not.
+  friends.slots.push_back(slotOf(addColoursButton(game, 0.0f, 0.0f, 6.0f, 1.3f)));
   plan.groups = {play, friends, pages};
   addHint(game, plan, "Hold Esc (Back) to leave the game");
   addMenuObject<menuManager>(game, "MenuManager");

@@ -27,9 +27,11 @@
 #include "effects/DeleteParticles.h"
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
+#include "effects/SideSheet.h"
 #include "effects/battleTension.h"
 #include "effects/troopAudioManager.h"
 #include "frontend/musicPlayer.h"
+#include "game/ColourVision.h"
 #include "game/MatchSeats.h"
 #include "game/GameSpeed.h"
 #include "platform/Audio.h"
@@ -44,6 +46,7 @@
 #include "platform/SceneCatalogue.h"
 #include "platform/TapTarget.h"
 #include "scenes/BattleViewBox.h"
+#include "scenes/RouteLooks.h"
 #include "scenes/SceneFiles.h"
 #include "scenes/SceneList.h"
 
@@ -54,15 +57,16 @@ namespace {
 // Text lies in the ground plane, read from the camera above (which is turned the same way).
 const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};
 
-// Ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3, pictured by side.
-BaseLooks looksFor(baseSide side) {
+// Ground 1, aerial 1, ground 2, aerial 2, ground 3, aerial 3, pictured by side in the
+// palette that `vision` names ("" or "/" and a colour vision's word, game/ColourVision.h).
+BaseLooks looksFor(baseSide side, const std::string& vision) {
   BaseLooks looks;
   for (int level = 1; level <= 3; ++level)
     for (baseType kind : {baseType::ground, baseType::aerial}) {
       Material& m = looks[static_cast<size_t>((level - 1) * 2 + static_cast<int>(kind))];
       // The side's colour is in the picture: the base's tints and pulses work on a white
       // material colour, which a selection sets and clears.
-      m.name = std::string("base/") + mapSideName(side) + "/" + mapKindName(kind) + "/" + std::to_string(level);
+      m.name = std::string("base/") + mapSideName(side) + "/" + mapKindName(kind) + "/" + std::to_string(level) + vision;
       m.mainTexture = m.name;
     }
   return looks;
@@ -105,7 +109,7 @@ constexpr float kClockZ = 4.55f;
 constexpr float kWaveTextZ = 4.0f;
 const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
-Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
+Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate, const std::string& vision) {
   Object& base = game.createObject("Base " + std::to_string(data.node));
   base.setTag("Base");
   base.setPosition({data.position.x, 0.0f, data.position.y});
@@ -119,7 +123,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   // Turned with a quarter-turned view, and with it the counter, bubble and selected count.
   base.add<KeepsUpright>();
 
-  BaseLooks looks = looksFor(data.side);
+  BaseLooks looks = looksFor(data.side, vision);
   Renderer& renderer = base.add<Renderer>();
   renderer.mesh = "disc";
   renderer.material = looks[static_cast<size_t>((data.fortification - 1) * 2 + static_cast<int>(data.kind))];
@@ -161,30 +165,33 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   b.selectedUnitBubble = &bubble;
   b.selectedUnitCounter = &selected;
   b.troops = columnTemplate;
-  b.neutralBaseMeterial = looksFor(baseSide::neutral);
-  b.capturedBaseMeterial = looksFor(baseSide::captured);
-  b.enemyBaseMeterial = looksFor(baseSide::enemy);
-  b.outlanderBaseMeterial = looksFor(baseSide::outlander);
+  b.neutralBaseMeterial = looksFor(baseSide::neutral, vision);
+  b.capturedBaseMeterial = looksFor(baseSide::captured, vision);
+  b.enemyBaseMeterial = looksFor(baseSide::enemy, vision);
+  b.outlanderBaseMeterial = looksFor(baseSide::outlander, vision);
   return base;
 }
 
-// The faint dashed line of a route on the ground, from `from` to `to` (map x-z), as a child
-// of the waypoint it leads to, so the path's own children stay its waypoints.
-void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to) {
+// A stretch of a route's line on the ground, from `from` to `to` (map x-z), as a child of
+// the waypoint it leads to, so the path's own children stay its waypoints: chevrons
+// pointing from `from` to `to` on a one-way route, an even band on a two-way road. The
+// quad's z axis runs along the stretch, and with it the pictures' v.
+void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to, RouteLook look) {
   const glm::vec2 d = to - from;
   const float length = glm::length(d);
-  if (length < 1e-4f) return;
+  if (length < 1e-4f || look == RouteLook::hidden) return;
+  const bool road = look == RouteLook::road;
   Object& segment = game.createObject("routeSegment", &marker);
   const glm::vec2 middle = (from + to) * 0.5f;
   segment.setPosition({middle.x, -0.45f, middle.y});  // just above the ground
   segment.setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)));
-  segment.setLocalScale({0.12f, 1.0f, length});
-  Renderer& r = addFlatQuad(segment, "fx/route", -5);
-  r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
-  r.material.textureScale = {1.0f, length / 0.35f};  // a dash every 0.35 units
+  segment.setLocalScale({road ? 0.22f : 0.26f, 1.0f, length});
+  Renderer& r = addFlatQuad(segment, road ? "fx/road" : "fx/route_arrow", -5);
+  r.material.color = Color{1.0f, 1.0f, 1.0f, road ? 0.4f : 0.6f};
+  r.material.textureScale = {1.0f, road ? 1.0f : length / 0.45f};  // a chevron every 0.45 units
 }
 
-Object& buildPath(Game& game, const MapPath& data, std::optional<glm::vec2> start) {
+Object& buildPath(Game& game, const MapPath& data, std::optional<glm::vec2> start, RouteLook look) {
   Object& path = game.createObject("Path " + std::to_string(data.from) + " to " + std::to_string(data.to));
   pathManager& route = path.add<pathManager>();
   route.fromNodeID = data.from;
@@ -194,9 +201,9 @@ Object& buildPath(Game& game, const MapPath& data, std::optional<glm::vec2> star
     marker.setLocalPosition({data.waypoints[i].x, kGroundWaypointHeight, data.waypoints[i].y});
     route.waypoints.emplace_back(&marker);
     if (i > 0)
-      addRouteSegment(game, marker, data.waypoints[i - 1], data.waypoints[i]);
+      addRouteSegment(game, marker, data.waypoints[i - 1], data.waypoints[i], look);
     else if (start)
-      addRouteSegment(game, marker, *start, data.waypoints[i]);
+      addRouteSegment(game, marker, *start, data.waypoints[i], look);
   }
   return path;
 }
@@ -329,8 +336,8 @@ Prefab makeSirenPlaneTemplate() {
           }};
 }
 
-Prefab makeColumnTemplate() {
-  return {"troops", [](Object& root) {
+Prefab makeColumnTemplate(const std::string& visionSuffix) {
+  return {"troops", [visionSuffix](Object& root) {
             Game& game = root.game();
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
@@ -367,6 +374,7 @@ Prefab makeColumnTemplate() {
             mover.troopMaterials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
             mover.startDelay = 0.0f;
             mover.waypointRadius = kColumnWaypointRadius;
+            root.add<SideSheet>().visionSuffix = visionSuffix;
             root.add<AudioSource>();
             troopAudioManager& sound = root.add<troopAudioManager>();
             sound.tauntArray = {"cry"};
@@ -400,15 +408,20 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   groundLook.sortingOrder = -10;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
-  Prefab columns = makeColumnTemplate();
+  // The palette is the one chosen when the battle starts; it shows the sides and changes
+  // nothing else.
+  const std::string vision = pictureVisionSuffix(storedColourVision(game.prefs()));
+  Prefab columns = makeColumnTemplate(vision);
   std::vector<baseManager*> bases;
-  for (const MapBase& data : map.bases) bases.push_back(buildBase(game, data, columns).get<baseManager>());
+  for (const MapBase& data : map.bases) bases.push_back(buildBase(game, data, columns, vision).get<baseManager>());
   std::vector<Object*> paths;
-  for (const MapPath& data : map.paths) {
+  const std::vector<RouteLook> looks = routeLooks(map);
+  for (size_t p = 0; p < map.paths.size(); ++p) {
+    const MapPath& data = map.paths[p];
     std::optional<glm::vec2> start;
     for (const MapBase& b : map.bases)
       if (b.node == data.from) start = b.position;
-    paths.push_back(&buildPath(game, data, start));
+    paths.push_back(&buildPath(game, data, start, looks[p]));
   }
   for (baseManager* b : bases)
     for (size_t p = 0; p < map.paths.size(); ++p)

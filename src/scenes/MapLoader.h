@@ -37,7 +37,9 @@ inline constexpr float kRingParkX = -12.0f, kRingParkY = 0.19f, kRingParkZ = 10.
 void buildMapScene(Game& game, const MapReadResult& map);
 
 // The column template that every base carries (the launch gives a copy its side and kind).
-Prefab makeColumnTemplate();
+// Its body shows its side's sheet in the palette `visionSuffix` names ("" the normal one,
+// else "/" and a colour vision's word, game/ColourVision.h).
+Prefab makeColumnTemplate(const std::string& visionSuffix = "");
 // The floating text of a good retreat that a column of that template leaves (its retreatFX).
 Prefab makeRetreatTextTemplate();
 // The ring over the base a backup troop heads for, and the siren veil of a starting wave.

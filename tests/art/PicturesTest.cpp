@@ -287,6 +287,20 @@ TEST(Pictures, NamesExistAsListedAndNothingElse) {
                          Row{"base/player/sea/1", false},
                          Row{"base/player/ground", false},
                          Row{"base/player/ground/1/2", false},
+                         Row{"base/enemy/ground/2/deuteranopia", true},
+                         Row{"base/neutral/aerial/1/tritanopia", true},
+                         Row{"base/player/ground/1/normal", true},
+                         Row{"base/player/ground/1/sepia", false},
+                         Row{"base/player/ground/1/tritanopia/x", false},
+                         Row{"troop/tank/player", true},
+                         Row{"troop/plane/outlander/protanopia", true},
+                         Row{"troop/tank/enemy/tritanopia", true},
+                         Row{"troop/tank/neutral", false},
+                         Row{"troop/tank/enemy/sepia", false},
+                         Row{"troop/jeep/enemy", false},
+                         Row{"troop/tank/enemy/normal/x", false},
+                         Row{"fx/route_arrow", true},
+                         Row{"fx/road", true},
                          Row{"base/bubble", false},
                          Row{"rank/0", true},
                          Row{"rank/5", true},
@@ -380,6 +394,42 @@ TEST(Pictures, BaseLooksShowTheirSideKindAndLevel) {
     EXPECT_GT(towers, previous) << "level " << level << " adds no tower";
     previous = towers;
   }
+}
+
+// Without their colours the sides' bases still differ: each silhouette covers texels that
+// another leaves clear, and a base in another palette keeps its side's shape.
+TEST(Pictures, EverySideHasABaseShapeOfItsOwn) {
+  const char* sides[] = {"neutral", "player", "enemy", "outlander"};
+  auto shape = [](const std::string& name) {
+    const Picture p = makePicture(name);
+    std::vector<bool> covered;
+    for (size_t i = 3; i < p.rgba.size(); i += 4) covered.push_back(p.rgba[i] > 128);
+    return covered;
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    const std::vector<bool> one = shape(std::string("base/") + sides[i] + "/ground/1");
+    EXPECT_EQ(shape(std::string("base/") + sides[i] + "/ground/1/deuteranopia"), one) << sides[i];
+    for (size_t j = i + 1; j < 4; ++j) {
+      const std::vector<bool> two = shape(std::string("base/") + sides[j] + "/ground/1");
+      size_t differing = 0;
+      for (size_t t = 0; t < one.size(); ++t) differing += one[t] != two[t];
+      EXPECT_GT(differing, one.size() / 20) << sides[i] << " and " << sides[j] << " have nearly one shape";
+    }
+  }
+}
+
+// A palette changes a base's colour and nothing else about it; a side's sheet keeps its hue
+// under the column's tint, the plain sheets take the tint.
+TEST(Pictures, PalettesRecolourBasesAndSideSheetsKeepTheirHue) {
+  const Picture normal = makePicture("base/enemy/ground/1"), tritan = makePicture("base/enemy/ground/1/tritanopia");
+  EXPECT_NE(normal.rgba, tritan.rgba);
+  EXPECT_EQ(normal.round, tritan.round);
+  EXPECT_TRUE(makePicture("troop/tank/enemy").keepsHue);
+  EXPECT_TRUE(makePicture("troop/plane/player/deuteranopia").keepsHue);
+  EXPECT_FALSE(makePicture("troop/tank").keepsHue);
+  EXPECT_FALSE(makePicture("base/enemy/ground/1").keepsHue);
+  EXPECT_EQ(makePicture("troop/tank/enemy/deuteranopia").rgba, sideSheetPixels(false, "enemy", "deuteranopia"));
+  EXPECT_NE(makePicture("troop/tank/enemy/deuteranopia").rgba, makePicture("troop/tank/enemy").rgba);
 }
 
 }  // namespace

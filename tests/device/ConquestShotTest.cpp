@@ -115,8 +115,9 @@ bool looksLike(baseSide side, const uint8_t* p) {
   return false;
 }
 
-// Pixels of the player's tank body (white art tinted half grey) outside every base, and
-// their centre.
+// Pixels of the player's tank hull outside every base, and their centre: the player's blue
+// (50, 125, 235) of the side's sheet, darkened to four fifths by the column's grey body
+// colour, which the drawing multiplies in by its brightness alone (Picture::keepsHue).
 struct TankPixels {
   int count = 0;
   glm::vec2 centre{0.0f};
@@ -127,10 +128,10 @@ TankPixels playerTankPixels(const testing::Picture& picture, const std::vector<B
     for (int x = 0; x < picture.width; ++x) {
       bool onBase = false;
       for (const BaseOnScreen& b : bases) onBase |= glm::distance(glm::vec2(x, y), b.centre) < b.radius + 4.0f;
-      // The tank's grey is close to a neutral base's: only what lies off every base counts.
+      // The hull's blue is close to the player's base's: only what lies off every base counts.
       if (onBase) continue;
       const uint8_t* p = picture.at(x, y);
-      if (std::abs(p[0] - 128) <= 6 && std::abs(p[1] - 128) <= 6 && std::abs(p[2] - 128) <= 6) {
+      if (std::abs(p[0] - 40) <= 6 && std::abs(p[1] - 100) <= 6 && std::abs(p[2] - 188) <= 6) {
         ++found.count;
         found.centre += glm::vec2(x, y);
       }
@@ -181,7 +182,7 @@ TEST_F(ConquestShot, SentColumnMarchesAwayFromItsBase) {
   ASSERT_EQ(late.error, "");
   ASSERT_EQ(unsent.error, "");
 
-  EXPECT_LT(playerTankPixels(unsent, bases).count, 30) << "a grey tank without a send";
+  EXPECT_LT(playerTankPixels(unsent, bases).count, 30) << "a player's tank without a send";
   const TankPixels before = playerTankPixels(early, bases), after = playerTankPixels(late, bases);
   ASSERT_GT(before.count, 120) << "no tank out of the base 1.5 seconds after the send";
   ASSERT_GT(after.count, 120) << "no tank on the field 2.5 seconds after the send";

@@ -15,9 +15,11 @@
 #include "battle/pathManager.h"
 #include "battle/sceneGraph.h"
 #include "battle/troopMover.h"
+#include "game/ColourVision.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
+#include "platform/PrefStore.h"
 #include "platform/Render.h"
 #include "scenes/SceneList.h"
 #include "../ShippedData.h"
@@ -217,6 +219,68 @@ TEST_F(MapLoaderTest, ColumnTemplateBuildsTheColumnTree) {
 
 // The height decision: bases at y = 0, ground markers at 0.21, and a radius that lets a
 // column flying at 0.25 (or a ground column without a route at 0.21) arrive.
+// The route segments drawn on the ground, with the path each belongs to.
+struct Segment {
+  const Renderer* look;
+  const Object* object;
+  const pathManager* path;
+};
+std::vector<Segment> routeSegments(Game& game) {
+  std::vector<Segment> found;
+  for (const auto& o : game.objects())
+    if (o->name() == "routeSegment" && o->parent() && o->parent()->parent())
+      found.push_back({o->get<Renderer>(), o.get(), o->parent()->parent()->get<pathManager>()});
+  return found;
+}
+
+TEST_F(MapLoaderTest, OneWayRoutesPointTheWayAndARouteThereAndBackIsOneRoad) {
+  load(game, "fixture-route");
+  const std::vector<Segment> oneWay = routeSegments(game);
+  ASSERT_EQ(oneWay.size(), 5u) << "7 to 8: base and two waypoints; 7 to 9: base and three";
+  for (const Segment& s : oneWay) {
+    ASSERT_NE(s.look, nullptr);
+    ASSERT_NE(s.path, nullptr);
+    EXPECT_EQ(s.look->material.mainTexture, "fx/route_arrow");
+    // The chevrons point along the quad's z: towards the waypoint the segment leads to.
+    const glm::vec3 towards = s.object->parent()->position() - s.object->position();
+    EXPECT_GT(glm::dot(s.object->forward(), glm::vec3(towards.x, 0.0f, towards.z)), 0.0f)
+        << "a segment of the route from " << s.path->fromNodeID << " points back";
+  }
+
+  load(game, "fixture-two-bases");
+  const std::vector<Segment> road = routeSegments(game);
+  ASSERT_EQ(road.size(), 1u) << "the routes 1 to 2 and 2 to 1 are drawn once";
+  EXPECT_EQ(road[0].look->material.mainTexture, "fx/road");
+  EXPECT_EQ(road[0].path->fromNodeID, 1);
+}
+
+// The colour vision chosen in the store names the pictures of the bases and the columns, and
+// changes nothing a rule sets: the body colour stays the side's.
+TEST_F(MapLoaderTest, ColourVisionNamesTheSidesPicturesAndLeavesTheRulesColours) {
+  for (ColourVision vision : {ColourVision::normal, ColourVision::deuteranopia, ColourVision::tritanopia}) {
+    storeColourVision(game.prefs(), vision);
+    load(game, "fixture-two-bases");
+    const std::string suffix = pictureVisionSuffix(vision);
+    baseManager* player = baseOfNode(game, 1);
+    baseManager* enemy = baseOfNode(game, 2);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(player->object().get<Renderer>()->material.mainTexture, "base/player/ground/1" + suffix);
+    EXPECT_EQ(player->enemyBaseMeterial[0].mainTexture, "base/enemy/ground/1" + suffix) << "the look after a capture";
+
+    troopMover* column = launchColumn(game, enemy->troops, enemy->object(), player->object(), troopSide::enemy, 3);
+    ASSERT_NE(column, nullptr);
+    const ObjectRef marching = &column->object();
+    for (int i = 0; i < 6; ++i) game.tick(kFrame);  // past the column's start-up
+    ASSERT_TRUE(marching) << "the column is gone";
+    ASSERT_TRUE(column->troopBody);
+    const Renderer* body = column->troopBody->get<Renderer>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->material.mainTexture, "troop/tank/enemy" + suffix);
+    EXPECT_EQ(body->material.color, bodyColourOf(troopSide::enemy));
+  }
+}
+
 TEST(MapLoaderArrival, ColumnsOfBothKindsArriveAtTheirTarget) {
   struct Case {
     int32_t from, to;
