@@ -1,6 +1,6 @@
 // RisingText: a short world text that rises from where it was made, turned to face the
 // main camera, and fades out; its object goes when it has faded (the bounty gold over a
-// fallen unit, "+20 gold").
+// fallen unit, "+20").
 //
 // On the object of a TextMesh (whose text and colour the template sets). Runs in update,
 // in game time: it stands still while the time scale is 0. Its object is removed

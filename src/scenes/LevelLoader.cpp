@@ -54,10 +54,10 @@ constexpr float kGroundLift = 0.05f;   // pictures lying on the battle ground si
 // The bounty over a fallen unit: above where its death effect is made (2 m up), so that it
 // clears the unit's head as the unit is drawn; a line this tall, in the gold counter's gold.
 constexpr float kBountyTextHeight = 4.5f;
-constexpr float kBountyTextSize = 2.2f;
+constexpr float kBountyTextSize = 2.8f;
 constexpr Color kBountyGold{1.0f, 0.85f, 0.25f, 1.0f};
 // The move-order marker's width on the ground (world units): about a unit's drawn width.
-constexpr float kMoveMarkerSize = 4.0f;
+constexpr float kMoveMarkerSize = 5.0f;
 
 // The size of each part's model as the device draws it at scale 1 (width, height, depth).
 glm::vec3 partModelSize(CastlePartKind kind) {
@@ -205,7 +205,7 @@ Prefab dustEffect(const std::string& name) {
 }
 
 // Where a unit falls: its dust and, when its death pays the player, the bounty rising over
-// it ("+20 gold"), high enough to clear the unit as it is drawn.
+// it ("+20", in gold), high enough to clear the unit as it is drawn.
 Prefab dieEffect(int32_t bounty) {
   return Prefab{"Die effect", [bounty](Object& root) {
                   dustEffect("Die effect").build(root);
@@ -213,7 +213,7 @@ Prefab dieEffect(int32_t bounty) {
                   Object& text = root.game().createObject("Bounty text", &root);
                   text.setLocalPosition({0.0f, kBountyTextHeight, 0.0f});
                   TextMesh& words = text.add<TextMesh>();
-                  words.text = "+" + std::to_string(bounty) + " gold";
+                  words.text = "+" + std::to_string(bounty);
                   words.characterSize = kBountyTextSize;
                   words.anchor = TextAnchor::MiddleCenter;
                   words.alignment = TextAlignment::Center;
