@@ -1,7 +1,8 @@
 // CharacterManager: the player's side of the castle battle's economy and command, on the
 // "Manager" object beside Manager — the roster of units to buy and its row of buttons, the
 // gold (start, income, prices; the units pay their bounties into it), placing a bought
-// unit where the player presses on the battle ground, the bomb with its loading bar and
+// unit where the player presses on the battle ground (inside the placement zone, which it
+// shows while a press would place one), the bomb with its loading bar and
 // range marker, and the selection box that marks the player's units for move orders.
 //
 // Its process-wide values are game.shared<CharacterManager::Shared>(). The touch scheme is
