@@ -174,4 +174,34 @@ std::vector<uint8_t> shadowBlob(int size) {
   return c.bytes();
 }
 
+// "fx/target": where a move order points, seen on the ground from afar — a bold ring with a
+// soft glow and four ticks pointing at its middle, and a dot there. On the "disc" mesh.
+std::vector<uint8_t> moveTarget(int size) {
+  Canvas c(size, size);
+  auto ring = [](float x, float y) { return std::abs(std::hypot(x, y) - 0.78f) - 0.07f; };
+  auto ticks = [](float x, float y) {
+    const float ax = std::abs(x), ay = std::abs(y);
+    const float across = std::min(ax, ay), along = std::max(ax, ay);
+    return std::max(across - 0.05f, std::abs(along - 0.5f) - 0.18f);
+  };
+  c.paint([&](float x, float y) { return std::min(ring(x, y), ticks(x, y)) - 0.06f; }, grey(0.0f, 0.45f), 0.08f);
+  c.paint(ring, grey(1.0f));
+  c.paint(ticks, grey(1.0f));
+  c.paint([](float x, float y) { return std::hypot(x, y) - 0.08f; }, grey(1.0f));
+  return c.bytes();
+}
+
+// "fx/zone": the ground where units may be placed — a faint fill, a bright band along the
+// border and a soft glow inside it, so the edge reads on grass from any distance. On the
+// "quad" mesh, stretched to the zone (the band thins along the longer side, which is fine).
+std::vector<uint8_t> placementZone(int size) {
+  Canvas c(size, size);
+  auto inside = [](float x, float y) { return std::max(std::abs(x), std::abs(y)) - 1.0f; };
+  auto border = [&](float x, float y) { return std::abs(inside(x, y) + 0.04f) - 0.03f; };
+  c.paint(inside, grey(1.0f, 0.07f));
+  c.paint([&](float x, float y) { return std::abs(inside(x, y) + 0.08f) - 0.05f; }, grey(1.0f, 0.2f), 0.1f);
+  c.paint(border, grey(1.0f, 0.95f));
+  return c.bytes();
+}
+
 }  // namespace outposts

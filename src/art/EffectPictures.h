@@ -21,5 +21,7 @@ std::vector<uint8_t> explosionBurst(int size);  // "fx/burst": core, rays and sh
 std::vector<uint8_t> waveCircle(int size);      // "fx/wavecircle": a ring of dashes with a glow
 std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle, opaque
 std::vector<uint8_t> shadowBlob(int size);      // "fx/shadow": a soft dark disc (in colour)
+std::vector<uint8_t> moveTarget(int size);      // "fx/target": a ring with four ticks pointing in
+std::vector<uint8_t> placementZone(int size);   // "fx/zone": a faint fill inside a bright border
 
 }  // namespace outposts

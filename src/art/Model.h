@@ -39,6 +39,11 @@ struct ModelPart {
 struct Model {
   std::vector<ModelPart> parts;
   bool figure = false;  // a unit (not a castle part, an arrow or a marker)
+  // How many times its own size a figure is drawn, about its feet, with everything its
+  // object's children draw (health bar, selection ring): the battlefield is large beside a
+  // unit, and one drawn true to its collider is lost on it. Colliders, picking and
+  // navigation keep the true size. 1 for everything that is not a figure.
+  float drawScale = 1.0f;
 };
 
 // Angles about each joint (radians, about x), indexed by Joint.

@@ -28,6 +28,8 @@ constexpr float kRowJitter = 0.5f;
 // many steps of this many world units further towards the enemy.
 constexpr int kForwardSteps = 4;
 constexpr float kForwardStep = 3.0f;
+// A row that leaves the placement zone is moved into it, this far inside its edges (metres).
+constexpr float kZoneMargin = 0.5f;
 // Pages of a tutorial looked for, by their buttons "Tutorial next button 1", "2", ...
 constexpr int kTutorialPagesMax = 16;
 
@@ -229,22 +231,32 @@ void CastleBot::planGroup(Game& game, CharacterManager& manager) {
       buttonCentre(manager.troops[static_cast<size_t>(best->index)].button.get());
   const std::optional<glm::vec4> where = spot(game);
   if (!button || !where) return;
-  const std::vector<glm::vec2> grounds = rowClicks(game, *where, count);
+  const std::vector<glm::vec2> grounds = rowClicks(game, manager, *where, count);
   if (grounds.empty()) return;
   pending_.push_back({*button, ClickKind::Plain});
   for (const glm::vec2 g : grounds) pending_.push_back({g, ClickKind::Unit});
   groupSize_ = rng_.range(kGroupMin, kGroupMax + 1);
 }
 
-std::vector<glm::vec2> CastleBot::rowClicks(Game& game, glm::vec4 where, int count) {
+std::vector<glm::vec2> CastleBot::rowClicks(Game& game, const CharacterManager& manager, glm::vec4 where,
+                                            int count) {
   std::vector<glm::vec2> grounds;
+  const PlacementZone& zone = manager.placementZone;
+  // Inside the zone by a margin, so that a click on its edge is not lost to rounding; the
+  // whole ground's zone is endless and moves nothing.
+  auto intoZone = [&zone](glm::vec3 p) {
+    const float marginX = std::min(kZoneMargin, 0.5f * (zone.max.x - zone.min.x));
+    const float marginZ = std::min(kZoneMargin, 0.5f * (zone.max.y - zone.min.y));
+    return glm::vec3(std::clamp(p.x, zone.min.x + marginX, zone.max.x - marginX), p.y,
+                     std::clamp(p.z, zone.min.y + marginZ, zone.max.y - marginZ));
+  };
   for (int i = 0; i < count; ++i) {
     const float across = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * kRowGap;
     const glm::vec3 offset(across + rng_.range(-0.2f, 0.2f), 0.0f, rng_.range(-kRowJitter, kRowJitter));
     // Where the interface covers the spot, a few steps further towards the enemy.
     for (int step = 0; step < kForwardSteps; ++step) {
       const glm::vec3 forward(0.0f, 0.0f, where.w * kForwardStep * static_cast<float>(step));
-      if (const std::optional<glm::vec2> ground = groundPoint(game, glm::vec3(where) + offset + forward, true)) {
+      if (const std::optional<glm::vec2> ground = groundPoint(game, intoZone(glm::vec3(where) + offset + forward), true)) {
         grounds.push_back(*ground);
         break;
       }

@@ -21,7 +21,9 @@
 // stands there in a row across that line. Which line, the next group's size and small
 // offsets in the row are drawn from a generator of its own, seeded from the game's random
 // source when the battle starts without taking a draw from it: a seed gives the same
-// battle every time, and different seeds different battles. It gives no move orders.
+// battle every time, and different seeds different battles. Where a level narrows the
+// ground units may be placed on, it keeps its row inside that zone, as it is shown. It gives
+// no move orders.
 #pragma once
 
 #include <cstddef>
@@ -93,8 +95,9 @@ class CastleBot {
   // Where a group goes: in front of the player's castle, on the line of the nearest enemy
   // (x, y, z), and which way along z the enemy is (w, +1 or -1).
   std::optional<glm::vec4> spot(Game& game);
-  // Screen points for `count` units in a row across the line at `where` (as spot() gives it).
-  std::vector<glm::vec2> rowClicks(Game& game, glm::vec4 where, int count);
+  // Screen points for `count` units in a row across the line at `where` (as spot() gives it),
+  // each moved into the roster's placement zone where the row leaves it.
+  std::vector<glm::vec2> rowClicks(Game& game, const CharacterManager& manager, glm::vec4 where, int count);
   std::optional<glm::vec2> buttonCentre(const Object* button) const;
   // The centre of the showing page's button of a tutorial, if one shows.
   std::optional<glm::vec2> tutorialButton(Game& game) const;

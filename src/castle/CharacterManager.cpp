@@ -59,6 +59,19 @@ std::string CharacterManager::buttonText(int32_t price, float damage, float live
 
 bool CharacterManager::touchScheme() const { return game().find("Mobile") != nullptr; }
 
+bool CharacterManager::deploying() const {
+  return !game().shared<Shared>().selectionMode && !isPlacingBomb &&
+         (!touchScheme() || game().shared<MobileState>().deployMode);
+}
+
+void CharacterManager::showZone() {
+  Object* zone = zoneLook.get();
+  if (!zone) return;
+  const ManagerState& battle = game().shared<ManagerState>();
+  const bool show = deploying() && !battle.gameOver && !battle.victory && !castleUi::showing(battle.StartMenu);
+  if (zone->activeSelf() != show) zone->setActive(show);
+}
+
 glm::vec2 CharacterManager::pointer() const {
   const Input& input = game().input();
   return input.touchCount() > 0 ? input.touch(0).position : input.mousePosition();
@@ -98,8 +111,12 @@ void CharacterManager::start() {
   goldText = ObjectRef(g.find("gold text"));
   addedGoldText = ObjectRef(g.find("added gold text"));
   goldWarning = ObjectRef(g.find("gold warning"));
+  placementWarning = ObjectRef(g.find("placement warning"));
+  zoneLook = ObjectRef(g.find("Placement zone"));
   castleUi::show(addedGoldText, false);
   castleUi::show(goldWarning, false);
+  castleUi::show(placementWarning, false);
+  castleUi::show(zoneLook, false);
   startStep(income());
   bombLoadingBar = ObjectRef(g.find("Loading bar"));
   bombButton = ObjectRef(g.find("Bomb button"));
@@ -194,8 +211,10 @@ void CharacterManager::update() {
     const int32_t price = chosen ? chosen->troopCosts : 0;
     const bool onGround = hit->object->tag() == "Battle ground";
     if (s.gold < price && !overUi) startStep(goldWarningStep());
-    if (onGround && !s.selectionMode && !isPlacingBomb && !overUi && chosen && s.gold >= price &&
-        (!touchScheme() || g.shared<MobileState>().deployMode)) {
+    const bool placing = onGround && !overUi && chosen && s.gold >= price && deploying();
+    if (placing && !placementZone.contains(hit->point)) {
+      startStep(placementWarningStep());
+    } else if (placing) {
       if (chosen->deployableTroops)
         g.instantiate(chosen->deployableTroops, hit->point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                       characterParent.get());
@@ -213,6 +232,8 @@ void CharacterManager::update() {
       stopPlacingBomb();
     }
   }
+
+  showZone();
 
   // 4. The bomb's range marker.
   if (hit && isPlacingBomb && !overUi) {
@@ -336,6 +357,13 @@ Step CharacterManager::addedGoldStep() {
   castleUi::show(addedGoldText, true);
   co_await wait(kAddedGoldSeconds);
   castleUi::show(addedGoldText, false);
+}
+
+Step CharacterManager::placementWarningStep() {
+  if (castleUi::showing(placementWarning)) co_return;
+  castleUi::show(placementWarning, true);
+  co_await wait(kWarningSeconds);
+  castleUi::show(placementWarning, false);
 }
 
 Step CharacterManager::goldWarningStep() {

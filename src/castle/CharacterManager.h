@@ -1,7 +1,8 @@
 // CharacterManager: the player's side of the castle battle's economy and command, on the
 // "Manager" object beside Manager — the roster of units to buy and its row of buttons, the
 // gold (start, income, prices; the units pay their bounties into it), placing a bought
-// unit where the player presses on the battle ground, the bomb with its loading bar and
+// unit where the player presses on the battle ground (inside the placement zone, which it
+// shows while a press would place one), the bomb with its loading bar and
 // range marker, and the selection box that marks the player's units for move orders.
 //
 // Its process-wide values are game.shared<CharacterManager::Shared>(). The touch scheme is
@@ -11,10 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "castle/CastleState.h"
 #include "platform/Component.h"
@@ -25,6 +28,16 @@
 #include "platform/Step.h"
 
 namespace outposts {
+
+// The ground where the player may place units: a rectangle across x and z, the whole
+// battle ground unless a level narrows it. Its edges belong to it.
+struct PlacementZone {
+  glm::vec2 min{-std::numeric_limits<float>::infinity()};  // (x, z)
+  glm::vec2 max{std::numeric_limits<float>::infinity()};
+  bool contains(glm::vec3 point) const {
+    return point.x >= min.x && point.x <= max.x && point.z >= min.y && point.z <= max.y;
+  }
+};
 
 // One buyable unit of the roster.
 struct Troop {
@@ -59,6 +72,10 @@ class CharacterManager : public Component {
   float bombLoadingSpeed = 0.1f;  // full loads per second
   float BombRange = 20.0f;        // diameter, world units; the marker's spot angle
   Prefab bombExplosion;
+  // Where a press places a unit; a press on the battle ground outside it places nothing
+  // and shows "placement warning" for kWarningSeconds. The ground object "Placement zone"
+  // shows it while a press would place the chosen unit.
+  PlacementZone placementZone;
 
   // --- State (read by tests; written only here) ---
   int selectedUnit = 0;
@@ -80,6 +97,8 @@ class CharacterManager : public Component {
   ObjectRef goldText;            // "gold text"
   ObjectRef addedGoldText;       // "added gold text"
   ObjectRef goldWarning;         // "gold warning"
+  ObjectRef placementWarning;    // "placement warning"
+  ObjectRef zoneLook;            // "Placement zone"
   ObjectRef bombLoadingBar;      // "Loading bar"
   ObjectRef bombButton;          // "Bomb button"
   ObjectRef bombRange;           // "Bomb range", a spot light
@@ -95,6 +114,7 @@ class CharacterManager : public Component {
   void AddGold();
 
   Step goldWarningStep();
+  Step placementWarningStep();
   Step addedGoldStep();
   Step income();
 
@@ -107,6 +127,11 @@ class CharacterManager : public Component {
   void dropBomb(glm::vec3 point);
   void stopPlacingBomb();
   bool touchScheme() const;
+  // A press on the battle ground would place the chosen unit (gold and zone aside): not
+  // selecting, no bomb pending, and in the touch scheme deploy mode on.
+  bool deploying() const;
+  // Shows "Placement zone" while deploying in a battle under way.
+  void showZone();
   glm::vec2 pointer() const;
   bool pressed() const;
   bool released() const;

@@ -452,7 +452,7 @@ glm::mat4 GlDrawer::figurePlace(const Object& object) {
     if (!model || !model->figure) continue;
     const glm::vec3 feet = o->position();
     glm::mat4 place = glm::translate(glm::mat4(1.0f), feet);
-    place = glm::scale(place, glm::vec3(kFigureScale));
+    place = glm::scale(place, glm::vec3(model->drawScale));
     return glm::translate(place, -feet);
   }
   return glm::mat4(1.0f);

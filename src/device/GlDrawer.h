@@ -43,10 +43,10 @@
 //   "model/..."  the castle battle's low-polygon models (art/Models.h lists them): per-part
 //           colours tinted by the material, flat-shaded, lit per face. Units are posed by the
 //           Animator on their object or the nearest of its ancestors that has one. A unit is
-//           drawn kFigureScale times its size about its object's position (its feet), and so
-//           is everything its object's children draw (its health bar, selection ring, held
-//           arrow): the battlefield is large beside a unit, and a unit drawn true to its
-//           collider is lost on it. Colliders, picking and navigation keep the true size.
+//           drawn its model's drawScale times its size about its object's position (its
+//           feet), and so is everything its object's children draw (its health bar,
+//           selection ring, held arrow); colliders, picking and navigation keep the true
+//           size.
 //   other names: drawn as "quad"
 // Cameras draw into their viewport (Camera::viewport, normalized screen units from the
 // bottom-left): the lens's aspect is the viewport's, and a camera drawing into part of the
@@ -116,7 +116,6 @@ class GlDrawer {
   static constexpr int kMostLights = 4;  // point lights, and spot lights, lit at once
   static constexpr float kLeastOutline = 3.0f;   // points: the thinnest outline drawn
   static constexpr float kPointerPixels = 32.0f;  // points: the side of a pointer picture
-  static constexpr float kFigureScale = 1.5f;     // how much larger units are drawn
 
   GlDrawer();
   GlDrawer(const GlDrawer&) = delete;

@@ -1,6 +1,8 @@
 #include "scenes/LevelFile.h"
 
 #include <cmath>
+
+#include <glm/common.hpp>
 #include <set>
 
 #include "scenes/BuiltInScenes.h"
@@ -177,6 +179,34 @@ void readTutorial(Checker& check, const json& root, std::vector<std::string>& ou
   if (read.size() == kTutorialPages) out = std::move(read);
 }
 
+// Optional: two opposite corners on the field, far enough apart each way to stand a unit in.
+void readPlacementZone(Checker& check, const json& root, glm::vec2 field, std::optional<LevelZone>& out) {
+  const json* zone = check.object(root, "placementZone", "level");
+  if (!zone) return;
+  const std::string at = "placementZone";
+  check.unknownFields(*zone, at, {"from", "to"});
+  glm::vec2 corners[2]{};
+  bool ok = true;
+  for (int i = 0; i < 2; ++i) {
+    const char* key = i == 0 ? "from" : "to";
+    auto it = zone->find(key);
+    if (it == zone->end()) {
+      check.fault(at, inQuotes(key) + " is missing");
+      ok = false;
+    } else {
+      ok = fieldPoint(check, *it, key, at, field, corners[i]) && ok;
+    }
+  }
+  if (!ok) return;
+  const LevelZone z{glm::min(corners[0], corners[1]), glm::max(corners[0], corners[1])};
+  if (z.max.x - z.min.x < kNarrowestZone || z.max.y - z.min.y < kNarrowestZone) {
+    check.fault(at, "the zone is " + numberText(z.max.x - z.min.x) + " by " + numberText(z.max.y - z.min.y) +
+                        " m; it must be at least " + numberText(kNarrowestZone) + " m across x and z");
+    return;
+  }
+  out = z;
+}
+
 }  // namespace
 
 const char* castlePartKindName(CastlePartKind kind) {
@@ -203,7 +233,7 @@ void readLevel(std::string_view text, Checker& check, LevelData& level) {
   }
   check.unknownFields(root, "level",
                       {"scene", "title", "missions", "missionText", "battlefield", "playerCastle", "enemyCastle", "spawnPoints",
-                       "spawner", "roster", "enemies", "bomb", "touch", "tutorial"});
+                       "spawner", "roster", "enemies", "bomb", "touch", "tutorial", "placementZone"});
   if (check.text(root, "scene", "level", 64, level.scene, true) && isBuiltInScene(level.scene))
     check.fault("level", builtInSceneFault(level.scene));
   readTitle(check, root, "level", level.title);
@@ -250,6 +280,7 @@ void readLevel(std::string_view text, Checker& check, LevelData& level) {
   }
   check.boolean(root, "touch", "level", level.touch);
   readTutorial(check, root, level.tutorial);
+  readPlacementZone(check, root, level.battlefield, level.placementZone);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,13 @@ struct LevelBomb {
   float range = 20.0f;
 };
 
+// The ground where the player may place units: a rectangle on the battlefield, its sides
+// along x and z.
+struct LevelZone {
+  glm::vec2 min{0.0f};  // (x, z) of its corner nearest -x, -z
+  glm::vec2 max{0.0f};  // (x, z) of the opposite corner
+};
+
 struct LevelData {
   std::string scene;
   std::string title;  // what the menus call the level; "" when the file gives none
@@ -77,6 +85,8 @@ struct LevelData {
   std::vector<LevelUnit> enemies;  // exactly three: the spawner's enemy, enemy2, enemy3
   LevelBomb bomb;
   bool touch = false;  // the touch scheme (an object named "Mobile")
+  // Where units may be placed; without one, anywhere on the battle ground.
+  std::optional<LevelZone> placementZone;
   // The tutorial's pages, shown one after another over the start panel while the game
   // stands still: none (no tutorial) or exactly kTutorialPages.
   std::vector<std::string> tutorial;
@@ -95,6 +105,7 @@ inline constexpr size_t kMostSpawnPoints = 16;
 inline constexpr size_t kLongestMissionText = 300;
 inline constexpr size_t kTutorialPages = 6;  // one a picture of the tutorial
 inline constexpr size_t kLongestTutorialPage = 400;
+inline constexpr float kNarrowestZone = 2.0f;  // metres, a placement zone's least width and depth
 
 LevelReadResult parseLevel(std::string_view text, std::string_view fileName);
 LevelReadResult readLevelFile(const std::string& path, std::string_view fileName);

@@ -23,6 +23,8 @@
 #include "castle/camrotate.h"
 #include "effects/DeleteParticles.h"
 #include "effects/FxSoundPlayer.h"
+#include "effects/MarkerFade.h"
+#include "effects/RisingText.h"
 #include "game/GameSpeed.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -49,6 +51,13 @@ constexpr float kAgentRadius = 0.5f;
 constexpr float kPieceSeconds = 6.0f;  // broken pieces lie this long
 constexpr float kBlastSeconds = 1.0f;  // the bomb's blast shows this long (its boom is shorter)
 constexpr float kGroundLift = 0.05f;   // pictures lying on the battle ground sit this high over it
+// The bounty over a fallen unit: above where its death effect is made (2 m up), so that it
+// clears the unit's head as the unit is drawn; a line this tall, in the gold counter's gold.
+constexpr float kBountyTextHeight = 4.5f;
+constexpr float kBountyTextSize = 2.8f;
+constexpr Color kBountyGold{1.0f, 0.85f, 0.25f, 1.0f};
+// The move-order marker's width on the ground (world units): about a unit's drawn width.
+constexpr float kMoveMarkerSize = 5.0f;
 
 // The size of each part's model as the device draws it at scale 1 (width, height, depth).
 glm::vec3 partModelSize(CastlePartKind kind) {
@@ -195,6 +204,24 @@ Prefab dustEffect(const std::string& name) {
                 }};
 }
 
+// Where a unit falls: its dust and, when its death pays the player, the bounty rising over
+// it ("+20", in gold), high enough to clear the unit as it is drawn.
+Prefab dieEffect(int32_t bounty) {
+  return Prefab{"Die effect", [bounty](Object& root) {
+                  dustEffect("Die effect").build(root);
+                  if (bounty <= 0) return;
+                  Object& text = root.game().createObject("Bounty text", &root);
+                  text.setLocalPosition({0.0f, kBountyTextHeight, 0.0f});
+                  TextMesh& words = text.add<TextMesh>();
+                  words.text = "+" + std::to_string(bounty);
+                  words.characterSize = kBountyTextSize;
+                  words.anchor = TextAnchor::MiddleCenter;
+                  words.alignment = TextAlignment::Center;
+                  words.color = kBountyGold;
+                  text.add<RisingText>();
+                }};
+}
+
 // The bomb's blast where it falls: the burst picture as wide as the bomb reaches (half its
 // range around the point) and its boom, gone after kBlastSeconds.
 Prefab blastEffect(float range) {
@@ -266,6 +293,22 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   castle.fracture = fractureTemplate(part);
 }
 
+// The ground where units may be placed, tinted while the roster shows it: the level's zone,
+// or the whole battle ground.
+void buildPlacementZone(Game& g, const LevelData& level) {
+  const glm::vec2 half = 0.5f * level.battlefield;
+  const LevelZone zone = level.placementZone.value_or(LevelZone{-half, half});
+  Object& look = g.createObject("Placement zone");
+  const glm::vec2 centre = 0.5f * (zone.min + zone.max), size = zone.max - zone.min;
+  look.setPosition({centre.x, kGroundLift, centre.y});
+  look.setLocalScale({size.x, 1.0f, size.y});
+  Renderer& r = look.add<Renderer>();
+  r.mesh = "quad";
+  r.material.mainTexture = "fx/zone";
+  r.material.color = Color{0.55f, 0.85f, 1.0f, 0.8f};
+  r.sortingOrder = -9;  // on the ground, under the units' rings and the markers
+}
+
 // The camera, the light, the battle ground with its navigation, both castles, the spawn
 // points, the move-order marker and the bomb's range light with its blast circle.
 void buildBattlefield(Game& g, const LevelData& level) {
@@ -312,10 +355,15 @@ void buildBattlefield(Game& g, const LevelData& level) {
     s.setTag("Enemy spawn position");
     s.setPosition({level.spawnPoints[i].x, 0.0f, level.spawnPoints[i].y});
   }
+  // The move-order marker: the units put it down where an order points; it fades by itself.
   Object& target = g.createObject("target");
+  target.setLocalScale({kMoveMarkerSize, 1.0f, kMoveMarkerSize});
   Renderer& targetLook = target.add<Renderer>();
-  targetLook.mesh = "ring";
+  targetLook.mesh = "disc";
   targetLook.material.mainTexture = "fx/target";
+  targetLook.material.color = Color{1.0f, 0.9f, 0.25f, 1.0f};
+  g.createObject("Move marker fade").add<MarkerFade>().marker = ObjectRef(&target);
+  buildPlacementZone(g, level);
   Object& range = g.createObject("Bomb range");
   Light& marker = range.add<Light>();
   marker.type = Light::Type::Spot;
@@ -380,6 +428,8 @@ Object& buildGamePanel(Game& g) {
   label(g, "added gold text", &gold, "+" + std::to_string(CharacterManager::kIncome), {0.5f, 0.5f}, {110.0f, 0.0f},
         {80.0f, 36.0f}, 20);
   label(g, "gold warning", &play, "Not enough gold", {0.5f, 0.5f}, {0.0f, 120.0f}, {400.0f, 40.0f}, 26);
+  label(g, "placement warning", &play, "Place units inside the marked zone", {0.5f, 0.5f}, {0.0f, 170.0f},
+        {520.0f, 40.0f}, 26);
   // The bomb stands above the minimap's corner (see the minimap's viewport below).
   button(g, "Bomb button", &play, "Bomb", {1.0f, 0.0f}, {-80.0f, 300.0f}, {120.0f, 60.0f},
          onManager(g, &CharacterManager::placeBomb));
@@ -509,6 +559,7 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
   roster.bombExplosion = blastEffect(level.bomb.range);
   roster.bombLoadingSpeed = level.bomb.loadingSpeed;
   roster.BombRange = level.bomb.range;
+  if (level.placementZone) roster.placementZone = PlacementZone{level.placementZone->min, level.placementZone->max};
   // The selection box: a faint veil in its frame, so that the units inside stay in sight.
   roster.rectangleStyle.name = "selection box";
   roster.rectangleStyle.background = Color{1.0f, 1.0f, 1.0f, 0.3f};
@@ -552,9 +603,12 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   animator.addClip({"Die", 1.0f, false});
                   Object& health = g.createObject("Health", &root);
                   health.setLocalPosition({0.0f, 2.5f, 0.0f});
+                  // The unit's lives for the rules to keep; the "Health bar" below shows them
+                  // in the world, so this slider is switched off and never drawn on the screen.
                   UISlider& bar = g.createObject("Healthbar", &health).add<UISlider>();
                   bar.raycastTarget = false;
                   bar.interactable = false;
+                  bar.setEnabled(false);
                   Object& lifeBar = g.createObject("Health bar", &root);
                   lifeBar.setLocalPosition({0.0f, 2.3f, 0.0f});
                   lifeBar.setLocalScale({1.2f, 1.2f, 1.0f});
@@ -578,7 +632,7 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   c.addGold = unit.bounty;
                   c.attackTag = player ? "Enemy" : "Knight";
                   c.attackCastleTag = player ? "Enemy Castle" : "Player Castle";
-                  c.dieParticles = dustEffect("Die effect");
+                  c.dieParticles = dieEffect(unit.bounty);
                   if (unit.unit == UnitKind::archer) {
                     Object& spawner = g.createObject("Arrow spawner", &root);
                     spawner.setLocalPosition({0.0f, 1.5f, 0.6f});

@@ -104,12 +104,13 @@ Object& button(Game& g, const std::string& name, std::string caption, glm::vec2 
 void addStage(Game& g) {
   Object& cam = g.createObject("Main Camera");
   cam.setTag("MainCamera");
-  // Units are drawn half again as large as they are (about 2.7 tall): the camera frames that.
-  cam.setPosition({3.0f, 2.5f, 5.0f});
-  cam.lookAt({0.0f, 1.3f, 0.0f});
+  // Units are drawn three times as large as they are (about 5.4 tall, the art layer's
+  // kUnitDrawScale): the camera frames that.
+  cam.setPosition({6.0f, 5.0f, 10.0f});
+  cam.lookAt({0.0f, 2.6f, 0.0f});
   Camera& camera = cam.add<Camera>();
   camera.fieldOfView = 45.0f;
-  camera.farClip = 50.0f;
+  camera.farClip = 100.0f;
   camera.background = Color::fromBytes(40, 52, 70);
 
   Object& sun = g.createObject("Directional Light");
@@ -117,7 +118,7 @@ void addStage(Game& g) {
   sun.add<Light>().intensity = 1.0f;
 
   Object& ground = g.createObject("Ground");
-  ground.setLocalScale({5.0f, 1.0f, 5.0f});
+  ground.setLocalScale({10.0f, 1.0f, 10.0f});
   Renderer& look = ground.add<Renderer>();
   look.mesh = "quad";
   look.material.mainTexture = "castle/ground";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "art/Models.h"
 
@@ -168,6 +169,86 @@ TEST(Models, PlayerUnitsAreBlueAndEnemiesRed) {
           EXPECT_GT(c.b, c.r + 0.1f) << unit << " " << static_cast<int>(j);
         }
       }
+    }
+  }
+}
+
+// Which cells of a grid over a view of the model its faces cover: `across` and `up` pick
+// the view's axes (0 x, 1 y, 2 z), over lo..hi of each.
+std::vector<bool> outline(const Model& model, int across, int up, glm::vec2 lo, glm::vec2 hi) {
+  constexpr int kCells = 48, kSamples = 12;
+  std::vector<bool> cells(kCells * kCells, false);
+  for (const ModelPart& part : model.parts)
+    for (size_t i = 0; i + 2 < part.triangles.size(); i += 3)
+      for (int a = 0; a <= kSamples; ++a)
+        for (int b = 0; a + b <= kSamples; ++b) {
+          const float u = static_cast<float>(a) / kSamples, v = static_cast<float>(b) / kSamples;
+          const glm::vec3 p = part.triangles[i].position * (1.0f - u - v) + part.triangles[i + 1].position * u +
+                              part.triangles[i + 2].position * v;
+          const int cx = static_cast<int>((p[across] - lo.x) / (hi.x - lo.x) * kCells);
+          const int cy = static_cast<int>((p[up] - lo.y) / (hi.y - lo.y) * kCells);
+          if (cx >= 0 && cy >= 0 && cx < kCells && cy < kCells) cells[static_cast<size_t>(cy * kCells + cx)] = true;
+        }
+  return cells;
+}
+
+// The share of two outlines' covered cells that only one of them covers.
+float outlineDifference(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int either = 0, one = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    either += a[i] || b[i];
+    one += a[i] != b[i];
+  }
+  return either ? static_cast<float>(one) / static_cast<float>(either) : 0.0f;
+}
+
+TEST(Models, EachKindHasAnOutlineOfItsOwn) {
+  // Seen from the front (x across, y up) and from above (x across, z up), two kinds differ
+  // in at least a fifth of what either covers in one of those views.
+  std::vector<std::vector<bool>> front, above;
+  for (const std::string& unit : kUnits) {
+    const auto model = buildModel("model/" + unit);
+    front.push_back(outline(*model, 0, 1, {-0.8f, 0.0f}, {0.8f, 2.7f}));
+    above.push_back(outline(*model, 0, 2, {-0.8f, -0.8f}, {0.8f, 1.0f}));
+  }
+  for (size_t i = 0; i < kUnits.size(); ++i)
+    for (size_t j = i + 1; j < kUnits.size(); ++j) {
+      const float apart = std::max(outlineDifference(front[i], front[j]), outlineDifference(above[i], above[j]));
+      EXPECT_GT(apart, 0.2f) << kUnits[i] << " and " << kUnits[j] << " look alike";
+    }
+}
+
+TEST(Models, EveryUnitShowsItsSidesColourFromBehindAndInFront) {
+  // The share of the surface facing a camera high behind the unit (as the player sees their
+  // own) or high in front of it (the enemy's), in the side's blue or red.
+  for (const std::string& unit : kUnits)
+    for (bool enemy : {false, true}) {
+      const auto model = buildModel(enemy ? "model/enemy_" + unit : "model/" + unit);
+      for (const glm::vec3 towardsCamera : {glm::vec3(0.0f, 0.7f, -0.7f), glm::vec3(0.0f, 0.7f, 0.7f)}) {
+        float side = 0.0f, seen = 0.0f;
+        for (const ModelPart& part : model->parts)
+          for (size_t i = 0; i + 2 < part.triangles.size(); i += 3) {
+            const ModelVertex& a = part.triangles[i];
+            const float facing = glm::dot(a.normal, towardsCamera);
+            if (facing <= 0.0f) continue;
+            const float area = 0.5f * glm::length(glm::cross(part.triangles[i + 1].position - a.position,
+                                                            part.triangles[i + 2].position - a.position)) * facing;
+            seen += area;
+            const glm::vec4 c = a.color;
+            if (enemy ? c.r > c.b + 0.25f && c.r > c.g + 0.25f : c.b > c.r + 0.25f) side += area;
+          }
+        EXPECT_GT(side / seen, 0.35f) << (enemy ? "enemy " : "") << unit << " seen towards " << towardsCamera.z;
+      }
+    }
+}
+
+TEST(Models, UnitsAreDrawnLargerThanTheirColliderAndNothingElseIs) {
+  for (const std::string& name : allNames()) {
+    const auto model = buildModel(name);
+    if (model->figure) {
+      EXPECT_GE(model->drawScale, 2.5f) << name << " would be lost on the field";
+    } else {
+      EXPECT_EQ(model->drawScale, 1.0f) << name << ": castle parts and props keep their size";
     }
   }
 }

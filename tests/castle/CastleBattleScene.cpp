@@ -75,6 +75,8 @@ void buildScene(Game& g, const SceneSetup& setup) {
   element<UIText>(g, "gold text");
   element<UIText>(g, "added gold text");
   element<UIText>(g, "gold warning");
+  element<UIText>(g, "placement warning");
+  g.createObject("Placement zone").add<Renderer>().mesh = "quad";
   panel(g, "Loading bar");
   // The bomb button catches the pointer at the strip's right end and arms the bomb, as the
   // game's own does.
@@ -122,6 +124,7 @@ void buildScene(Game& g, const SceneSetup& setup) {
   roster.BombRange = 4.0f;
   roster.newUnitEffect = Prefab{"New unit effect", [](Object&) {}};
   roster.bombExplosion = Prefab{"Explosion", [](Object&) {}};
+  if (setup.placementZone) roster.placementZone = *setup.placementZone;
   int i = 0;
   for (int price : setup.prices) {
     castlefixture::UnitStats stats;

@@ -6,6 +6,7 @@
 // its right end), so clicks on the field reach the world.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct SceneSetup {
   bool highlightSelectedButton = true;
   // Roster: prices; every entry is a player unit template of lives 100 and damage 12.5.
   std::vector<int> prices{100, 250};
+  // Where units may be placed; without one, anywhere on the ground.
+  std::optional<PlacementZone> placementZone;
 };
 
 class CastleBattle {

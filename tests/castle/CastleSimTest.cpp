@@ -160,6 +160,31 @@ std::string tutorialLevelDir() {
   return dir;
 }
 
+// The first level with its units kept to a band just in front of the player's castle
+// (its front at z = -36; the bot's rows go 6 m in front of it), in a folder of its own.
+std::string zoneLevelDir() {
+  const std::string dir = testing::TempDir() + "/castle-bot-zone/levels";
+  std::filesystem::create_directories(dir);
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(OUTPOSTS_ASSET_DIR "/levels/scene1.json"));
+  level["placementZone"] = {{"from", {-40, -45}}, {"to", {40, -33}}};
+  std::ofstream(dir + "/scene1.json") << level.dump(2);
+  return dir;
+}
+
+class CastleBotInAZone : public CastleBotOnScene1 {
+ protected:
+  CastleBotInAZone() : CastleBotOnScene1(zoneLevelDir()) {}
+};
+
+TEST_F(CastleBotInAZone, KeepsItsRowsInsideThePlacementZone) {
+  start();
+  for (int i = 0; i < 900; ++i) frame();
+  const std::vector<Object*> knights = game.findAllWithTag("Knight");
+  ASSERT_GE(static_cast<int>(knights.size()), CastleBot::kGroupMin) << "the bot placed no group inside the zone";
+  EXPECT_EQ(static_cast<int>(knights.size()), bot.unitsOrdered()) << "a click outside the zone placed nothing";
+  EXPECT_EQ(game.shared<CharacterState>().unitsPlaced, bot.unitsOrdered());
+}
+
 class CastleBotWithTutorial : public CastleBotOnScene1 {
  protected:
   CastleBotWithTutorial() : CastleBotOnScene1(tutorialLevelDir()) {}

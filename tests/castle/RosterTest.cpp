@@ -471,3 +471,106 @@ TEST(Selection, TouchSchemePlacesOnlyInDeployModeAndBoxesOnlyInSelectMode) {
 
 }  // namespace
 }  // namespace outposts
+
+namespace outposts {
+namespace {
+
+// Units in a band across the view only (the top-down view spans z from -5 to 5): x from -6
+// to 6, z from -4 to 1.
+SceneSetup zoneSetup(bool mobile = false) {
+  SceneSetup setup;
+  setup.placementZone = PlacementZone{{-6.0f, -4.0f}, {6.0f, 1.0f}};
+  setup.mobile = mobile;
+  return setup;
+}
+
+TEST(PlacementZone, InsideItPlacesOutsideItSaysWhyAndCostsNothing) {
+  struct Case {
+    const char* what;
+    glm::vec3 at;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"inside", {2.0f, 0.0f, -2.0f}, true},
+      {"near a corner, inside", {5.8f, 0.0f, 0.8f}, true},
+      {"beyond the far edge", {2.0f, 0.0f, 3.0f}, false},
+      {"beside it", {7.5f, 0.0f, -2.0f}, false},
+      {"behind it", {-2.0f, 0.0f, -4.3f}, false},
+  };
+  for (const Case& c : cases) {
+    CastleBattle b(zoneSetup());
+    b.open();
+    b.startAndFade();
+    const int before = b.command().gold;
+    b.clickWorld(c.at);
+    EXPECT_EQ(placedUnits(b), c.placed ? 1u : 0u) << c.what;
+    EXPECT_EQ(b.command().gold, c.placed ? before - 100 : before) << c.what;
+    EXPECT_EQ(b.showing("placement warning"), !c.placed) << c.what;
+    EXPECT_FALSE(b.showing("gold warning")) << c.what;
+  }
+}
+
+TEST(PlacementZone, TheWarningShowsTwoSecondsAndGoldComesFirst) {
+  CastleBattle b(zoneSetup());
+  b.open();
+  b.startAndFade();
+  b.clickWorld({0.0f, 0.0f, 3.0f});
+  EXPECT_TRUE(b.showing("placement warning"));
+  b.runSeconds(1.0);
+  b.clickWorld({0.0f, 0.0f, 3.0f});  // neither extends nor repeats it
+  b.runSeconds(1.1);
+  EXPECT_FALSE(b.showing("placement warning")) << "two seconds from the first click";
+  // Short of gold, the gold is what the player hears of, wherever they click.
+  b.command().gold = 10;
+  b.clickWorld({0.0f, 0.0f, 3.0f});
+  EXPECT_TRUE(b.showing("gold warning"));
+  EXPECT_FALSE(b.showing("placement warning"));
+}
+
+TEST(PlacementZone, ShowsOnlyWhileAPressWouldPlaceTheChosenUnit) {
+  CastleBattle b(zoneSetup());
+  b.open();
+  EXPECT_FALSE(b.showing("Placement zone")) << "behind the start panel";
+  b.startAndFade();
+  EXPECT_TRUE(b.showing("Placement zone"));
+  b.roster().selectCharacters();
+  b.frame();
+  EXPECT_FALSE(b.showing("Placement zone")) << "selection mode";
+  b.roster().selectCharacters();
+  b.frame();
+  EXPECT_TRUE(b.showing("Placement zone"));
+  b.roster().placeBomb();
+  b.frame();
+  EXPECT_FALSE(b.showing("Placement zone")) << "the bomb pending";
+  b.roster().isPlacingBomb = false;
+  b.frame();
+  EXPECT_TRUE(b.showing("Placement zone"));
+  b.manager().surrender();
+  b.frame();
+  EXPECT_FALSE(b.showing("Placement zone")) << "the battle is over";
+}
+
+TEST(PlacementZone, TheTouchSchemeShowsItInDeployModeOnly) {
+  CastleBattle b(zoneSetup(true));
+  b.game.shared<MobileState>() = MobileState{};
+  b.open();
+  b.startAndFade();
+  EXPECT_TRUE(b.showing("Placement zone"));
+  b.object("Mobile").get<Mobile>()->toggleDeployMode();
+  b.frame();
+  EXPECT_FALSE(b.showing("Placement zone")) << "idle: a tap places nothing";
+  b.clickWorld({0.0f, 0.0f, 3.0f});
+  EXPECT_FALSE(b.showing("placement warning")) << "a tap that would not place says nothing of the zone";
+}
+
+TEST(PlacementZone, WithoutOneTheWholeGroundTakesUnits) {
+  CastleBattle b;
+  b.open();
+  b.startAndFade();
+  for (glm::vec3 at : {glm::vec3(2.0f, 0.0f, 3.0f), glm::vec3(-8.0f, 0.0f, -4.3f)}) b.clickWorld(at);
+  EXPECT_EQ(placedUnits(b), 2u);
+  EXPECT_FALSE(b.showing("placement warning"));
+}
+
+}  // namespace
+}  // namespace outposts

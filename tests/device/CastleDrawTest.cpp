@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "DrawnFrame.h"
+#include "art/UnitModels.h"
 #include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -38,6 +39,12 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// The scene below was laid out for units drawn 1.5 times their size; it is built kWorld
+// times larger, castle parts, camera and all, so that with the units drawn kUnitDrawScale
+// times their size every picture is the same as it was.
+constexpr float kWorld = kUnitDrawScale / 1.5f;
+glm::vec3 w(glm::vec3 at) { return kWorld * at; }
+
 // A small castle battle: the player's knight on the left facing right, the enemy's knight
 // on the right facing left, a wall and a tower behind them, seen from behind the player's
 // lines by a perspective camera.
@@ -48,8 +55,8 @@ class CastleScene {
     game_.screen().height = kHeight;
     Object& camera = game_.createObject("Main Camera");
     camera.setTag("MainCamera");
-    camera.setPosition({0.0f, 3.0f, -7.0f});
-    camera.lookAt({0.0f, 1.2f, 1.0f});
+    camera.setPosition(w({0.0f, 3.0f, -7.0f}));
+    camera.lookAt(w({0.0f, 1.2f, 1.0f}));
     Camera& lens = camera.add<Camera>();
     lens.fieldOfView = 50.0f;
     lens.background = Color{0.55f, 0.70f, 0.90f, 1.0f};
@@ -61,15 +68,15 @@ class CastleScene {
     game_.renderSettings().ambientLight = Color{0.35f, 0.35f, 0.35f, 1.0f};
 
     Object& ground = game_.createObject("Ground");
-    ground.setLocalScale({30.0f, 1.0f, 30.0f});
+    ground.setLocalScale(w({30.0f, 1.0f, 30.0f}));
     Renderer& g = ground.add<Renderer>();
     g.mesh = "castle/ground";
     g.material.color = Color{0.30f, 0.55f, 0.25f, 1.0f};
 
-    addModel("Wall", "model/wall", {0.0f, 0.0f, 4.0f}, 0.0f);
-    addModel("Tower", "model/tower", {3.5f, 0.0f, 4.0f}, 0.0f);
-    player_ = &addModel("Knight", "model/knight", {-1.0f, 0.0f, 0.0f}, 90.0f);
-    enemy_ = &addModel("Enemy", "model/enemy_knight", {1.0f, 0.0f, 0.0f}, 270.0f);
+    addModel("Wall", "model/wall", w({0.0f, 0.0f, 4.0f}), 0.0f).setLocalScale(glm::vec3(kWorld));
+    addModel("Tower", "model/tower", w({3.5f, 0.0f, 4.0f}), 0.0f).setLocalScale(glm::vec3(kWorld));
+    player_ = &addModel("Knight", "model/knight", w({-1.0f, 0.0f, 0.0f}), 90.0f);
+    enemy_ = &addModel("Enemy", "model/enemy_knight", w({1.0f, 0.0f, 0.0f}), 270.0f);
     for (Object* unit : {player_, enemy_}) {
       Animator& a = unit->add<Animator>();
       a.addClip({"Running", 0.8f, true});
@@ -98,11 +105,11 @@ class CastleScene {
   // A top-down orthographic camera drawing into `viewport` after the main one.
   Camera& addMinimap(glm::vec4 viewport) {
     Object& o = game_.createObject("Minimap");
-    o.setPosition({0.0f, 30.0f, 0.0f});
+    o.setPosition(w({0.0f, 30.0f, 0.0f}));
     o.setEulerAngles({90.0f, 0.0f, 0.0f});
     Camera& c = o.add<Camera>();
     c.orthographic = true;
-    c.orthographicSize = 20.0f;
+    c.orthographicSize = 20.0f * kWorld;
     c.depth = 1;
     c.background = Color{1.0f, 0.0f, 1.0f, 1.0f};
     c.viewport = viewport;
@@ -153,8 +160,8 @@ class CastleScene {
 };
 
 // Where the drawing puts a point of a unit that stands at `feet`: units, and all their
-// children draw, are drawn GlDrawer::kFigureScale times their size about their feet.
-glm::vec3 onUnit(glm::vec3 feet, glm::vec3 local) { return feet + GlDrawer::kFigureScale * local; }
+// children draw, are drawn kUnitDrawScale times their size about their feet.
+glm::vec3 onUnit(glm::vec3 feet, glm::vec3 local) { return feet + kUnitDrawScale * local; }
 
 bool blueish(Rgb c) { return c.b > c.r + 50 && c.b > c.g + 20; }
 bool reddish(Rgb c) { return c.r > c.b + 50 && c.r > c.g + 50; }
@@ -170,21 +177,21 @@ TEST(CastleDraw, SidesReadByColourAndTheCastleInStone) {
   scene.save("/tmp/castle.png");
   // The tunics, at the middle of each body (higher up, the near shoulder is in the way).
   for (float y : {0.95f, 1.05f}) {
-    const glm::vec3 player = onUnit({-1.0f, 0.0f, 0.0f}, {0.0f, y, 0.0f});
-    const glm::vec3 enemy = onUnit({1.0f, 0.0f, 0.0f}, {0.0f, y, 0.0f});
+    const glm::vec3 player = onUnit(w({-1.0f, 0.0f, 0.0f}), {0.0f, y, 0.0f});
+    const glm::vec3 enemy = onUnit(w({1.0f, 0.0f, 0.0f}), {0.0f, y, 0.0f});
     EXPECT_TRUE(blueish(scene.at(player))) << scene.at(player) << " at " << y;
     EXPECT_TRUE(reddish(scene.at(enemy))) << scene.at(enemy) << " at " << y;
   }
   // Between them, the wall behind; right of it, the tower high up.
-  EXPECT_TRUE(stone(scene.at({0.0f, 1.2f, 4.0f}))) << scene.at({0.0f, 1.2f, 4.0f});
-  EXPECT_TRUE(stone(scene.at({3.5f, 3.5f, 2.8f}))) << scene.at({3.5f, 3.5f, 2.8f});
+  EXPECT_TRUE(stone(scene.at(w({0.0f, 1.2f, 4.0f})))) << scene.at(w({0.0f, 1.2f, 4.0f}));
+  EXPECT_TRUE(stone(scene.at(w({3.5f, 3.5f, 2.8f})))) << scene.at(w({3.5f, 3.5f, 2.8f}));
   // Above the wall's merlons and beside the tower: the sky; the ground in front: grass.
-  const Rgb sky = scene.at({-5.0f, 4.5f, 4.0f});
+  const Rgb sky = scene.at(w({-5.0f, 4.5f, 4.0f}));
   EXPECT_NEAR(sky.b, 230, 3) << sky;
   // Castle parts keep their size (only units are drawn larger): sky over the wall's top.
-  const Rgb overWall = scene.at({-1.5f, 2.9f, 4.0f});
+  const Rgb overWall = scene.at(w({-1.5f, 2.9f, 4.0f}));
   EXPECT_NEAR(overWall.b, 230, 3) << "the wall is drawn taller than it is: " << overWall;
-  const Rgb grass = scene.at({-3.0f, 0.0f, -2.0f});
+  const Rgb grass = scene.at(w({-3.0f, 0.0f, -2.0f}));
   EXPECT_GT(grass.g, grass.r + 30) << grass;
   EXPECT_GT(grass.g, grass.b + 30) << grass;
 }
@@ -199,26 +206,26 @@ TEST(CastleDraw, EveryUnitShowsItsSidesColour) {
   std::vector<Object*> players, enemies;
   for (int i = 0; i < 4; ++i) {
     const float x = -2.4f + 1.6f * static_cast<float>(i);
-    players.push_back(&scene.addModel("Unit", (std::string("model/") + kinds[i]).c_str(), {x, 0.0f, -2.5f}, 180.0f));
+    players.push_back(&scene.addModel("Unit", (std::string("model/") + kinds[i]).c_str(), w({x, 0.0f, -2.5f}), 180.0f));
     enemies.push_back(
-        &scene.addModel("Enemy", (std::string("model/enemy_") + kinds[i]).c_str(), {x, 0.0f, -2.5f}, 180.0f));
+        &scene.addModel("Enemy", (std::string("model/enemy_") + kinds[i]).c_str(), w({x, 0.0f, -2.5f}), 180.0f));
     enemies.back()->setActive(false);
   }
   // A move marker on the ground in front, and an arrow in flight to the right.
-  scene.addModel("Marker", "model/marker", {0.0f, 0.0f, -3.0f}, 0.0f);
-  scene.addModel("Arrow", "model/arrow", {1.0f, 2.6f, -3.5f}, 90.0f);
+  scene.addModel("Marker", "model/marker", w({0.0f, 0.0f, -3.0f}), 0.0f).setLocalScale(glm::vec3(kWorld));
+  scene.addModel("Arrow", "model/arrow", w({1.0f, 2.6f, -3.5f}), 90.0f).setLocalScale(glm::vec3(kWorld));
   ASSERT_TRUE(scene.draw());
   scene.save("/tmp/castle_units.png");
   const std::vector<uint8_t> playersPicture = scene.pixels();
-  const Rgb marker = scene.at({0.0f, 0.6f, -3.0f});  // the cone's middle
+  const Rgb marker = scene.at(w({0.0f, 0.6f, -3.0f}));  // the cone's middle
   EXPECT_GT(marker.r, marker.b + 60) << "not yellow: " << marker;
   EXPECT_GT(marker.g, marker.b + 50) << "not yellow: " << marker;
   EXPECT_GT(marker.r, 90) << marker;
-  const Rgb arrow = scene.at({1.0f, 2.6f, -3.5f});
+  const Rgb arrow = scene.at(w({1.0f, 2.6f, -3.5f}));
   EXPECT_LT(arrow.b, 150) << "no arrow shaft against the sky: " << arrow;
   // The spear stands higher than any head, in the spearman's right hand (the camera's left,
   // as it faces the camera).
-  const Rgb spear = scene.at(onUnit({-0.8f, 0.0f, -2.5f}, {-0.36f, 2.1f, -0.035f}));
+  const Rgb spear = scene.at(onUnit(w({-0.8f, 0.0f, -2.5f}), {-0.36f, 2.1f, -0.035f}));
   EXPECT_LT(spear.b, 150) << "no spear shaft above the spearman: " << spear;
 
   for (int i = 0; i < 4; ++i) {
@@ -228,7 +235,7 @@ TEST(CastleDraw, EveryUnitShowsItsSidesColour) {
   ASSERT_TRUE(scene.draw());
   for (int i = 0; i < 4; ++i) {
     // The tunic's side, beside the front mark.
-    const glm::vec3 tunic = onUnit({-2.4f + 1.6f * static_cast<float>(i), 0.0f, -2.5f}, {0.18f, 1.05f, -0.17f});
+    const glm::vec3 tunic = onUnit(w({-2.4f + 1.6f * static_cast<float>(i), 0.0f, -2.5f}), {0.18f, 1.05f, -0.17f});
     const Rgb player = scene.at(playersPicture, tunic);
     const Rgb enemy = scene.at(tunic);
     EXPECT_TRUE(blueish(player)) << kinds[i] << " " << player;
@@ -240,20 +247,20 @@ TEST(CastleDraw, BombRangeSpotLightsTheUnitsUnderIt) {
   RUN_UNDER_DISPLAY("CastleDraw.BombRangeSpotLightsTheUnitsUnderIt");
   CastleScene scene;
   ASSERT_TRUE(scene.draw());
-  const Rgb before = scene.at({1.0f, 1.0f, 0.0f});
-  const Rgb otherBefore = scene.at({-1.0f, 1.0f, 0.0f});
+  const Rgb before = scene.at(w({1.0f, 1.0f, 0.0f}));
+  const Rgb otherBefore = scene.at(w({-1.0f, 1.0f, 0.0f}));
   // In front of the enemy's knight, pointing at it: a cone that takes it in but not the other.
   Object& range = scene.game().createObject("Bomb range");
-  range.setPosition({1.0f, 3.0f, -4.0f});
-  range.lookAt({1.0f, 1.0f, 0.0f});
+  range.setPosition(w({1.0f, 3.0f, -4.0f}));
+  range.lookAt(w({1.0f, 1.0f, 0.0f}));
   Light& spot = range.add<Light>();
   spot.type = Light::Type::Spot;
   spot.spotAngle = 12.0f;
-  spot.range = 30.0f;
+  spot.range = 30.0f * kWorld;
   spot.intensity = 1.0f;
   ASSERT_TRUE(scene.draw());
-  const Rgb after = scene.at({1.0f, 1.0f, 0.0f});
-  const Rgb otherAfter = scene.at({-1.0f, 1.0f, 0.0f});
+  const Rgb after = scene.at(w({1.0f, 1.0f, 0.0f}));
+  const Rgb otherAfter = scene.at(w({-1.0f, 1.0f, 0.0f}));
   EXPECT_GT(after.r, before.r + 15) << before << " then " << after;
   EXPECT_NEAR(otherAfter.b, otherBefore.b, 3) << "lit outside the cone";
   EXPECT_TRUE(reddish(after)) << after;
@@ -264,8 +271,8 @@ TEST(CastleDraw, HealthBarFacesTheCameraFilledFromTheLeft) {
   CastleScene scene;
   ASSERT_TRUE(scene.draw());
   // The camera's right is +x here; the bar is 1 unit wide about (0, 2.1, 0) on the enemy's
-  // knight at (1, 0, 0), half full: drawn with the unit, kFigureScale times that.
-  const glm::vec3 feet{1.0f, 0.0f, 0.0f};
+  // knight at (1, 0, 0), half full: drawn with the unit, kUnitDrawScale times that.
+  const glm::vec3 feet = w({1.0f, 0.0f, 0.0f});
   const Rgb filled = scene.at(onUnit(feet, {-0.25f, 2.1f, 0.0f}));
   const Rgb empty = scene.at(onUnit(feet, {0.25f, 2.1f, 0.0f}));
   EXPECT_GT(filled.g, 200) << filled;
@@ -297,7 +304,7 @@ TEST(CastleDraw, SelectionRingGrowsWithTheUnitItIsOn) {
   look.material.color = Color{1.0f, 0.0f, 1.0f, 1.0f};
   ASSERT_TRUE(scene.draw());
   auto ringColour = [](Rgb c) { return c.r > c.g + 60 && c.b > c.g + 60; };
-  const glm::vec3 feet{-1.0f, 0.0f, 0.0f};
+  const glm::vec3 feet = w({-1.0f, 0.0f, 0.0f});
   // Its front, towards the camera, where the knight hides nothing of it.
   const Rgb drawn = scene.at(onUnit(feet, {0.0f, 0.01f, -0.45f}));
   EXPECT_TRUE(ringColour(drawn)) << "no ring round the unit's feet at its drawn size: " << drawn;
@@ -322,7 +329,7 @@ TEST(CastleDraw, RunningPoseMovesTheLimbs) {
   EXPECT_LT(changed, 6000u) << "more than the units changed";
   // Under the hip, above the feet: at rest the legs hang there; in the stride they are
   // swung fore and aft, and the ground shows between them.
-  const glm::vec3 shin = onUnit({-1.0f, 0.0f, 0.0f}, {0.0f, 0.35f, 0.0f});
+  const glm::vec3 shin = onUnit(w({-1.0f, 0.0f, 0.0f}), {0.0f, 0.35f, 0.0f});
   const Rgb still = scene.at(resting, shin);
   EXPECT_TRUE(blueish(still)) << "no leg under the hip at rest: " << still;
   const Rgb striding = scene.at(running, shin);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,19 @@ TEST(LevelFile, ALevelWithoutATutorialHasNoPages) {
   LevelReadResult read = parseLevel(level.dump(), "good.json");
   ASSERT_TRUE(read.ok()) << read.faults.front();
   EXPECT_TRUE(read.level.tutorial.empty());
+}
+
+TEST(LevelFile, APlacementZoneIsReadCornerToCornerInEitherOrder) {
+  json level = goodLevel();
+  EXPECT_FALSE(parseLevel(level.dump(), "good.json").level.placementZone) << "without one, the whole ground";
+  for (const auto& [from, to] : {std::pair{json{-30, -40}, json{30, -5}}, std::pair{json{30, -5}, json{-30, -40}}}) {
+    level["placementZone"] = {{"from", from}, {"to", to}};
+    const LevelReadResult read = parseLevel(level.dump(), "good.json");
+    ASSERT_TRUE(read.ok()) << read.faults.front();
+    ASSERT_TRUE(read.level.placementZone);
+    EXPECT_EQ(read.level.placementZone->min, glm::vec2(-30.0f, -40.0f)) << from << " " << to;
+    EXPECT_EQ(read.level.placementZone->max, glm::vec2(30.0f, -5.0f)) << from << " " << to;
+  }
 }
 
 struct FaultCase {
@@ -158,6 +172,18 @@ TEST(LevelFile, EachFaultIsNamedWithItsEntry) {
       {"tutorial page blank", [](json& j) { j["tutorial"][1] = " \n\t "; }, "f.json: level: tutorial[1] is empty"},
       {"tutorial page too long", [](json& j) { j["tutorial"][3] = std::string(401, 'a'); },
        "f.json: level: tutorial[3] is 401 bytes long; at most 400"},
+      {"zone not an object", [](json& j) { j["placementZone"] = {0, 0, 10, 10}; },
+       "f.json: level: placementZone must be an object, not a list"},
+      {"zone without its far corner", [](json& j) { j["placementZone"] = {{"from", {-10, -40}}}; },
+       "f.json: placementZone: \"to\" is missing"},
+      {"zone corner off the field", [](json& j) { j["placementZone"] = {{"from", {-10, -41}}, {"to", {10, 0}}}; },
+       "f.json: placementZone: from [-10,-41] is off the battlefield (x from -30 to 30, z from -40 to 40)"},
+      {"zone corner not a point", [](json& j) { j["placementZone"] = {{"from", {-10, -40}}, {"to", "middle"}}; },
+       "f.json: placementZone: to must be [x, z], two numbers, not a string"},
+      {"zone too thin", [](json& j) { j["placementZone"] = {{"from", {-10, -40}}, {"to", {10, -38.5}}}; },
+       "f.json: placementZone: the zone is 20 by 1.5 m; it must be at least 2 m across x and z"},
+      {"zone unknown field", [](json& j) { j["placementZone"] = {{"from", {-10, -40}}, {"to", {10, 0}}, {"side", 1}}; },
+       "f.json: placementZone: unknown field \"side\""},
   };
   for (const FaultCase& c : cases) {
     json level = goodLevel();
