@@ -19,5 +19,9 @@ std::vector<uint8_t> explosionBurst(int size);  // "fx/burst": core, rays and sh
 std::vector<uint8_t> waveCircle(int size);      // "fx/wavecircle": a ring of dashes with a glow
 std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle, opaque
 std::vector<uint8_t> shadowBlob(int size);      // "fx/shadow": a soft dark disc (in colour)
+// Sheets of 4 x 4 frames (each size / 4 texels a side), played in a loop by AnimatedTextureUV,
+// rows from the top of the picture down:
+std::vector<uint8_t> dustSheet(int size);       // "fx/dust_sheet": three puffs that swirl and swell
+std::vector<uint8_t> glowSheet(int size);       // "fx/glow_sheet": a glow ring whose bright arc turns
 
 }  // namespace outposts

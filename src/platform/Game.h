@@ -102,6 +102,9 @@ class Game {
   void tick(double realFrameTime);  // one frame of the stages above
   using Drawer = std::function<void(Game&)>;
   void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+  // Whether frames are drawn (a drawer is set): effects that are only seen skip their work
+  // in a headless run, which nobody watches.
+  bool drawsFrames() const { return static_cast<bool>(drawer_); }
 
   // --- Scenes ---
   SceneCatalogue& scenes() { return catalogue_; }
