@@ -117,7 +117,7 @@ void battleFeedback::launched(Object& column, baseSide own) {
   const troopMover* mover = column.get<troopMover>();
   if (!mover) return;
   columns_.push_back({&column, mover->destination, mover->troopAlliance, column.position()});
-  spawn(puffFx, column.position() + glm::vec3(0.0f, 0.1f, 0.0f), 2.2f);
+  spawn(puffFx, column.position() + glm::vec3(0.0f, 0.1f, 0.0f), 1.8f);
   Object* target = mover->destination.get();
   const baseManager* base = target ? target->get<baseManager>() : nullptr;
   if (!base || base->baseAlliance != own || mover->troopAlliance == columnsOf(own)) return;
@@ -156,7 +156,7 @@ void battleFeedback::followSelection() {
   }
   if (glow->activeSelf() != (base != nullptr)) glow->setActive(base != nullptr);
   if (base) {
-    const float size = 1.7f * base->lossyScale().x;
+    const float size = 1.5f * base->lossyScale().x;
     glow->setLocalScale({size, 1.0f, size});
   }
 }
@@ -191,10 +191,9 @@ void battleFeedback::animate(float dt) {
       if (auto* reset = flashObject->get<resetMaterialColor>()) reset->reset();
       continue;
     }
-    // A pulse beats twice; a flash fades once.
+    // A pulse beats twice; a flash strikes at once and fades.
     const float p = s.flashAge / s.flashLength;
-    const float beats = s.flashLength > kFlashSeconds ? 2.0f : 0.5f;
-    const float strength = std::abs(std::sin(kPi * beats * p)) * (beats > 1.0f ? 1.0f : 1.0f - p);
+    const float strength = s.flashLength > kFlashSeconds ? std::abs(std::sin(2.0f * kPi * p)) : 1.0f - p;
     look->visible = true;
     look->material.color = s.flashColour.withAlpha(s.flashColour.a * strength);
   }
@@ -205,7 +204,7 @@ void battleFeedback::animate(float dt) {
     e.age += dt;
     const float p = std::min(1.0f, e.age / e.lifetime);
     o->setLocalScale(e.scale * (1.0f + (e.grows - 1.0f) * std::sqrt(p)));
-    if (Renderer* look = o->get<Renderer>()) look->material.color.a = e.alpha * (1.0f - p) * (1.0f - p);
+    if (Renderer* look = o->get<Renderer>()) look->material.color.a = e.alpha * (1.0f - p);
     return false;
   });
 

@@ -239,17 +239,16 @@ Prefab captureEffect() {
 // short-lived effects, grown and faded by the battle's feedback while their timers run.
 Prefab puffEffect() {
   return {"dustPuff", [](Object& root) {
-            root.setLocalScale({0.5f, 1.0f, 0.5f});
-            Renderer& r = addFlatQuad(root, "fx/dust", 1);
-            r.mesh = "disc";
-            r.material.color = Color::fromBytes(205, 190, 160, 200);
-            root.add<DeleteParticles>().lifetime = 0.7f;
+            root.setLocalScale({1.4f, 1.0f, 1.1f});  // wider than the column on its base
+            Renderer& r = addFlatQuad(root, "fx/cloud", 1);
+            r.material.color = Color::fromBytes(235, 225, 200, 240);
+            root.add<DeleteParticles>().lifetime = 0.8f;
           }};
 }
 
 Prefab impactEffect() {
   return {"impactFx", [](Object& root) {
-            root.setLocalScale({0.5f, 1.0f, 0.5f});
+            root.setLocalScale({0.8f, 1.0f, 0.8f});
             Renderer& r = addFlatQuad(root, "fx/selection", 3);
             r.mesh = "ring";
             r.material.color = Color::fromBytes(255, 240, 200, 230);
@@ -330,7 +329,7 @@ Object& buildSelectionGlow(Game& game) {
   r.material.name = "fx/glow_sheet";
   r.material.mainTexture = "fx/glow_sheet";
   r.material.textureScale = {0.25f, 0.25f};
-  r.material.color = Color{1.0f, 1.0f, 0.9f, 0.85f};
+  r.material.color = Color{1.0f, 0.85f, 0.35f, 0.95f};  // warm: apart from the white rings
   r.sortingOrder = -1;  // under the base, over its routes
   AnimatedTextureUV& shimmer = glow.add<AnimatedTextureUV>();
   shimmer.uvAnimationTileX = 4;

@@ -80,13 +80,15 @@ TEST(BattleFeedbackTest, AColumnLeavesInAPuffAndArrivesWithAnImpactThatGoAway) {
   ASSERT_NE(puff, nullptr);
   EXPECT_TRUE(puff->perScreen());
   EXPECT_NEAR(puff->position().x, b.player->position().x, 1e-4f) << "the puff is at the base the column left";
+  ASSERT_NE(puff->get<DeleteParticles>(), nullptr);
+  const double lifetime = puff->get<DeleteParticles>()->lifetime;
   const glm::vec3 puffStart = puff->localScale();
   const float puffAlpha = puff->get<Renderer>()->material.color.a;
-  runFor(b.game, 0.3, kFrame);
+  runFor(b.game, lifetime / 2.0, kFrame);
   ASSERT_EQ(b.count("dustPuff"), 1u);
   EXPECT_GT(puff->localScale().x, puffStart.x) << "the puff spreads";
   EXPECT_LT(puff->get<Renderer>()->material.color.a, puffAlpha) << "and thins";
-  runFor(b.game, 0.5, kFrame);
+  runFor(b.game, lifetime / 2.0 + 0.1, kFrame);
   EXPECT_EQ(b.count("dustPuff"), 0u) << "removed by its timer";
 
   // Eight units at a speed of 1: the column reaches the enemy within nine seconds.
