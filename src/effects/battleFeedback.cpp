@@ -75,7 +75,7 @@ void battleFeedback::update() {
   watchBases(own);
   watchColumns(own);
   followSelection();
-  animate(game().clock().deltaTime());
+  animate(game().clock().deltaTime(), own);
 }
 
 battleFeedback::SeenBase* battleFeedback::seen(const Object* base) {
@@ -167,7 +167,7 @@ void battleFeedback::flash(SeenBase& s, Color colour, float seconds) {
   s.flashColour = colour;
 }
 
-void battleFeedback::animate(float dt) {
+void battleFeedback::animate(float dt, baseSide own) {
   for (SeenBase& s : bases_) {
     Object* b = s.base.get();
     if (!b) continue;
@@ -209,8 +209,17 @@ void battleFeedback::animate(float dt) {
   });
 
   const float breath = 1.0f + 0.12f * std::sin(2.0f * kPi * game().clock().time() / 1.2f);
-  for (size_t i = 0; i < homeRings.size() && i < homeRest_.size(); ++i)
-    if (Object* o = homeRings[i].get()) o->setLocalScale({homeRest_[i].x * breath, homeRest_[i].y, homeRest_[i].z * breath});
+  for (size_t i = 0; i < homeRings.size() && i < homeRest_.size(); ++i) {
+    Object* o = homeRings[i].get();
+    if (!o) continue;
+    const baseManager* base = o->parent() ? o->parent()->get<baseManager>() : nullptr;
+    if (!base || base->baseAlliance != own) {
+      game().remove(*o);  // taken already: no longer this screen's
+      homeRings[i] = ObjectRef{};
+      continue;
+    }
+    o->setLocalScale({homeRest_[i].x * breath, homeRest_[i].y, homeRest_[i].z * breath});
+  }
 }
 
 void battleFeedback::spawn(const Prefab& fx, glm::vec3 at, float grows) {

@@ -9,7 +9,7 @@
 //     pulse of that base, at most once every kAlarmGap seconds, so a siege does not spam;
 //   - the selected base: the glow (a followTarget) follows it; nothing selected, it goes;
 //   - the opening seconds: the rings round this screen's own bases ("homeRing", which
-//     remove themselves) breathe.
+//     remove themselves) breathe; a base taken meanwhile loses its ring at once.
 // The puffs and impacts are one screen's objects (Object::perScreen) that remove themselves
 // (DeleteParticles); this component only grows and fades them while they last.
 //
@@ -83,7 +83,7 @@ class battleFeedback : public Component {
   void arrived(const SeenColumn& column, baseSide own);
   void launched(Object& column, baseSide own);
   void followSelection();
-  void animate(float dt);
+  void animate(float dt, baseSide own);
   void play(const char* clip);
   void flash(SeenBase& base, Color colour, float seconds);
   // A copy of `fx` at `at`, grown `grows` times and faded over its DeleteParticles lifetime.

@@ -267,6 +267,17 @@ Prefab cloudTemplate() {
           }};
 }
 
+// A plane's exhaust trail: the dust sheet drawn thin and fast, so the trail flickers.
+void addExhaust(Object& trail) {
+  Renderer& look = addFlatQuad(trail, "fx/dust_sheet", 1);
+  look.material.textureScale = {0.25f, 0.25f};
+  look.material.color = Color::fromBytes(255, 235, 210, 220);
+  AnimatedTextureUV& flicker = trail.add<AnimatedTextureUV>();
+  flicker.uvAnimationTileX = 4;
+  flicker.uvAnimationTileY = 4;
+  flicker.framesPerSecond = 24.0f;
+}
+
 Material troopMaterial(const std::string& texture) {
   Material m;
   m.name = texture;
@@ -347,11 +358,10 @@ std::vector<ObjectRef> buildHomeRings(Game& game) {
   for (Object* b : game.findAllWithTag("Base")) {
     const baseManager* base = b->get<baseManager>();
     if (!base || base->baseAlliance != own) continue;
-    Object& ring = game.createObject("homeRing");
+    Object& ring = game.createObject("homeRing", b);  // a base taken meanwhile loses it
     ring.setPerScreen(true);
-    ring.setPosition(b->position() + glm::vec3(0.0f, 0.02f, 0.0f));
-    const float size = 1.6f * b->localScale().x;
-    ring.setLocalScale({size, 1.0f, size});
+    ring.setLocalPosition({0.0f, 0.02f * kAboveBase, 0.0f});
+    ring.setLocalScale({1.6f, 1.0f, 1.6f});
     Renderer& r = ring.add<Renderer>();
     r.mesh = "ring";
     r.material.name = "fx/selection";
@@ -451,11 +461,11 @@ Prefab makeColumnTemplate() {
             Object& trailL = game.createObject("trailFX_L", &root);
             trailL.setLocalPosition({-0.15f, -0.01f, -0.25f});
             trailL.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailL, "fx/trail", 1);
+            addExhaust(trailL);
             Object& trailR = game.createObject("trailFX_R", &root);
             trailR.setLocalPosition({0.15f, -0.01f, -0.25f});
             trailR.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailR, "fx/trail", 1);
+            addExhaust(trailR);
 
             troopMover& mover = root.add<troopMover>();
             mover.troopNumberIndicator = &indicator;

@@ -216,6 +216,16 @@ TEST(BattleFeedbackTest, RingsMarkTheOwnBasesForTheOpeningSecondsThenRemoveThems
   EXPECT_EQ(b.count("homeRing"), 0u);
 }
 
+TEST(BattleFeedbackTest, ABaseTakenInTheOpeningSecondsLosesItsRingAtOnce) {
+  Battle b(true);
+  runFor(b.game, 1.0, kFrame);
+  ASSERT_EQ(b.count("homeRing"), 1u);
+  b.base(b.player).baseAlliance = baseSide::enemy;  // as a capture leaves it
+  b.game.tick(kFrame);
+  b.game.tick(kFrame);
+  EXPECT_EQ(b.count("homeRing"), 0u) << "a ring that says \"yours\" goes with the base";
+}
+
 TEST(BattleFeedbackTest, AHeadlessBattleMakesNoneOfIt) {
   Battle b(false);
   b.base(b.enemy).baseCurrentPopulation = 30;
