@@ -102,21 +102,26 @@ void battleFeedback::watchColumns(baseSide own) {
     arrived(c, own);
     return true;
   });
+  // Both lists run in creation order: one walk matches them, however many columns march.
   game().findAllWithTag("Troop", scratch_);
+  const size_t known = columns_.size();
+  size_t i = 0;
   for (Object* o : scratch_) {
-    auto known = std::find_if(columns_.begin(), columns_.end(), [o](const SeenColumn& c) { return c.column.get() == o; });
-    if (known != columns_.end()) {
-      known->at = o->position();
+    while (i < known && columns_[i].serial < o->serial()) ++i;  // not found this frame (switched off)
+    if (i < known && columns_[i].serial == o->serial()) {
+      columns_[i++].at = o->position();
       continue;
     }
     launched(*o, own);
   }
+  if (columns_.size() > known)
+    std::sort(columns_.begin(), columns_.end(), [](const SeenColumn& a, const SeenColumn& b) { return a.serial < b.serial; });
 }
 
 void battleFeedback::launched(Object& column, baseSide own) {
   const troopMover* mover = column.get<troopMover>();
   if (!mover) return;
-  columns_.push_back({&column, mover->destination, mover->troopAlliance, column.position()});
+  columns_.push_back({&column, column.serial(), mover->destination, mover->troopAlliance, column.position()});
   spawn(puffFx, column.position() + glm::vec3(0.0f, 0.1f, 0.0f), 1.8f);
   Object* target = mover->destination.get();
   const baseManager* base = target ? target->get<baseManager>() : nullptr;

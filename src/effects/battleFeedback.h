@@ -19,6 +19,7 @@
 // local seat's in a network match.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -65,6 +66,7 @@ class battleFeedback : public Component {
   };
   struct SeenColumn {
     ObjectRef column;
+    uint64_t serial = 0;  // the column's creation order (Object::serial)
     ObjectRef destination;
     troopSide side = troopSide::player;
     glm::vec3 at{0.0f};
