@@ -119,7 +119,7 @@ std::vector<float> alarmSound(int rate) {
 std::vector<float> lostSound(int rate) {
   Synth s(rate, 0.95);
   const int keys[] = {64, 60, 57};
-  for (size_t k = 0; k < 3; ++k) s.note(0.16f * static_cast<float>(k), 0.45f, midi(keys[k]), 0.3f, 0.28f);
+  for (size_t k = 0; k < 3; ++k) s.note(0.16f * static_cast<float>(k), 0.45f, midi(keys[k]), 0.32f, 0.12f);  // darker than the capture
   for (size_t i = 0; i < s.out.size(); ++i) {
     const float t = s.time(i);
     s.out[i] += 0.5f * std::sin(kTau * (55.0f + 30.0f * std::exp(-t / 0.05f)) * t) * std::exp(-t / 0.12f);

@@ -242,6 +242,7 @@ Prefab puffEffect() {
             root.setLocalScale({1.4f, 1.0f, 1.1f});  // wider than the column on its base
             Renderer& r = addFlatQuad(root, "fx/cloud", 1);
             r.material.color = Color::fromBytes(235, 225, 200, 240);
+            root.add<KeepsUpright>();  // its flat underside down on a turned view too
             root.add<DeleteParticles>().lifetime = 0.8f;
           }};
 }
