@@ -226,13 +226,26 @@ TEST(BattleFeedbackTest, ABaseTakenInTheOpeningSecondsLosesItsRingAtOnce) {
   EXPECT_EQ(b.count("homeRing"), 0u) << "a ring that says \"yours\" goes with the base";
 }
 
-TEST(BattleFeedbackTest, AHeadlessBattleMakesNoneOfIt) {
-  Battle b(false);
-  b.base(b.enemy).baseCurrentPopulation = 30;
-  ASSERT_NE(b.send(b.enemy, b.player, troopSide::enemy, 25), nullptr);
-  runFor(b.game, 10.0, kFrame);
-  EXPECT_EQ(b.count("dustPuff") + b.count("impactFx"), 0u);
-  EXPECT_EQ(b.heard("alarm") + b.heard("lost") + b.heard("capture"), 0u);
+// Only a battle someone watches shows its feedback: one drawn, or one whose viewer draws
+// the frames it shows itself (the replay window).
+TEST(BattleFeedbackTest, OnlyAWatchedBattleShowsIt) {
+  const struct {
+    const char* what;
+    bool drawer, shown, feedback;
+  } cases[] = {{"headless", false, false, false}, {"drawn", true, false, true}, {"shown by its viewer", false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Battle b(c.drawer);
+    b.game.setFramesShown(c.shown);
+    EXPECT_EQ(b.game.drawsFrames(), c.feedback);
+    b.base(b.enemy).baseCurrentPopulation = 30;
+    ASSERT_NE(b.send(b.enemy, b.player, troopSide::enemy, 25), nullptr);
+    size_t effects = 0;
+    runFor(b.game, 10.0, kFrame, [&] { effects += b.count("dustPuff") + b.count("impactFx"); });
+    const size_t sounds = b.heard("alarm") + b.heard("lost") + b.heard("capture");
+    EXPECT_EQ(effects > 0, c.feedback);
+    EXPECT_EQ(sounds > 0, c.feedback);
+  }
 }
 
 // Drawn or not, the battle is the same battle: its digest never parts, puffs, flashes,
