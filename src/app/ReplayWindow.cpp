@@ -108,6 +108,8 @@ class WatchPacing final : public FramePacing {
   double nextFrame() override {
     const uint64_t frame = game_.clock().frameCount();
     const double seconds = player_.pacing().nextFrame();
+    // The game draws nothing itself here: its seen frames show their puffs and sheets.
+    game_.setFramesShown(frame >= view_.showFrom);
     if (frame < view_.showFrom) {
       // Unseen; a look at the window now and then, so that Escape still quits.
       if (frame % kUnseenBetweenLooks == 0 && frame > 0) screen_.show(game_, view_, "Seeking...");

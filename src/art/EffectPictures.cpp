@@ -204,4 +204,60 @@ std::vector<uint8_t> placementZone(int size) {
   return c.bytes();
 }
 
+namespace {
+
+// The cell of frame `frame` of a 4 x 4 sheet `size` texels a side: frames run along each row
+// from the left, rows from the top of the picture (its last texel rows) down.
+struct SheetCell {
+  int x0, y0, side;
+};
+SheetCell sheetCell(int size, int frame) {
+  const int side = size / 4;
+  return {(frame % 4) * side, size - (frame / 4 + 1) * side, side};
+}
+
+constexpr float kSheetPi = 3.14159265f;
+
+}  // namespace
+
+// "fx/dust_sheet": three soft puffs that swirl a third of a turn round the middle over the
+// sheet's sixteen frames and swell and thin as they go, so the loop joins without a jump.
+std::vector<uint8_t> dustSheet(int size) {
+  Canvas c(size, size);
+  for (int frame = 0; frame < 16; ++frame) {
+    const SheetCell cell = sheetCell(size, frame);
+    const float turn = static_cast<float>(frame) / 16.0f;
+    for (int puff = 0; puff < 3; ++puff) {
+      const float angle = 2.0f * kSheetPi * (turn / 3.0f + static_cast<float>(puff) / 3.0f);
+      const float swell = 0.5f + 0.5f * std::sin(2.0f * kSheetPi * (turn + static_cast<float>(puff) / 3.0f));
+      const float cx = 0.35f * std::cos(angle), cy = 0.35f * std::sin(angle);
+      const float radius = 0.3f + 0.15f * swell;
+      c.paint(cell.x0, cell.y0, cell.side,
+              [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; },
+              grey(1.0f, 0.35f + 0.3f * swell), 0.35f);
+    }
+  }
+  return c.bytes();
+}
+
+// "fx/glow_sheet": a soft ring with a brighter arc that goes once round it over the sixteen
+// frames: a glow that turns under a selected base.
+std::vector<uint8_t> glowSheet(int size) {
+  Canvas c(size, size);
+  for (int frame = 0; frame < 16; ++frame) {
+    const SheetCell cell = sheetCell(size, frame);
+    const float lead = 2.0f * kSheetPi * static_cast<float>(frame) / 16.0f;
+    c.paint(cell.x0, cell.y0, cell.side, [](float x, float y) { return std::abs(std::hypot(x, y) - 0.78f) - 0.08f; },
+            grey(1.0f, 0.35f), 0.2f);
+    c.paint(cell.x0, cell.y0, cell.side,
+            [=](float x, float y) {
+              // Distance from the ring, widened away from the arc's lead.
+              const float behind = std::remainder(std::atan2(y, x) - lead, 2.0f * kSheetPi);
+              return std::abs(std::hypot(x, y) - 0.78f) - 0.07f + 0.12f * std::abs(behind);
+            },
+            grey(1.0f, 0.9f), 0.12f);
+  }
+  return c.bytes();
+}
+
 }  // namespace outposts

@@ -23,5 +23,9 @@ std::vector<uint8_t> groundMottle(int size);    // "ground/...": a faint mottle,
 std::vector<uint8_t> shadowBlob(int size);      // "fx/shadow": a soft dark disc (in colour)
 std::vector<uint8_t> moveTarget(int size);      // "fx/target": a ring with four ticks pointing in
 std::vector<uint8_t> placementZone(int size);   // "fx/zone": a faint fill inside a bright border
+// Sheets of 4 x 4 frames (each size / 4 texels a side), played in a loop by AnimatedTextureUV,
+// rows from the top of the picture down:
+std::vector<uint8_t> dustSheet(int size);       // "fx/dust_sheet": three puffs that swirl and swell
+std::vector<uint8_t> glowSheet(int size);       // "fx/glow_sheet": a glow ring whose bright arc turns
 
 }  // namespace outposts

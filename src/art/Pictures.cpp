@@ -47,6 +47,8 @@ constexpr Named kNamed[] = {
     {"fx/shadow", 64, 64, true, false, true, square<shadowBlob>},
     {"fx/target", 128, 128, true, false, true, square<moveTarget>},
     {"fx/zone", 128, 128, true, false, false, square<placementZone>},
+    {"fx/dust_sheet", 256, 256, true, false, false, square<dustSheet>},
+    {"fx/glow_sheet", 256, 256, true, false, false, square<glowSheet>},
     {"ui/button", 128, 64, true, false, false, [](int w, int h) { return roundedBox(w, h, true); }},
     {"ui/panel", 128, 64, true, false, false, [](int w, int h) { return roundedBox(w, h, false); }},
     {"ui/pause", 128, 128, true, false, false, square<pauseButton>},

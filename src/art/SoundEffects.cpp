@@ -95,4 +95,36 @@ std::vector<float> boomSound(int rate) {
   return s.out;
 }
 
+// Two beeps, a fifth apart and falling, each with a soft edge: urgent without a click,
+// short enough to hear over the battle's music.
+std::vector<float> alarmSound(int rate) {
+  Synth s(rate, 0.34);
+  const float beeps[][2] = {{0.0f, 1318.5f}, {0.17f, 880.0f}};
+  for (size_t i = 0; i < s.out.size(); ++i) {
+    const float t = s.time(i);
+    float v = 0.0f;
+    for (const auto& beep : beeps) {
+      const float u = t - beep[0];
+      if (u < 0.0f || u > 0.15f) continue;
+      const float envelope = std::min(1.0f, u / 0.01f) * std::min(1.0f, (0.15f - u) / 0.03f);
+      v += envelope * (0.35f * std::sin(kTau * beep[1] * u) + 0.1f * std::sin(kTau * 2.0f * beep[1] * u));
+    }
+    s.out[i] = v;
+  }
+  return s.out;
+}
+
+// Losing a base: three notes falling down a minor triad, low and slow, over a thud: the
+// opposite of the capture's rising major line.
+std::vector<float> lostSound(int rate) {
+  Synth s(rate, 0.95);
+  const int keys[] = {64, 60, 57};
+  for (size_t k = 0; k < 3; ++k) s.note(0.16f * static_cast<float>(k), 0.45f, midi(keys[k]), 0.32f, 0.12f);  // darker than the capture
+  for (size_t i = 0; i < s.out.size(); ++i) {
+    const float t = s.time(i);
+    s.out[i] += 0.5f * std::sin(kTau * (55.0f + 30.0f * std::exp(-t / 0.05f)) * t) * std::exp(-t / 0.12f);
+  }
+  return s.out;
+}
+
 }  // namespace outposts

@@ -15,6 +15,8 @@ std::vector<float> crySound(int rate);    // a battle cry
 std::vector<float> sirenSound(int rate);  // a rising and falling wail, two seconds
 std::vector<float> burstSound(int rate);  // a burst of five shots
 std::vector<float> boomSound(int rate);   // one blast, under a second long
+std::vector<float> alarmSound(int rate);  // two short high beeps: one of your bases is attacked
+std::vector<float> lostSound(int rate);   // a falling minor line over a low thud: a base lost
 // A fanfare: the MIDI `keys` one after another, `step` seconds apart.
 std::vector<float> arpeggio(int rate, std::initializer_list<int> keys, float step);
 

@@ -35,6 +35,8 @@ constexpr Maker kMakers[] = {
     {"boom", Kind::effect, boomSound, nullptr, 35280},
     {"capture", Kind::effect, [](int r) { return arpeggio(r, {72, 76, 79, 84}, 0.12f); }, nullptr, 34397},
     {"retreat", Kind::effect, [](int r) { return arpeggio(r, {67, 64, 60, 55}, 0.15f); }, nullptr, 39690},
+    {"alarm", Kind::effect, alarmSound, nullptr, 14994},
+    {"lost", Kind::effect, lostSound, nullptr, 41895},
     {"locked", Kind::effect, [](int r) { return arpeggio(r, {52, 47}, 0.09f); }, nullptr, 21168},
     {"music/menu", Kind::music, nullptr, menuScore, 0},
     {"music/battle", Kind::music, nullptr, [] { return battleScore(false); }, 0},

@@ -9,6 +9,8 @@
 namespace outposts {
 
 void AnimatedTextureUV::update() {
+  // A sheet nobody sees is not turned: a headless battle pays nothing for its sheets.
+  if (!game().drawsFrames()) return;
   // A sheet without columns or rows has no frames to show.
   if (uvAnimationTileX < 1 || uvAnimationTileY < 1) return;
   const int64_t frames = int64_t{uvAnimationTileX} * uvAnimationTileY;

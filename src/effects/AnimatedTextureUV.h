@@ -3,7 +3,10 @@
 // Every frame it picks the frame of the game time (framesPerSecond frames a second, looping
 // over the uvAnimationTileX × uvAnimationTileY frames of the sheet) and sets the offset and
 // scale of the main texture of the object's own Renderer to show only that frame. Frames run
-// along each row from left to right, and the rows from the top of the sheet down.
+// along each row from left to right, and the rows from the top of the sheet down. Only
+// while the game draws its frames (Game::drawsFrames): headless, the material is left alone.
+//
+// The marching columns' exhaust and dust and the glow under a selected base are sheets.
 #pragma once
 
 #include <cstdint>

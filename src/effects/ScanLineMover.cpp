@@ -6,10 +6,10 @@
 namespace outposts {
 
 void ScanLineMover::update() {
-  glm::vec3 p = object().position();
+  glm::vec3 p = object().localPosition();
   p.z -= kSpeed * game().clock().deltaTime();
   if (p.z < kBottom) p.z = kTop;
-  object().setPosition(p);
+  object().setLocalPosition(p);
 }
 
 }  // namespace outposts

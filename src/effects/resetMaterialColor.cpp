@@ -5,7 +5,9 @@
 
 namespace outposts {
 
-void resetMaterialColor::start() {
+void resetMaterialColor::start() { reset(); }
+
+void resetMaterialColor::reset() {
   if (Renderer* renderer = object().get<Renderer>()) renderer->material.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 

@@ -102,6 +102,11 @@ class Game {
   void tick(double realFrameTime);  // one frame of the stages above
   using Drawer = std::function<void(Game&)>;
   void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+  // Whether frames are drawn: a drawer is set, or a viewer that draws the frames it shows
+  // itself (the replay window) says the next frame is seen. Effects that are only seen skip
+  // their work when nobody watches (a headless run, a replay seeking ahead unseen).
+  bool drawsFrames() const { return framesShown_ || static_cast<bool>(drawer_); }
+  void setFramesShown(bool shown) { framesShown_ = shown; }
 
   // --- Scenes ---
   SceneCatalogue& scenes() { return catalogue_; }
@@ -238,6 +243,7 @@ class Game {
   bool quitRequested_ = false;
   std::function<void(const std::string&)> sceneListener_;
   Drawer drawer_;
+  bool framesShown_ = false;
 
   Clock clock_;
   Input input_;

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "effects/ScanLineMover.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
 #include "platform/Physics.h"
@@ -214,6 +215,13 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
 
   Object& holder = game.createObject("holder", &panel);
   holder.setLocalPosition({0.0f, -1000.0f, 0.0f});
+  // A soft band that sweeps down the shown panel, under its texts and buttons: an object of
+  // its own beside the blocks, which the layout leaves where it is (design units).
+  Object& sweep = game.createObject("scanSweep", &holder);
+  sweep.setLocalPosition({0.0f, 50.0f, ScanLineMover::kTop});
+  sweep.setLocalScale({40.0f, 1.0f, 1.2f});
+  addQuad(sweep, "fx/scanband", Color{0.6f, 1.0f, 0.8f, 0.16f});
+  sweep.add<ScanLineMover>();
   Object& title = addBlock(game, holder, "titleBlock");
   Object& stats = addBlock(game, holder, "statsBlock");
   Object& rank = addBlock(game, holder, "rankBlock");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/ConquestStory.h"
+#include "battle/SeatPlayers.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -23,12 +24,17 @@
 #include "commanders/outlanderMastermind.h"
 #include "commanders/sirenPlaneManager.h"
 #include "commanders/waveCircleManager.h"
+#include "effects/AnimatedTextureUV.h"
 #include "effects/CloudMover.h"
 #include "effects/DeleteParticles.h"
+#include "effects/DestroyDelayed.h"
 #include "effects/FXCreator.h"
 #include "effects/FxSoundPlayer.h"
 #include "effects/SideSheet.h"
+#include "effects/battleFeedback.h"
 #include "effects/battleTension.h"
+#include "effects/followTarget.h"
+#include "effects/resetMaterialColor.h"
 #include "effects/troopAudioManager.h"
 #include "frontend/musicPlayer.h"
 #include "game/ColourVision.h"
@@ -149,6 +155,20 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
   selected.setActive(false);
 
+  // The flash of an impact or an attack, over the base and under its counter: one screen's,
+  // tinted and shown by the battle's feedback, put back to white when it is over.
+  Object& flash = game.createObject("baseFlash", &base);
+  flash.setPerScreen(true);
+  flash.setLocalPosition({0.0f, 0.05f * kAboveBase, 0.0f});
+  flash.setLocalScale({1.25f, 1.0f, 1.25f});
+  Renderer& flashLook = flash.add<Renderer>();
+  flashLook.mesh = "disc";
+  flashLook.material.name = "fx/flash";
+  flashLook.material.mainTexture = "fx/flash";
+  flashLook.sortingOrder = 1;
+  flashLook.visible = false;
+  flash.add<resetMaterialColor>();
+
   baseManager& b = base.add<baseManager>();
   b.baseAlliance = data.side;
   b.baseAppliance = data.kind;
@@ -217,9 +237,30 @@ Prefab captureEffect() {
             r.material.name = "fx/capture";
             r.material.mainTexture = "fx/capture";
             r.sortingOrder = 3;
-            root.add<AudioSource>();
-            root.add<FxSoundPlayer>().sfx = "capture";
+            // Its sound is the battle's feedback's: one for a base won, another for one lost.
             root.add<DeleteParticles>().lifetime = 1.5f;
+          }};
+}
+
+// A puff of dust where a column leaves its base, and the flash of its arrival: one screen's
+// short-lived effects, grown and faded by the battle's feedback while their timers run.
+Prefab puffEffect() {
+  return {"dustPuff", [](Object& root) {
+            root.setLocalScale({1.4f, 1.0f, 1.1f});  // wider than the column on its base
+            Renderer& r = addFlatQuad(root, "fx/cloud", 1);
+            r.material.color = Color::fromBytes(235, 225, 200, 240);
+            root.add<KeepsUpright>();  // its flat underside down on a turned view too
+            root.add<DeleteParticles>().lifetime = 0.8f;
+          }};
+}
+
+Prefab impactEffect() {
+  return {"impactFx", [](Object& root) {
+            root.setLocalScale({0.8f, 1.0f, 0.8f});
+            Renderer& r = addFlatQuad(root, "fx/selection", 3);
+            r.mesh = "ring";
+            r.material.color = Color::fromBytes(255, 240, 200, 230);
+            root.add<DeleteParticles>().lifetime = 0.45f;
           }};
 }
 
@@ -232,6 +273,17 @@ Prefab cloudTemplate() {
             r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
             root.add<CloudMover>();
           }};
+}
+
+// A plane's exhaust trail: the dust sheet drawn thin and fast, so the trail flickers.
+void addExhaust(Object& trail) {
+  Renderer& look = addFlatQuad(trail, "fx/dust_sheet", 1);
+  look.material.textureScale = {0.25f, 0.25f};
+  look.material.color = Color::fromBytes(255, 235, 210, 220);
+  AnimatedTextureUV& flicker = trail.add<AnimatedTextureUV>();
+  flicker.uvAnimationTileX = 4;
+  flicker.uvAnimationTileY = 4;
+  flicker.framesPerSecond = 24.0f;
 }
 
 Material troopMaterial(const std::string& texture) {
@@ -285,6 +337,62 @@ void addBattleMusic(Game& game) {
   music.add<AudioSource>();
   music.add<bgAudioManager>().bgMusicArray = {"music/battle"};
   music.add<battleTension>();
+}
+
+// The glow under the selected base: a sheet that shimmers, following the selection.
+Object& buildSelectionGlow(Game& game) {
+  Object& glow = game.createObject("selectionGlow");
+  glow.setPerScreen(true);
+  Renderer& r = glow.add<Renderer>();
+  r.mesh = "quad";
+  r.material.name = "fx/glow_sheet";
+  r.material.mainTexture = "fx/glow_sheet";
+  r.material.textureScale = {0.25f, 0.25f};
+  r.material.color = Color{1.0f, 0.85f, 0.35f, 0.95f};  // warm: apart from the white rings
+  r.sortingOrder = -1;  // under the base, over its routes
+  AnimatedTextureUV& shimmer = glow.add<AnimatedTextureUV>();
+  shimmer.uvAnimationTileX = 4;
+  shimmer.uvAnimationTileY = 4;
+  shimmer.framesPerSecond = 12.0f;
+  glow.add<followTarget>().offset = {0.0f, -0.05f, 0.0f};
+  glow.setActive(false);  // shown while a base is selected
+  return glow;
+}
+
+// Rings round this screen's own bases for the battle's first seconds: "these are yours".
+std::vector<ObjectRef> buildHomeRings(Game& game) {
+  std::vector<ObjectRef> rings;
+  const baseSide own = sideOfSeat(localSeatOf(game));
+  for (Object* b : game.findAllWithTag("Base")) {
+    const baseManager* base = b->get<baseManager>();
+    if (!base || base->baseAlliance != own) continue;
+    Object& ring = game.createObject("homeRing", b);  // a base taken meanwhile loses it
+    ring.setPerScreen(true);
+    ring.setLocalPosition({0.0f, 0.02f * kAboveBase, 0.0f});
+    ring.setLocalScale({1.6f, 1.0f, 1.6f});
+    Renderer& r = ring.add<Renderer>();
+    r.mesh = "ring";
+    r.material.name = "fx/selection";
+    r.material.mainTexture = "fx/selection";
+    r.material.color = Color{1.0f, 1.0f, 1.0f, 0.7f};
+    r.sortingOrder = 1;
+    ring.add<DestroyDelayed>();
+    rings.emplace_back(&ring);
+  }
+  return rings;
+}
+
+void addBattleFeedback(Game& game) {
+  Object& glow = buildSelectionGlow(game);
+  std::vector<ObjectRef> rings = buildHomeRings(game);
+  Object& feedback = game.createObject("BattleFeedback");
+  feedback.setPerScreen(true);
+  feedback.add<AudioSource>();
+  battleFeedback& f = feedback.add<battleFeedback>();
+  f.puffFx = puffEffect();
+  f.impactFx = impactEffect();
+  f.selectionGlow = &glow;
+  f.homeRings = std::move(rings);
 }
 
 }  // namespace
@@ -351,16 +459,21 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             Object& dummy = game.createObject("rotationDummy", &root);
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
-            smoke.setLocalScale({0.3f, 1.0f, 0.3f});
-            addFlatQuad(smoke, "fx/smoke", 1);
+            smoke.setLocalScale({0.35f, 1.0f, 0.35f});
+            // Dust churned up behind the tracks: a sheet of sixteen frames, played in a loop.
+            addFlatQuad(smoke, "fx/dust_sheet", 1).material.textureScale = {0.25f, 0.25f};
+            AnimatedTextureUV& dust = smoke.add<AnimatedTextureUV>();
+            dust.uvAnimationTileX = 4;
+            dust.uvAnimationTileY = 4;
+            dust.framesPerSecond = 14.0f;
             Object& trailL = game.createObject("trailFX_L", &root);
             trailL.setLocalPosition({-0.15f, -0.01f, -0.25f});
             trailL.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailL, "fx/trail", 1);
+            addExhaust(trailL);
             Object& trailR = game.createObject("trailFX_R", &root);
             trailR.setLocalPosition({0.15f, -0.01f, -0.25f});
             trailR.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailR, "fx/trail", 1);
+            addExhaust(trailR);
 
             troopMover& mover = root.add<troopMover>();
             mover.troopNumberIndicator = &indicator;
@@ -469,6 +582,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
   addBattleMusic(game);
+  addBattleFeedback(game);
 }
 
 SceneFileFormat mapFileFormat() {

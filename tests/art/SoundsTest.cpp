@@ -56,6 +56,21 @@ TEST(Sounds, TheBoomStrikesAtOnceAndDiesAwayWithinASecond) {
   EXPECT_LT(peak(boom, boom.size() - kRate / 100, boom.size()), 0.01f) << "silent at its end, with no click";
 }
 
+// The battle's answers are short and strike at once: a base won, a base lost, an attack.
+TEST(Sounds, TheBattlesCallsAreShortAndStrikeAtOnce) {
+  const struct {
+    const char* clip;
+    double longest;  // seconds
+  } cases[] = {{"capture", 1.0}, {"lost", 1.0}, {"alarm", 0.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    const std::vector<float> samples = makeSound(c.clip, kRate).samples;
+    EXPECT_LE(samples.size(), static_cast<size_t>(c.longest * kRate));
+    EXPECT_GT(peak(samples, 0, kRate / 20), 0.1f) << "heard within its first 50 ms";
+  }
+  EXPECT_NE(makeSound("capture", kRate).samples, makeSound("lost", kRate).samples);
+}
+
 // A clip lasts as long at any mixer rate, and says at which rate it was made.
 TEST(Sounds, ClipsLastTheSameAtEveryRate) {
   for (const std::string& name : soundNames()) {

@@ -88,12 +88,14 @@ TEST(EffectMapTest, ColumnTemplateCarriesItsSound) {
   EXPECT_EQ(sound->currentSfx, "cry");
 }
 
-TEST(EffectMapTest, CaptureAndRetreatEffectsPlayTheirSound) {
+// The capture's sounds (a base won, a base lost) are the battle feedback's: the burst itself
+// is silent (BattleFeedbackTest).
+TEST(EffectMapTest, RetreatEffectPlaysItsSoundAndTheCaptureBurstNone) {
   const struct {
     const char* what;
     Prefab troopMover::*effect;
-    const char* sound;
-  } cases[] = {{"capture", &troopMover::baseCaptureFx, "capture"}, {"retreat", &troopMover::retreatFX, "retreat"}};
+    const char* sound;  // null: none
+  } cases[] = {{"capture", &troopMover::baseCaptureFx, nullptr}, {"retreat", &troopMover::retreatFX, "retreat"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Game game;
@@ -103,12 +105,18 @@ TEST(EffectMapTest, CaptureAndRetreatEffectsPlayTheirSound) {
     game.tick(kFrame);
     Object& fx = game.instantiate(effect, glm::vec3(0.0f));
     const std::string name = fx.name();
-    ASSERT_NE(fx.get<AudioSource>(), nullptr);
-    ASSERT_NE(fx.get<FxSoundPlayer>(), nullptr);
+    if (c.sound) {
+      ASSERT_NE(fx.get<AudioSource>(), nullptr);
+      ASSERT_NE(fx.get<FxSoundPlayer>(), nullptr);
+    }
     runFor(game, 0.5, kFrame);
-    size_t heard = 0;
-    for (const auto& e : recording(game).events) heard += e.kind == "oneshot" && e.clip == c.sound && e.object == name;
-    EXPECT_EQ(heard, 1u);
+    size_t heard = 0, any = 0;
+    for (const auto& e : recording(game).events) {
+      heard += c.sound && e.kind == "oneshot" && e.clip == c.sound && e.object == name;
+      any += e.object == name;
+    }
+    EXPECT_EQ(heard, c.sound ? 1u : 0u);
+    EXPECT_EQ(any, heard);
   }
 }
 

@@ -19,6 +19,11 @@ using effects_test::runFor;
 
 // --- Sprite sheets ----------------------------------------------------------------------
 
+// A sheet is turned only while frames are drawn.
+void drawn(Game& game) {
+  game.setDrawer([](Game&) {});
+}
+
 struct SheetCase {
   int tilesX, tilesY;
   float fps;
@@ -44,6 +49,7 @@ TEST(SpriteSheetTest, FrameOfTheGameTimeRunsAlongRowsFromTheTop) {
   for (const SheetCase& c : kSheetCases) {
     SCOPED_TRACE(testing::Message() << c.tilesX << "x" << c.tilesY << " at " << c.fps << " fps, t " << c.time);
     Game game;
+    drawn(game);
     Object& sheet = game.createObject("sheet");
     Renderer& renderer = sheet.add<Renderer>();
     AnimatedTextureUV& uv = sheet.add<AnimatedTextureUV>();
@@ -64,6 +70,7 @@ TEST(SpriteSheetTest, FrameOfTheGameTimeRunsAlongRowsFromTheTop) {
 
 TEST(SpriteSheetTest, DefaultsToTenFramesASecondAndFollowsScaledTime) {
   Game game;
+  drawn(game);
   Object& sheet = game.createObject("sheet");
   Renderer& renderer = sheet.add<Renderer>();
   AnimatedTextureUV& uv = sheet.add<AnimatedTextureUV>();
@@ -81,6 +88,7 @@ TEST(SpriteSheetTest, DefaultsToTenFramesASecondAndFollowsScaledTime) {
 
 TEST(SpriteSheetTest, ASheetWithoutFramesLeavesTheMaterialAlone) {
   Game game;
+  drawn(game);
   Object& sheet = game.createObject("sheet");
   Renderer& renderer = sheet.add<Renderer>();
   renderer.material.textureOffset = {0.3f, 0.4f};
@@ -90,6 +98,22 @@ TEST(SpriteSheetTest, ASheetWithoutFramesLeavesTheMaterialAlone) {
   runFor(game, 1.0);
   EXPECT_EQ(renderer.material.textureOffset, glm::vec2(0.3f, 0.4f));
   EXPECT_EQ(renderer.material.textureScale, glm::vec2(1.0f));
+}
+
+TEST(SpriteSheetTest, AHeadlessGameLeavesTheSheetAlone) {
+  Game game;
+  Object& sheet = game.createObject("sheet");
+  Renderer& renderer = sheet.add<Renderer>();
+  renderer.material.textureOffset = {0.3f, 0.4f};
+  AnimatedTextureUV& uv = sheet.add<AnimatedTextureUV>();
+  uv.uvAnimationTileX = 4;
+  uv.uvAnimationTileY = 4;
+  runFor(game, 0.55);
+  EXPECT_EQ(renderer.material.textureOffset, glm::vec2(0.3f, 0.4f));
+  drawn(game);
+  game.tick(0.05);
+  EXPECT_EQ(uv.index, 6) << "drawn again, it shows the frame of the game time";
+  EXPECT_NEAR(renderer.material.textureOffset.y, 0.5f, 1e-6f);
 }
 
 // --- The scan line ------------------------------------------------------------------------
@@ -120,6 +144,24 @@ TEST(ScanLineTest, SweepsDownAndStartsOverAtTheTop) {
   EXPECT_NEAR(jumpedAt, 15.0 / 0.95, 0.06) << "a sweep of 15 units at 0.95 a second";
   EXPECT_FLOAT_EQ(line.position().x, 1.5f);
   EXPECT_FLOAT_EQ(line.position().y, 0.7f);
+}
+
+// Under a parent the line sweeps its parent's own z, turned and scaled with it.
+TEST(ScanLineTest, SweepsItsParentsOwnZ) {
+  Game game;
+  Object& panel = game.createObject("panel");
+  panel.setPosition({0.0f, 5.0f, 0.0f});
+  panel.setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  panel.setLocalScale(glm::vec3(0.5f));
+  Object& line = game.createObject("scanLine", &panel);
+  line.setLocalPosition({0.0f, 0.0f, 7.5f});
+  line.add<ScanLineMover>();
+  runFor(game, 2.0, 0.05);
+  EXPECT_NEAR(line.localPosition().z, 7.5f - 2.0f * 0.95f, 1e-4f);
+  EXPECT_FLOAT_EQ(line.localPosition().x, 0.0f);
+  // The panel is turned a quarter: its z runs along the world's x.
+  EXPECT_NEAR(std::abs(line.position().x), 0.5f * (7.5f - 2.0f * 0.95f), 1e-3f);
+  EXPECT_NEAR(line.position().z, 0.0f, 1e-3f);
 }
 
 // --- The follower -------------------------------------------------------------------------
@@ -156,6 +198,9 @@ TEST(EffectColourResetTest, StartTurnsTheOwnMaterialOpaqueWhite) {
   EXPECT_NE(renderer.material.color, Color{}) << "nothing changes before the first frame";
   game.tick(0.02);
   EXPECT_EQ(renderer.material.color, (Color{1.0f, 1.0f, 1.0f, 1.0f}));
+  renderer.material.color = Color{1.0f, 0.2f, 0.1f, 0.6f};  // a flash tints it again
+  o.get<resetMaterialColor>()->reset();
+  EXPECT_EQ(renderer.material.color, (Color{1.0f, 1.0f, 1.0f, 1.0f})) << "and the reset takes it back";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/PresentationFlags.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "effects/ScanLineMover.h"
 #include "results/winPlane.h"
 
 namespace outposts {
@@ -97,6 +98,24 @@ TEST(ResultsPanelReveal, ScanLineSweepsFromTheEndOfTheBattle) {
   b.seconds(8.0);  // past 0.7 it starts again at -0.7
   EXPECT_LT(line.localPosition().z, 0.7f);
   EXPECT_NEAR(line.localPosition().z, -0.7f + (parked + 1.5f - 0.7f), 0.02f);
+}
+
+// Beside the scan line, a soft band sweeps down the shown panel, in the panel's design units,
+// under its texts; it only moves once the panel shows.
+TEST(ResultsPanelReveal, ABandSweepsDownTheShownPanelUnderItsTexts) {
+  Battle b;
+  b.open("scene12");
+  b.finishAndReveal({});
+  Object& band = b.object("scanSweep");
+  EXPECT_EQ(band.parent(), &b.object("holder"));
+  EXPECT_NE(band.get<ScanLineMover>(), nullptr);
+  EXPECT_LT(band.localPosition().y, b.object("winLoseText").localPosition().y) << "under the texts";
+  const float at = band.localPosition().z;
+  EXPECT_LE(at, ScanLineMover::kTop);
+  EXPECT_GT(at, ScanLineMover::kTop - 2.0f) << "it started at the top when the panel showed";
+  b.seconds(2.0);
+  EXPECT_NEAR(band.localPosition().z, at - 2.0f * ScanLineMover::kSpeed, 0.05f);
+  EXPECT_EQ(band.localPosition().x, 0.0f);
 }
 
 // A record of 1 s is never beaten and no gold time is stored: the bracket alone decides.
