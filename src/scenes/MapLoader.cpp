@@ -30,6 +30,7 @@
 #include "effects/battleTension.h"
 #include "effects/troopAudioManager.h"
 #include "frontend/musicPlayer.h"
+#include "game/DrawLayers.h"
 #include "game/MatchSeats.h"
 #include "game/GameSpeed.h"
 #include "platform/Audio.h"
@@ -127,7 +128,9 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   Object& population = game.createObject("populationCounter", &base);
   population.setLocalPosition({0.0f, 0.3f * kAboveBase, 0.0f});
   population.setLocalScale(glm::vec3(size.counter));
-  addText(population, kCounterTextSize, Color{}).text = std::to_string(data.population);
+  TextMesh& count = addText(population, kCounterTextSize, Color{});
+  count.text = std::to_string(data.population);
+  count.sortingOrder = drawLayer::kCounter;
 
   Object& bubble = game.createObject("selectedUnitBubble", &base);
   bubble.setLocalPosition({0.35f, 0.25f * kAboveBase, 0.35f});
@@ -136,13 +139,15 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate)
   bubbleLook.mesh = "disc";
   bubbleLook.material.name = "base/bubble";
   bubbleLook.material.mainTexture = "base/bubble";
-  bubbleLook.sortingOrder = 1;
+  bubbleLook.sortingOrder = drawLayer::kCounter;
   bubble.setActive(false);  // shown while a player's selection is on the base
 
   Object& selected = game.createObject("selectedUnitCounter", &base);
   selected.setLocalPosition({0.35f, 0.32f * kAboveBase, 0.35f});
   selected.setLocalScale(glm::vec3(0.3f));
-  addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
+  TextMesh& selectedCount = addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f});
+  selectedCount.text = "0";
+  selectedCount.sortingOrder = drawLayer::kCounterText;
   selected.setActive(false);
 
   baseManager& b = base.add<baseManager>();
@@ -179,7 +184,7 @@ void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to) {
   segment.setPosition({middle.x, -0.45f, middle.y});  // just above the ground
   segment.setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)));
   segment.setLocalScale({0.12f, 1.0f, length});
-  Renderer& r = addFlatQuad(segment, "fx/route", -5);
+  Renderer& r = addFlatQuad(segment, "fx/route", drawLayer::kRoute);
   r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
   r.material.textureScale = {1.0f, length / 0.35f};  // a dash every 0.35 units
 }
@@ -209,19 +214,19 @@ Prefab captureEffect() {
             r.mesh = "ring";
             r.material.name = "fx/capture";
             r.material.mainTexture = "fx/capture";
-            r.sortingOrder = 3;
+            r.sortingOrder = drawLayer::kEffect;
             root.add<AudioSource>();
             root.add<FxSoundPlayer>().sfx = "capture";
             root.add<DeleteParticles>().lifetime = 1.5f;
           }};
 }
 
-// A light veil of puffs drifting high over the map: faint enough that the counters of the
-// bases it passes stay readable through it.
+// A light veil of puffs drifting high over the map, under the counters of the bases it
+// passes.
 Prefab cloudTemplate() {
   return {"cloudFX", [](Object& root) {
             root.setLocalScale({6.0f, 1.0f, 3.5f});
-            Renderer& r = addFlatQuad(root, "fx/cloud", 5);
+            Renderer& r = addFlatQuad(root, "fx/cloud", drawLayer::kCloud);
             r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
             root.add<CloudMover>();
           }};
@@ -263,6 +268,7 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns, Obje
     Object& text = game.createObject("Wave3DText", &topRow);
     text.setLocalPosition({0.0f, 1.0f, kWaveTextZ});
     TextMesh& counter = addText(text, kWaveTextSize, Color::fromBytes(255, 210, 90));
+    counter.sortingOrder = drawLayer::kHud;
     counter.anchor = TextAnchor::UpperCenter;
     counter.text = remainingWaveText(enemy.numberOfWaves);
     endlessManager& endless = game.createObject("EndlessManager").add<endlessManager>();
@@ -286,13 +292,15 @@ Prefab makeRetreatTextTemplate() {
   return {"retreatFX", [](Object& root) {
             // The floating text animates characterSize from 0.035: a font size of 100 makes
             // that a line of a third to three quarters of a unit.
-            addText(root, 0.035f, Color::fromBytes(255, 230, 120)).fontSize = 100;
+            TextMesh& text = addText(root, 0.035f, Color::fromBytes(255, 230, 120));
+            text.fontSize = 100;
+            text.sortingOrder = drawLayer::kFloatingText;
             Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
             r.visible = false;
             r.mesh = "quad";
             r.material.name = "fx/retreat";
             r.material.mainTexture = "fx/retreat";
-            r.sortingOrder = 4;
+            r.sortingOrder = drawLayer::kFloatingText;
             root.add<AudioSource>();
             root.add<FxSoundPlayer>().sfx = "retreat";
             root.add<globalTextMeshManager>();
@@ -306,7 +314,7 @@ Prefab makeWaveCircleTemplate() {
             r.material.name = "fx/wavecircle";
             r.material.mainTexture = "fx/wavecircle";
             r.material.color = Color::fromBytes(255, 80, 60, 220);
-            r.sortingOrder = 3;
+            r.sortingOrder = drawLayer::kEffect;
             root.add<waveCircleManager>();
           }};
 }
@@ -323,7 +331,7 @@ Prefab makeSirenPlaneTemplate() {
             r.material.name = "fx/siren";
             r.material.mainTexture = "fx/siren";
             r.material.color = Color{1.0f, 0.1f, 0.05f, 0.0f};
-            r.sortingOrder = 20;
+            r.sortingOrder = drawLayer::kSiren;
             root.add<AudioSource>();
             root.add<sirenPlaneManager>().sirenSfx = "sfx/siren";
           }};
@@ -335,25 +343,25 @@ Prefab makeColumnTemplate() {
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
             indicator.setLocalPosition({0.0f, 0.1f, 0.5f});
-            addText(indicator, kColumnTextSize, Color{});
+            addText(indicator, kColumnTextSize, Color{}).sortingOrder = drawLayer::kColumnLabel;
             indicator.add<KeepsUpright>().turnsPlace = true;  // above its column on the screen
             Object& body = game.createObject("troopBody", &root);
             body.setLocalScale({0.85f, 1.0f, 0.85f});
-            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
+            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", drawLayer::kColumn);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
             smoke.setLocalScale({0.3f, 1.0f, 0.3f});
-            addFlatQuad(smoke, "fx/smoke", 1);
+            addFlatQuad(smoke, "fx/smoke", drawLayer::kColumnTrail);
             Object& trailL = game.createObject("trailFX_L", &root);
             trailL.setLocalPosition({-0.15f, -0.01f, -0.25f});
             trailL.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailL, "fx/trail", 1);
+            addFlatQuad(trailL, "fx/trail", drawLayer::kColumnTrail);
             Object& trailR = game.createObject("trailFX_R", &root);
             trailR.setLocalPosition({0.15f, -0.01f, -0.25f});
             trailR.setLocalScale({0.08f, 1.0f, 0.4f});
-            addFlatQuad(trailR, "fx/trail", 1);
+            addFlatQuad(trailR, "fx/trail", drawLayer::kColumnTrail);
 
             troopMover& mover = root.add<troopMover>();
             mover.troopNumberIndicator = &indicator;
@@ -397,7 +405,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   groundLook.material.name = "ground/conquest";
   groundLook.material.mainTexture = "ground/conquest";
   groundLook.material.color = Color::fromBytes(70, 110, 60);
-  groundLook.sortingOrder = -10;
+  groundLook.sortingOrder = drawLayer::kGround;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
   Prefab columns = makeColumnTemplate();
@@ -421,6 +429,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& clock = game.createObject("GUIClockText", &clockAnchor);
   clock.setLocalPosition({0.0f, 1.0f, kClockZ});
   TextMesh& clockText = addText(clock, kClockTextSize, Color{});
+  clockText.sortingOrder = drawLayer::kHud;
   clockText.anchor = TextAnchor::UpperCenter;
   clockText.text = "00 : 00";
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
