@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "battle/ConquestStory.h"
+#include "battle/ReachMarks.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -288,11 +289,14 @@ void addBattleMusic(Game& game) {
 
 }  // namespace
 
-Prefab makeRetreatTextTemplate() {
-  return {"retreatFX", [](Object& root) {
+namespace {
+
+// A floating battle text in `color`, sounding `sound` as it appears.
+Prefab floatingTextTemplate(const std::string& name, Color color, const std::string& sound) {
+  return {name, [color, sound](Object& root) {
             // The floating text animates characterSize from 0.035: a font size of 100 makes
             // that a line of a third to three quarters of a unit.
-            TextMesh& text = addText(root, 0.035f, Color::fromBytes(255, 230, 120));
+            TextMesh& text = addText(root, 0.035f, color);
             text.fontSize = 100;
             text.sortingOrder = drawLayer::kFloatingText;
             Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
@@ -302,10 +306,16 @@ Prefab makeRetreatTextTemplate() {
             r.material.mainTexture = "fx/retreat";
             r.sortingOrder = drawLayer::kFloatingText;
             root.add<AudioSource>();
-            root.add<FxSoundPlayer>().sfx = "retreat";
+            root.add<FxSoundPlayer>().sfx = sound;
             root.add<globalTextMeshManager>();
           }};
 }
+
+}  // namespace
+
+Prefab makeRetreatTextTemplate() { return floatingTextTemplate("retreatFX", Color::fromBytes(255, 230, 120), "retreat"); }
+
+Prefab makeNoRouteTextTemplate() { return floatingTextTemplate("noRouteFX", Color::fromBytes(255, 150, 130), "locked"); }
 
 Prefab makeWaveCircleTemplate() {
   return {"waveCircle", [](Object& root) {
@@ -454,7 +464,12 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   }
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
-  input.add<globalTouchManager>().selectionCircle = &ring;
+  globalTouchManager& touch = input.add<globalTouchManager>();
+  touch.selectionCircle = &ring;
+  touch.noRouteText = makeNoRouteTextTemplate();
+  Object& marks = game.createObject("ReachMarks");
+  marks.setPerScreen(true);
+  marks.add<ReachMarks>();
   if (game.shared<MatchSeats>().networked) {
     // The player's seat without a person is the seat bot's, and each peer shows its own
     // seat's side as the player's.
