@@ -78,10 +78,11 @@ Rect worldTextBound(const Camera& camera, const TextMesh& text) {
 std::vector<Rect> ColumnLabelClearance::hudRects(const Camera& camera) const {
   std::vector<Rect> rects;
   if (const Object* h = hud.get()) addBoxesUnder(*h, camera, rects);
-  if (const Object* row = topRow.get(); row && row->activeInHierarchy())
-    for (const Object* child : row->children())
-      if (const auto* text = child->get<TextMesh>(); text && child->activeInHierarchy() && !text->text.empty())
-        rects.push_back(worldTextBound(camera, *text));
+  for (const ObjectRef& ref : textRows)
+    if (const Object* row = ref.get(); row && row->activeInHierarchy())
+      for (const Object* child : row->children())
+        if (const auto* text = child->get<TextMesh>(); text && child->activeInHierarchy() && !text->text.empty())
+          rects.push_back(worldTextBound(camera, *text));
   return rects;
 }
 

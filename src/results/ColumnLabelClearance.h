@@ -1,7 +1,7 @@
 // ColumnLabelClearance: keeps the count above each marching column off the HUD. A column's
 // count that would fall on one of the HUD's rectangles — any button of the HUD (every box
 // collider under it, however many it has), or a text of the top row (the battle clock, the
-// endless counter) — is hidden until its column has moved clear; the column itself still
+// endless counter) or of the demo's label — is hidden until its column has moved clear; the column itself still
 // passes under the HUD (which draws in a layer above it, game/DrawLayers.h).
 //
 // One per battle screen, on an object of its own made after the HUD and the top row, so that
@@ -23,7 +23,7 @@ class TextMesh;
 class ColumnLabelClearance final : public Component {
  public:
   ObjectRef hud;     // its box colliders are rectangles to keep clear
-  ObjectRef topRow;  // its texts are rectangles to keep clear
+  std::vector<ObjectRef> textRows;  // their child texts are rectangles to keep clear (the top row's)
 
   void lateUpdate() override;
 

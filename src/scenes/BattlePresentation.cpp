@@ -309,7 +309,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
 
 }  // namespace
 
-void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow) {
+void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow, Object* otherTexts) {
   Object& leftmost = buildHud(game);
   if (topRow) topRow->add<HudTopRow>().leftmostButton = &leftmost;
   // After the HUD and the top row: it reads where they are once they have been placed.
@@ -317,7 +317,8 @@ void addBattlePresentation(Game& game, const std::string& sceneName, Object* top
   clearance.setPerScreen(true);
   ColumnLabelClearance& labels = clearance.add<ColumnLabelClearance>();
   labels.hud = leftmost.parent();
-  labels.topRow = topRow;
+  for (Object* texts : {topRow, otherTexts})
+    if (texts) labels.textRows.emplace_back(texts);
   buildResultsPanel(game, sceneName);
   // The fade that the HUD's and the panel's scene changes ask for, over the whole screen.
   addLoadingPlane(game).add<ViewCover>();

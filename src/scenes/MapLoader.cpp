@@ -105,6 +105,10 @@ constexpr float kWaveTextSize = 0.4f;
 // placed as on the 16:9 screen (and kept clear of the HUD's buttons, HudTopRow).
 constexpr float kClockZ = 4.55f;
 constexpr float kWaveTextZ = 4.0f;
+// The demo's label hangs below the HUD's buttons, across the middle of the screen.
+constexpr float kDemoTextSize = 0.28f;
+constexpr float kDemoTextZ = 3.65f;
+const char* const kDemoText = "DEMO\nThe computer plays every side\nTo play: II, then Menu";
 const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate) {
@@ -276,6 +280,18 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns, Obje
     endless.enemyAI = &enemyObject;
     endless.wave3dText = &text;
   }
+}
+
+// A battle the computer plays for the player too says so, and how to get one's own.
+Object& addDemoLabel(Game& game) {
+  Object& anchor = addScreenAnchor(game, "DemoAnchor", kTopMiddle, kHudButtonSize);
+  Object& demo = game.createObject("DemoText", &anchor);
+  demo.setLocalPosition({0.0f, 1.0f, kDemoTextZ});
+  TextMesh& text = addText(demo, kDemoTextSize, Color::fromBytes(255, 210, 90));
+  text.anchor = TextAnchor::UpperCenter;
+  text.text = kDemoText;
+  text.sortingOrder = drawLayer::kHud;
+  return anchor;
 }
 
 // The battle's own music, over the front end's (the device plays the newest track), and
@@ -476,7 +492,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
     game.createObject("SeatBotPlayer").add<seatBotPlayer>();
     game.createObject("SeatView").add<seatView>();
   }
-  addBattlePresentation(game, map.scene, &clockAnchor);
+  Object* demo = map.commanders.playerBot ? &addDemoLabel(game) : nullptr;
+  addBattlePresentation(game, map.scene, &clockAnchor, demo);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
   addBattleMusic(game);
