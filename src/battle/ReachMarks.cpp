@@ -17,7 +17,8 @@ constexpr float kRingHeight = 40.0f;
 void ReachMarks::start() {
   Game& g = game();
   for (Object* base : g.findAllWithTag("Base")) {
-    if (!base->get<baseManager>()) continue;
+    const baseManager* node = base->get<baseManager>();
+    if (!node) continue;
     Object& ring = g.createObject("reachMark", base);
     ring.setPerScreen(true);
     ring.setLocalPosition({0.0f, kRingHeight, 0.0f});
@@ -29,7 +30,7 @@ void ReachMarks::start() {
     look.material.color = color;
     look.sortingOrder = drawLayer::kReachMark;
     ring.setActive(false);
-    marks_.push_back({base, &ring});
+    marks_.push_back({node, &ring, false});
   }
 }
 
@@ -37,13 +38,11 @@ void ReachMarks::lateUpdate() {
   Game& g = game();
   const bool networked = isNetworked(g);
   const int seat = localSeatOf(g);
-  for (const Mark& mark : marks_) {
-    Object* base = mark.base.get();
-    Object* ring = mark.ring.get();
-    const baseManager* node = base ? base->get<baseManager>() : nullptr;
-    if (!node || !ring) continue;
-    const bool reached = networked ? ((node->highlightSeats >> seat) & 1u) != 0 : node->isHighlighted;
-    if (ring->activeSelf() != reached) ring->setActive(reached);
+  for (Mark& mark : marks_) {
+    const bool reached = networked ? ((mark.base->highlightSeats >> seat) & 1u) != 0 : mark.base->isHighlighted;
+    if (mark.shown == reached) continue;
+    mark.shown = reached;
+    if (Object* ring = mark.ring.get()) ring->setActive(reached);
   }
 }
 

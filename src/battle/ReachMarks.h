@@ -19,6 +19,8 @@
 
 namespace outposts {
 
+class baseManager;
+
 class ReachMarks final : public Component {
  public:
   std::string picture = "fx/selection";
@@ -29,8 +31,12 @@ class ReachMarks final : public Component {
   void lateUpdate() override;
 
  private:
+  // Bases stay for the whole battle (the command input keeps them as plainly); a ring is
+  // reached through its reference only when it is to be shown or hidden.
   struct Mark {
-    ObjectRef base, ring;
+    const baseManager* base;
+    ObjectRef ring;
+    bool shown = false;
   };
   std::vector<Mark> marks_;
 };

@@ -169,11 +169,10 @@ bool globalTouchManager::tapObject(int seat, Object& tapped) {
 void globalTouchManager::showNoRoute(int seat, const Object& tapped) {
   Game& g = game();
   if (!noRouteText || seat != localSeatOf(g)) return;
-  // Laid flat and turned with the view, as the battle's other floating texts are.
-  const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
-  // It starts just above the base's counter, towards the screen's top, and drifts on from there.
-  const glm::quat turn = groundTurn(g);
-  Object& text = g.instantiate(noRouteText, tapped.position() + turn * glm::vec3(0.0f, 0.0f, kNoRouteLift), turn * flat);
+  // It starts just above the base's counter, towards the screen's top, and drifts on from
+  // there; the template lays it flat and keeps it upright with the view.
+  const glm::vec3 lift = groundTurn(g) * glm::vec3(0.0f, 0.0f, kNoRouteLift);
+  Object& text = g.instantiate(noRouteText, tapped.position() + lift);
   text.setName("NoRouteText");
   text.setPerScreen(true);  // what one screen says to its player, not the battle's
   if (auto* floating = text.get<globalTextMeshManager>()) floating->textOutput = noRouteWords;

@@ -323,6 +323,7 @@ Prefab floatingTextTemplate(const std::string& name, Color color, const std::str
             r.sortingOrder = drawLayer::kFloatingText;
             root.add<AudioSource>();
             root.add<FxSoundPlayer>().sfx = sound;
+            root.add<KeepsUpright>();  // reads upright on a quarter-turned view too
             root.add<globalTextMeshManager>();
           }};
 }

@@ -20,6 +20,7 @@
 #include "effects/FXCreator.h"
 #include "platform/Camera.h"
 #include "platform/DrawOrder.h"
+#include "platform/GroundView.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "results/ColumnLabelClearance.h"
@@ -80,8 +81,12 @@ class DrawnFrame {
 class BattleDrawOrder : public testing::Test {
  protected:
   void SetUp() override {
-    b.game.screen() = Screen{1280, 720};
     registerMapScenes(b.game.scenes(), std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+    load(1280, 720);
+  }
+
+  void load(int width, int height) {
+    b.game.screen() = Screen{width, height};
     b.game.loadScene("scene11");
     b.frame();
     ASSERT_EQ(b.game.activeSceneName(), "scene11");
@@ -200,13 +205,6 @@ TEST_F(BattleDrawOrder, ThePauseVeilDimsTheWholeBattleAndThePausePageLiesOverIt)
 // A column whose count would fall on a HUD rectangle: its count is hidden there and shown
 // again once it is clear; a button the HUD gains counts as one of its rectangles at once.
 TEST_F(BattleDrawOrder, AColumnsCountNeverCoversTheClockOrTheHud) {
-  Object& hud = *b.game.find("HUD");
-  Object& extra = b.game.createObject("speedBtn", &hud);
-  extra.setLocalPosition({-3.8f, 1.0f, -0.85f});
-  extra.setLocalScale({0.9f, 1.0f, 0.9f});
-  extra.add<BoxCollider>().size = {1.0f, 0.1f, 1.0f};
-  b.frame();
-
   struct Place {
     const char* what;
     const char* object;  // where the count is put: on this object's position
@@ -219,18 +217,30 @@ TEST_F(BattleDrawOrder, AColumnsCountNeverCoversTheClockOrTheHud) {
       {"on a button the HUD gained", "speedBtn", false},
       {"on a base in the middle of the map", "", true},
   };
-  Object& column = columnAt(base(5).object().position(), troopType::aerial);
-  Object& label = *column.get<troopMover>()->troopNumberIndicator.get();
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.what);
-    glm::vec3 target = *place.object ? b.game.find(place.object)->position() : base(5).object().position();
-    if (std::string(place.object) == "GUIClockText") target.z -= 0.2f;  // the clock hangs below its place
-    for (int settle = 0; settle < 2; ++settle) {
-      const glm::vec3 off = target - label.position();
-      column.setPosition(column.position() + glm::vec3(off.x, 0.0f, off.z));
-      b.frame();
+  // Wide, and held upright (where the view is turned a quarter).
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(720, 1280)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    load(size.x, size.y);
+    Object& hud = *b.game.find("HUD");
+    Object& extra = b.game.createObject("speedBtn", &hud);
+    extra.setLocalPosition({-3.8f, 1.0f, -0.85f});
+    extra.setLocalScale({0.9f, 1.0f, 0.9f});
+    extra.add<BoxCollider>().size = {1.0f, 0.1f, 1.0f};
+    b.frame();
+    Object& column = columnAt(base(5).object().position(), troopType::aerial);
+    Object& label = *column.get<troopMover>()->troopNumberIndicator.get();
+    const glm::vec3 up = groundViewOf(*Camera::main(b.game)).up();
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.what);
+      glm::vec3 target = *place.object ? b.game.find(place.object)->position() : base(5).object().position();
+      if (std::string(place.object) == "GUIClockText") target -= 0.2f * up;  // the clock hangs below its place
+      for (int settle = 0; settle < 2; ++settle) {
+        const glm::vec3 off = target - label.position();
+        column.setPosition(column.position() + glm::vec3(off.x, 0.0f, off.z));
+        b.frame();
+      }
+      EXPECT_EQ(label.get<TextMesh>()->enabled(), place.shown);
     }
-    EXPECT_EQ(label.get<TextMesh>()->enabled(), place.shown);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "battle/baseManager.h"
 #include "battle/globalTextMeshManager.h"
 #include "battle/globalTouchManager.h"
+#include "platform/Camera.h"
+#include "platform/GroundView.h"
 #include "platform/Render.h"
 #include "platform/StateDigest.h"
 #include "scenes/MapLoader.h"
@@ -106,6 +108,33 @@ TEST_F(ClearTargets, ATapOnABaseOutOfReachSaysNoRouteThereAndFadesAway) {
   tapBase(b, 1);
   tapBase(b, 2);
   EXPECT_TRUE(noRouteTexts().empty());
+}
+
+// On a screen held upright the view is turned a quarter, and the text with it: it reads
+// upright and starts towards the screen's top from the base.
+TEST(ClearTargetsUpright, TheNoRouteTextReadsUprightOnATurnedView) {
+  Battle b;
+  b.game.screen() = Screen{720, 1280};
+  registerMapScenes(b.game.scenes(), std::string(OUTPOSTS_ASSET_DIR) + "/maps");
+  b.game.loadScene("scene11");
+  b.frame();
+  const GroundView view = groundViewOf(*Camera::main(b.game));
+  ASSERT_GT(std::abs(view.up().x), 0.99f) << "the view is not turned";
+  auto baseOf = [&](int32_t node) -> Object& {
+    for (Object* o : b.game.findAllWithTag("Base"))
+      if (o->get<baseManager>()->nodeID == node) return *o;
+    throw std::runtime_error("no base");
+  };
+  b.tap(baseOf(1).name());
+  b.tap(baseOf(5).name());
+  b.frame();
+  const Object* text = b.game.find("NoRouteText");
+  ASSERT_NE(text, nullptr);
+  const glm::vec3 tops = text->rotation() * glm::vec3(0.0f, 1.0f, 0.0f);  // its letters' tops
+  const glm::vec3 reading = text->rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+  EXPECT_GT(glm::dot(tops, view.up()), 0.99f);
+  EXPECT_GT(glm::dot(reading, view.right()), 0.99f);
+  EXPECT_GT(glm::dot(text->position() - baseOf(5).position(), view.up()), 0.5f);
 }
 
 // The same taps with and without the rings and the floating text give the same battle.

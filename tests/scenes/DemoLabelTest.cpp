@@ -9,6 +9,7 @@
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
+#include "platform/UI.h"
 #include "results/ColumnLabelClearance.h"
 #include "scenes/MapLoader.h"
 
@@ -16,6 +17,18 @@ namespace outposts {
 namespace {
 
 using presentation::Battle;
+
+// The screen rectangle of a ground box, through the camera.
+Rect onScreen(const Camera& camera, const GroundBox& box) {
+  glm::vec2 low{1e30f}, high{-1e30f};
+  for (float x : {box.low.x, box.high.x})
+    for (float z : {box.low.y, box.high.y}) {
+      const glm::vec2 p(camera.worldToScreenPoint({x, 0.0f, z}));
+      low = glm::min(low, p);
+      high = glm::max(high, p);
+    }
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
 
 bool overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -43,17 +56,14 @@ TEST(DemoLabel, TheDemoSaysSoAndHowToPlayClearOfEveryBase) {
     EXPECT_NE(text.text.find("DEMO"), std::string::npos) << text.text;
     EXPECT_NE(text.text.find("To play"), std::string::npos) << text.text;
     const Camera& camera = *Camera::main(b.game);
-    const Rect label = worldTextBound(camera, text);
+    const Rect label = onScreen(camera, worldTextBound(text));
     EXPECT_GE(label.x, 0.0f);
     EXPECT_LE(label.x + label.width, static_cast<float>(s.width));
     EXPECT_LE(label.y + label.height, static_cast<float>(s.height));
     for (const Object* base : b.game.findAllWithTag("Base")) {
-      // The disc's square on the screen (the view may be turned a quarter: both ways alike).
       const glm::vec3 at = base->position();
       const float r = 0.5f * base->localScale().x;
-      const glm::vec3 a = camera.worldToScreenPoint(at - glm::vec3(r, 0.0f, r));
-      const glm::vec3 c = camera.worldToScreenPoint(at + glm::vec3(r, 0.0f, r));
-      const Rect disc{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+      const Rect disc = onScreen(camera, GroundBox{{at.x - r, at.z - r}, {at.x + r, at.z + r}});
       EXPECT_FALSE(overlap(label, disc)) << "the label covers " << base->name();
     }
   }
