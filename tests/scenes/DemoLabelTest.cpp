@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../results/PresentationFixture.h"
+#include "battle/baseManager.h"
+#include "battle/troopMover.h"
 #include "game/SceneNames.h"
 #include "platform/Camera.h"
 #include "platform/Render.h"
@@ -66,6 +69,30 @@ TEST(DemoLabel, TheDemoSaysSoAndHowToPlayClearOfEveryBase) {
       const Rect disc = onScreen(camera, GroundBox{{at.x - r, at.z - r}, {at.x + r, at.z + r}});
       EXPECT_FALSE(overlap(label, disc)) << "the label covers " << base->name();
     }
+  }
+}
+
+// The label is the HUD's as much as the clock is: a column's count is hidden on it.
+TEST(DemoLabel, AColumnsCountIsHiddenOnTheLabel) {
+  Battle b;
+  open(b, scene::kMultiplayerDemo, 1280, 720);
+  std::vector<Object*> bases = b.game.findAllWithTag("Base");
+  ASSERT_GE(bases.size(), 2u);
+  baseManager& from = *bases[0]->get<baseManager>();
+  troopMover* mover = launchColumn(b.game, from.troops, *bases[0], *bases[1], troopSide::enemy, 1);
+  ASSERT_NE(mover, nullptr);
+  b.frame();
+  mover->setEnabled(false);  // held where it is put
+  Object& column = mover->object();
+  Object& label = *mover->troopNumberIndicator.get();
+  const glm::vec3 onLabel = b.game.find("DemoText")->position() - glm::vec3(0.0f, 0.0f, 0.4f);
+  for (const glm::vec3 target : {onLabel, bases[1]->position()}) {
+    for (int settle = 0; settle < 2; ++settle) {
+      const glm::vec3 off = target - label.position();
+      column.setPosition(column.position() + glm::vec3(off.x, 0.0f, off.z));
+      b.frame();
+    }
+    EXPECT_EQ(label.get<TextMesh>()->enabled(), target != onLabel);
   }
 }
 
