@@ -108,7 +108,10 @@ void ColumnLabelClearance::lateUpdate() {
     if (Object* label = ref.get())
       if (TextMesh* text = label->get<TextMesh>()) text->setEnabled(true);
   hidden_.clear();
-  game().findAllWithTag("Troop", columns_);
+  if (game().tagVersion() != tagsSeen_) {  // the columns are looked up only when they may differ
+    tagsSeen_ = game().tagVersion();
+    game().findAllWithTag("Troop", columns_);
+  }
   if (columns_.empty()) return;
   // Measured again only when the view, the HUD or the top row may have moved or changed.
   placeNow(placeNow_);  // into a buffer kept from frame to frame

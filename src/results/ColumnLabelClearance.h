@@ -14,6 +14,7 @@
 // only: it switches the counts' TextMesh on and off and nothing of the battle reads that.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -61,6 +62,7 @@ class ColumnLabelClearance final : public Component, public FollowsView {
   std::vector<GroundBox> boxes_;
   GroundBox reach_;  // around all of them, kLabelReach wider
   std::vector<Object*> columns_;
+  uint64_t tagsSeen_ = ~uint64_t{0};
 };
 
 // The ground a flat world text covers at most: its characters each 0.6 of a line wide, as
