@@ -4,6 +4,7 @@
 
 #include "battle/baseManager.h"
 #include "battle/gameManager.h"
+#include "battle/globalTextMeshManager.h"
 #include "battle/sceneGraph.h"
 #include "game/MatchSeats.h"
 #include "game/SeatOutbox.h"
@@ -154,6 +155,7 @@ bool globalTouchManager::tapObject(int seat, Object& tapped) {
 
   if (sender->baseAppliance == baseType::ground && !sceneGraph::checkPathBetweenBases(&tapped, selected)) {
     g.log("There is no way!");
+    showNoRoute(seat, tapped);
     deactiveSelection(g, seat);
     return false;
   }
@@ -162,6 +164,18 @@ bool globalTouchManager::tapObject(int seat, Object& tapped) {
   sender->orderTarget = &tapped;
   sender->orderSide = side;
   return true;
+}
+
+void globalTouchManager::showNoRoute(int seat, const Object& tapped) {
+  Game& g = game();
+  if (!noRouteText || seat != localSeatOf(g)) return;
+  // It starts just above the base's counter, towards the screen's top, and drifts on from
+  // there; the template lays it flat and keeps it upright with the view.
+  const glm::vec3 lift = groundTurn(g) * glm::vec3(0.0f, 0.0f, kNoRouteLift);
+  Object& text = g.instantiate(noRouteText, tapped.position() + lift);
+  text.setName("NoRouteText");
+  text.setPerScreen(true);  // what one screen says to its player, not the battle's
+  if (auto* floating = text.get<globalTextMeshManager>()) floating->textOutput = noRouteWords;
 }
 
 void globalTouchManager::moveSelectionCircle(int seat, Object& base) {

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/SeatPlayers.h"
@@ -51,6 +52,11 @@ class globalTouchManager : public Component, public FollowsView {
   };
 
   ObjectRef selectionCircle;  // the selection ring, set in the map; it marks the player's taps
+  // A floating text (globalTextMeshManager) shown at a base the selected one has no route
+  // to, when the screen's own player taps it; "No route" unless the template says else.
+  Prefab noRouteText;
+  std::string noRouteWords = "No route";
+  static constexpr float kNoRouteLift = 0.7f;  // world units above the base it starts
 
   // Where a cleared selection parks the ring, outside the map.
   static constexpr float kRingParkX = -12.0f;
@@ -97,6 +103,8 @@ class globalTouchManager : public Component, public FollowsView {
   // One seat's tap on `tapped` by the rules; true when it placed an order, whose selection
   // the caller clears kClearDelay later.
   bool tapObject(int seat, Object& tapped);
+  // The floating text of a refused order, at the tapped base, on the tapping seat's screen.
+  void showNoRoute(int seat, const Object& tapped);
   Step seatTap(int seat, ObjectRef tapped);
   void select(int seat, int32_t level);
   // Moves the seat's ring under a tapped base of a side that can be marked.

@@ -250,12 +250,6 @@ struct GlDrawer::Drawable {
   bool shadow = false;      // the blob shadow of the renderer's model, at `place`
 };
 
-// A drawable as one camera orders it.
-struct GlDrawer::Item {
-  const Drawable* drawable = nullptr;
-  long long depth = 0;  // distance along the camera's view in steps of 0.1 mm, so that level items tie
-};
-
 static_assert(GlDrawer::kMostLights == 4, "the lit shader's light arrays hold four of each kind");
 
 GlDrawer::Program GlDrawer::makeProgram(const char* vertexSource, const char* fragmentSource) {
@@ -668,9 +662,9 @@ void GlDrawer::gatherFrame(Game& game) {
     for (const auto& component : object->components()) {
       Component* c = component.get();
       if (const auto* renderer = dynamic_cast<const Renderer*>(c)) {
-        if (renderer->enabled()) gatherRenderer(*renderer);
+        gatherRenderer(*renderer);
       } else if (const auto* text = dynamic_cast<const TextMesh*>(c)) {
-        if (text->enabled()) gatherText(*text);
+        gatherText(*text);
       } else if (const auto* light = dynamic_cast<const Light*>(c); light && !lightSeen) {
         lightSeen = true;
         if (light->enabled()) gatherLight(*light);
@@ -688,7 +682,7 @@ void GlDrawer::gatherFrame(Game& game) {
 void GlDrawer::gatherRenderer(const Renderer& r) {
   // Wholly clear: nothing to see, and skipping it spares a fill (a veil waiting at alpha 0
   // covers the whole screen).
-  if (!r.visible || r.material.color.a <= 0.0f) return;
+  if (!drawsRenderer(r)) return;
   const Object& object = r.object();
   Drawable& d = drawables_.emplace_back();
   d.renderer = &r;
@@ -752,7 +746,7 @@ void GlDrawer::addShadow(const Drawable& d, const CameraView& view) {
 }
 
 void GlDrawer::gatherText(const TextMesh& t) {
-  if (t.text.empty()) return;
+  if (!drawsText(t)) return;
   const Object& object = t.object();
   Drawable& d = drawables_.emplace_back();
   d.text = &t;
@@ -760,6 +754,7 @@ void GlDrawer::gatherText(const TextMesh& t) {
   d.figure = figurePlace(object);
   d.place = d.figure * object.localToWorld();
   d.texture = ~0u;
+  d.sortingOrder = t.sortingOrder;
   d.seeThrough = true;
 }
 
@@ -795,6 +790,8 @@ void GlDrawer::resolvePictures() {
     d.seeThrough = m.color.a < 0.999f || textures_.texture(m.mainTexture).seeThrough;
     if (!d.model && d.renderer->mesh != "bar") d.picture = &textures_.texture(m.mainTexture);
   }
+  keys_.clear();
+  for (const Drawable& d : drawables_) keys_.push_back({d.position, d.sortingOrder, d.seeThrough, d.texture});
 }
 
 void GlDrawer::useNearLights() {
@@ -889,20 +886,8 @@ void GlDrawer::lightForCamera(const CameraView& view) {
   if (!nearLights_.empty()) useNearLights();
 }
 
-std::vector<GlDrawer::Item>::iterator GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
-  items_.clear();
-  for (const Drawable& d : drawables_) {
-    const float distance = glm::dot(d.position - view.position, cameraForward);
-    items_.push_back({&d, std::llround(static_cast<double>(distance) * 1e4)});
-  }
-  auto firstClear = std::stable_partition(items_.begin(), items_.end(),
-                                          [](const Item& i) { return !i.drawable->seeThrough; });
-  std::stable_sort(firstClear, items_.end(), [](const Item& a, const Item& b) {
-    if (a.drawable->sortingOrder != b.drawable->sortingOrder) return a.drawable->sortingOrder < b.drawable->sortingOrder;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.drawable->texture < b.drawable->texture;  // level neighbours of one picture draw in one call
-  });
-  return firstClear;
+size_t GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
+  return orderDraws(keys_, view.position, cameraForward, slots_);
 }
 
 GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForward) const {
@@ -914,11 +899,10 @@ GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForw
   return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
 }
 
-void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward,
-                          std::vector<Item>::const_iterator firstClear) {
-  for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
-    blend_ = it >= firstClear;
-    const Drawable& d = *it->drawable;
+void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward, size_t firstClear) {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    blend_ = i >= firstClear;
+    const Drawable& d = drawables_[slots_[i].index];
     if (d.shadow)
       addShadow(d, view);
     else if (d.renderer)

@@ -9,7 +9,7 @@
 //     render settings' clear colour. Through each: the visible Renderers of active objects, the
 //     opaque ones first in creation order, then the see-through ones (alpha below 1, or a
 //     texture with transparent texels, and all TextMesh text) by sortingOrder, then far
-//     to near, and items at the same distance grouped by texture.
+//     to near, and items at the same distance grouped by texture (platform/DrawOrder.h).
 //
 // Drawing is batched: meshes are transformed on the CPU into one stream of vertices, and
 // each run of items with the same texture is one GL draw call (texts share an atlas), so a
@@ -92,6 +92,7 @@
 #include "art/Model.h"
 #include "art/Models.h"
 #include "device/GlTextures.h"
+#include "platform/DrawOrder.h"
 
 namespace outposts {
 
@@ -163,7 +164,6 @@ class GlDrawer {
     float distance;  // from the camera
   };
   struct Drawable;
-  struct Item;
   struct Sun {  // a directional light of the scene
     glm::vec3 towards;  // from the surface to the light
     glm::vec3 color;
@@ -190,10 +190,10 @@ class GlDrawer {
   bool openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view);
   // The point and spot lights nearest the camera, for the lit shader.
   void lightForCamera(const CameraView& view);
-  // items_: the opaque drawables in creation order, then (from the returned place) the
-  // see-through ones by sortingOrder, far to near, and by texture.
-  std::vector<Item>::iterator orderForCamera(const CameraView& view, glm::vec3 cameraForward);
-  void batchItems(const CameraView& view, glm::vec3 cameraForward, std::vector<Item>::const_iterator firstClear);
+  // slots_: the drawables in the order of platform/DrawOrder.h, the opaque ones first; the
+  // result is the first see-through slot.
+  size_t orderForCamera(const CameraView& view, glm::vec3 cameraForward);
+  void batchItems(const CameraView& view, glm::vec3 cameraForward, size_t firstClear);
   void addRenderer(const Drawable& drawable, const CameraView& view, glm::vec3 cameraForward);
   void addText(const Drawable& drawable);
   // The light of the side of a flat mesh that the camera sees: ambient and directional
@@ -265,7 +265,8 @@ class GlDrawer {
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
   bool systemPointerShown_ = true;  // as SDL starts
-  std::vector<Item> items_;  // of this camera pass
+  std::vector<DrawKey> keys_;    // the drawables' (resolvePictures), in their order
+  std::vector<DrawSlot> slots_;  // of this camera pass
   int drawCalls_ = 0;
   std::vector<BatchVertex> batch_;
   std::vector<Run> runs_;

@@ -85,7 +85,8 @@ class Renderer final : public Component {
 // looking along the object's forward; turned 90 degrees about x it lies flat, read from
 // above. A line is characterSize * 0.1 * (fontSize, or 10 for the font's own size 0) world
 // units tall, so a fontSize 0 line is characterSize units. The device draws it from a
-// raster of kWorldTextPixels a line, scaled to that.
+// raster of kWorldTextPixels a line, scaled to that. Text is always see-through: it draws
+// among the see-through renderers by its sortingOrder, as they do (platform/DrawOrder.h).
 inline constexpr int kWorldTextPixels = 64;
 
 class TextMesh final : public Component {
@@ -99,6 +100,7 @@ class TextMesh final : public Component {
   Color color;
   Anchor anchor = Anchor::UpperLeft;
   Alignment alignment = Alignment::Left;
+  int sortingOrder = 0;
 };
 
 // A light at its object. Directional lights shine along the object's forward from

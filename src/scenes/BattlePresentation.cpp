@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/DrawLayers.h"
 #include "game/MatchSeats.h"
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
@@ -17,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/ScreenAnchor.h"
 #include "platform/ViewCover.h"
+#include "results/ColumnLabelClearance.h"
 #include "results/HudTopRow.h"
 #include "results/ResultsPanelLayout.h"
 #include "platform/TapTarget.h"
@@ -64,8 +66,9 @@ constexpr float kBarRow = -3.15f;
 
 const glm::vec3 kFlat{90.0f, 0.0f, 0.0f};  // text lies in the ground plane, read from above
 
-// Everything here draws at sorting order 0 and is layered by height alone: the drawer puts
-// texts at order 0, so a quad with a higher order would cover its own label.
+// Each part draws in a layer of its own (game/DrawLayers.h), over the whole battle: the HUD,
+// the pause veil over it, the pause page over that, and the results panel on top. Within a
+// part, quads and their labels share the layer and are stacked by height.
 Renderer& addQuad(Object& object, const std::string& texture, Color color = Color{}) {
   Renderer& look = object.add<Renderer>();
   look.mesh = "quad";
@@ -149,6 +152,10 @@ Object& buildHud(Game& game) {
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, kPauseButtonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, kPauseButtonScale, "ui/button", "Back");
 
+  drawInLayer(hud, drawLayer::kHud);
+  drawInLayer(overlay, drawLayer::kPauseVeil);
+  drawInLayer(holder, drawLayer::kPausePage);
+
   hudManagaer& h = hud.add<hudManagaer>();
   h.soundButton = &sound;
   h.soundBtnTextures = {"ui/sound_on", "ui/sound_off"};
@@ -184,7 +191,9 @@ Prefab burstEffect() {
             Object& ring = root.game().createObject("ring", &root);
             ring.setLocalPosition({0.0f, 0.2f, 0.0f});
             ring.setLocalScale({3.0f, 1.0f, 3.0f});
-            addQuad(ring, "fx/burst").mesh = "ring";
+            Renderer& look = addQuad(ring, "fx/burst");
+            look.mesh = "ring";
+            look.sortingOrder = drawLayer::kResults;
             root.game().remove(root, 1.0f);
           }};
 }
@@ -295,6 +304,8 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   const ShelfEntry* file = game.shared<MapShelf>().find(sceneName);
   results.playersOwnMap = file && file->playersOwn;
 
+  drawInLayer(frame, drawLayer::kResults);
+
   layout.panel = &panel;
   layout.holder = &holder;
   layout.badgeFrame = &badgeFrame;
@@ -306,9 +317,16 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
 
 }  // namespace
 
-void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow) {
+void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow, Object* otherTexts) {
   Object& leftmost = buildHud(game);
   if (topRow) topRow->add<HudTopRow>().leftmostButton = &leftmost;
+  // After the HUD and the top row: it reads where they are once they have been placed.
+  Object& clearance = game.createObject("ColumnLabelClearance");
+  clearance.setPerScreen(true);
+  ColumnLabelClearance& labels = clearance.add<ColumnLabelClearance>();
+  labels.hud = leftmost.parent();
+  for (Object* texts : {topRow, otherTexts})
+    if (texts) labels.textRows.emplace_back(texts);
   buildResultsPanel(game, sceneName);
   // The fade that the HUD's and the panel's scene changes ask for, over the whole screen.
   addLoadingPlane(game).add<ViewCover>();

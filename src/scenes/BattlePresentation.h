@@ -36,9 +36,13 @@ inline constexpr float kHudButtonSize = 0.9f;
 // clock; with the endless counter under the clock.
 inline constexpr float kHudBand = 1.2f;
 inline constexpr float kHudBandWithWaves = 1.45f;
+// With the demo's label under the buttons (a battle the computer plays for the player).
+inline constexpr float kHudBandWithDemo = 2.25f;
 
 // `topRow`, when given, is the screen anchor of the texts along the top edge (the clock):
-// they are kept clear of the HUD's buttons.
-void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow = nullptr);
+// they are kept clear of the HUD's buttons. The texts of `topRow` and of `otherTexts` (the
+// demo's label) are the HUD's too: a column's count is hidden where it would cover them.
+void addBattlePresentation(Game& game, const std::string& sceneName, Object* topRow = nullptr,
+                           Object* otherTexts = nullptr);
 
 }  // namespace outposts

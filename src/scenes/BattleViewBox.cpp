@@ -51,12 +51,18 @@ glm::vec2 battleViewHalf(const MapData& map) {
 GroundFitRequest battleViewRequest(const MapData& map) {
   GroundFitRequest request;
   request.contentHalf = battleViewHalf(map);
-  request.topBand = map.commanders.endless ? kHudBandWithWaves : kHudBand;
+  request.topBand = map.commanders.playerBot ? kHudBandWithDemo
+                    : map.commanders.endless  ? kHudBandWithWaves
+                                              : kHudBand;
   request.bandTarget = kHudButtonSize;
   // A counter's half line, and a little room: the counter turns with the view, so this is its
   // reach towards the screen's top either way.
+  // The demo's lines under the clock are wider than the clock: there the whole disc of
+  // every base stays below the band, not only its counter.
+  const bool demo = map.commanders.playerBot.has_value();
   for (const MapBase& base : map.bases)
-    request.belowBand.emplace_back(base.position.x, base.position.y, 0.5f * counterLine(base) + 0.05f);
+    request.belowBand.emplace_back(base.position.x, base.position.y,
+                                   demo ? discRadius(base) : 0.5f * counterLine(base) + 0.05f);
   return request;
 }
 

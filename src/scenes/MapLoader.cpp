@@ -9,6 +9,7 @@
 
 #include "battle/ConquestStory.h"
 #include "battle/SeatPlayers.h"
+#include "battle/ReachMarks.h"
 #include "battle/baseManager.h"
 #include "battle/botPlayer.h"
 #include "battle/gameManager.h"
@@ -38,6 +39,7 @@
 #include "effects/troopAudioManager.h"
 #include "frontend/musicPlayer.h"
 #include "game/ColourVision.h"
+#include "game/DrawLayers.h"
 #include "game/MatchSeats.h"
 #include "game/GameSpeed.h"
 #include "platform/Audio.h"
@@ -113,6 +115,10 @@ constexpr float kWaveTextSize = 0.4f;
 // placed as on the 16:9 screen (and kept clear of the HUD's buttons, HudTopRow).
 constexpr float kClockZ = 4.55f;
 constexpr float kWaveTextZ = 4.0f;
+// The demo's label hangs below the HUD's buttons, across the middle of the screen.
+constexpr float kDemoTextSize = 0.28f;
+constexpr float kDemoTextZ = 3.65f;
+const char* const kDemoText = "DEMO\nThe computer plays every side\nTo play: II, then Menu";
 const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate, const std::string& vision) {
@@ -137,7 +143,9 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   Object& population = game.createObject("populationCounter", &base);
   population.setLocalPosition({0.0f, 0.3f * kAboveBase, 0.0f});
   population.setLocalScale(glm::vec3(size.counter));
-  addText(population, kCounterTextSize, Color{}).text = std::to_string(data.population);
+  TextMesh& count = addText(population, kCounterTextSize, Color{});
+  count.text = std::to_string(data.population);
+  count.sortingOrder = drawLayer::kCounter;
 
   Object& bubble = game.createObject("selectedUnitBubble", &base);
   bubble.setLocalPosition({0.35f, 0.25f * kAboveBase, 0.35f});
@@ -146,13 +154,15 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   bubbleLook.mesh = "disc";
   bubbleLook.material.name = "base/bubble";
   bubbleLook.material.mainTexture = "base/bubble";
-  bubbleLook.sortingOrder = 1;
+  bubbleLook.sortingOrder = drawLayer::kCounter;
   bubble.setActive(false);  // shown while a player's selection is on the base
 
   Object& selected = game.createObject("selectedUnitCounter", &base);
   selected.setLocalPosition({0.35f, 0.32f * kAboveBase, 0.35f});
   selected.setLocalScale(glm::vec3(0.3f));
-  addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f}).text = "0";
+  TextMesh& selectedCount = addText(selected, kSelectionTextSize, Color{0.0f, 0.0f, 0.0f, 1.0f});
+  selectedCount.text = "0";
+  selectedCount.sortingOrder = drawLayer::kCounterText;
   selected.setActive(false);
 
   // The flash of an impact or an attack, over the base and under its counter: one screen's,
@@ -165,7 +175,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   flashLook.mesh = "disc";
   flashLook.material.name = "fx/flash";
   flashLook.material.mainTexture = "fx/flash";
-  flashLook.sortingOrder = 1;
+  flashLook.sortingOrder = drawLayer::kBaseFlash;
   flashLook.visible = false;
   flash.add<resetMaterialColor>();
 
@@ -206,7 +216,7 @@ void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to, R
   segment.setPosition({middle.x, -0.45f, middle.y});  // just above the ground
   segment.setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)));
   segment.setLocalScale({road ? 0.22f : 0.26f, 1.0f, length});
-  Renderer& r = addFlatQuad(segment, road ? "fx/road" : "fx/route_arrow", -5);
+  Renderer& r = addFlatQuad(segment, road ? "fx/road" : "fx/route_arrow", drawLayer::kRoute);
   r.material.color = Color{1.0f, 1.0f, 1.0f, road ? 0.4f : 0.6f};
   r.material.textureScale = {1.0f, road ? 1.0f : length / 0.45f};  // a chevron every 0.45 units
 }
@@ -236,7 +246,7 @@ Prefab captureEffect() {
             r.mesh = "ring";
             r.material.name = "fx/capture";
             r.material.mainTexture = "fx/capture";
-            r.sortingOrder = 3;
+            r.sortingOrder = drawLayer::kEffect;
             // Its sound is the battle's feedback's: one for a base won, another for one lost.
             root.add<DeleteParticles>().lifetime = 1.5f;
           }};
@@ -247,7 +257,7 @@ Prefab captureEffect() {
 Prefab puffEffect() {
   return {"dustPuff", [](Object& root) {
             root.setLocalScale({1.4f, 1.0f, 1.1f});  // wider than the column on its base
-            Renderer& r = addFlatQuad(root, "fx/cloud", 1);
+            Renderer& r = addFlatQuad(root, "fx/cloud", drawLayer::kEffect);
             r.material.color = Color::fromBytes(235, 225, 200, 240);
             root.add<KeepsUpright>();  // its flat underside down on a turned view too
             root.add<DeleteParticles>().lifetime = 0.8f;
@@ -257,19 +267,19 @@ Prefab puffEffect() {
 Prefab impactEffect() {
   return {"impactFx", [](Object& root) {
             root.setLocalScale({0.8f, 1.0f, 0.8f});
-            Renderer& r = addFlatQuad(root, "fx/selection", 3);
+            Renderer& r = addFlatQuad(root, "fx/selection", drawLayer::kEffect);
             r.mesh = "ring";
             r.material.color = Color::fromBytes(255, 240, 200, 230);
             root.add<DeleteParticles>().lifetime = 0.45f;
           }};
 }
 
-// A light veil of puffs drifting high over the map: faint enough that the counters of the
-// bases it passes stay readable through it.
+// A light veil of puffs drifting high over the map, under the counters of the bases it
+// passes.
 Prefab cloudTemplate() {
   return {"cloudFX", [](Object& root) {
             root.setLocalScale({6.0f, 1.0f, 3.5f});
-            Renderer& r = addFlatQuad(root, "fx/cloud", 5);
+            Renderer& r = addFlatQuad(root, "fx/cloud", drawLayer::kCloud);
             r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
             root.add<CloudMover>();
           }};
@@ -277,7 +287,7 @@ Prefab cloudTemplate() {
 
 // A plane's exhaust trail: the dust sheet drawn thin and fast, so the trail flickers.
 void addExhaust(Object& trail) {
-  Renderer& look = addFlatQuad(trail, "fx/dust_sheet", 1);
+  Renderer& look = addFlatQuad(trail, "fx/dust_sheet", drawLayer::kColumnTrail);
   look.material.textureScale = {0.25f, 0.25f};
   look.material.color = Color::fromBytes(255, 235, 210, 220);
   AnimatedTextureUV& flicker = trail.add<AnimatedTextureUV>();
@@ -322,12 +332,25 @@ void buildCommanders(Game& game, const MapData& map, const Prefab& columns, Obje
     Object& text = game.createObject("Wave3DText", &topRow);
     text.setLocalPosition({0.0f, 1.0f, kWaveTextZ});
     TextMesh& counter = addText(text, kWaveTextSize, Color::fromBytes(255, 210, 90));
+    counter.sortingOrder = drawLayer::kHud;
     counter.anchor = TextAnchor::UpperCenter;
     counter.text = remainingWaveText(enemy.numberOfWaves);
     endlessManager& endless = game.createObject("EndlessManager").add<endlessManager>();
     endless.enemyAI = &enemyObject;
     endless.wave3dText = &text;
   }
+}
+
+// A battle the computer plays for the player too says so, and how to get one's own.
+Object& addDemoLabel(Game& game) {
+  Object& anchor = addScreenAnchor(game, "DemoAnchor", kTopMiddle, kHudButtonSize);
+  Object& demo = game.createObject("DemoText", &anchor);
+  demo.setLocalPosition({0.0f, 1.0f, kDemoTextZ});
+  TextMesh& text = addText(demo, kDemoTextSize, Color::fromBytes(255, 210, 90));
+  text.anchor = TextAnchor::UpperCenter;
+  text.text = kDemoText;
+  text.sortingOrder = drawLayer::kHud;
+  return anchor;
 }
 
 // The battle's own music, over the front end's (the device plays the newest track), and
@@ -349,7 +372,7 @@ Object& buildSelectionGlow(Game& game) {
   r.material.mainTexture = "fx/glow_sheet";
   r.material.textureScale = {0.25f, 0.25f};
   r.material.color = Color{1.0f, 0.85f, 0.35f, 0.95f};  // warm: apart from the white rings
-  r.sortingOrder = -1;  // under the base, over its routes
+  r.sortingOrder = drawLayer::kSelectionGlow;
   AnimatedTextureUV& shimmer = glow.add<AnimatedTextureUV>();
   shimmer.uvAnimationTileX = 4;
   shimmer.uvAnimationTileY = 4;
@@ -375,7 +398,7 @@ std::vector<ObjectRef> buildHomeRings(Game& game) {
     r.material.name = "fx/selection";
     r.material.mainTexture = "fx/selection";
     r.material.color = Color{1.0f, 1.0f, 1.0f, 0.7f};
-    r.sortingOrder = 1;
+    r.sortingOrder = drawLayer::kReachMark;
     ring.add<DestroyDelayed>();
     rings.emplace_back(&ring);
   }
@@ -397,22 +420,34 @@ void addBattleFeedback(Game& game) {
 
 }  // namespace
 
-Prefab makeRetreatTextTemplate() {
-  return {"retreatFX", [](Object& root) {
+namespace {
+
+// A floating battle text in `color`, sounding `sound` as it appears.
+Prefab floatingTextTemplate(const std::string& name, Color color, const std::string& sound) {
+  return {name, [color, sound](Object& root) {
             // The floating text animates characterSize from 0.035: a font size of 100 makes
             // that a line of a third to three quarters of a unit.
-            addText(root, 0.035f, Color::fromBytes(255, 230, 120)).fontSize = 100;
+            TextMesh& text = addText(root, 0.035f, color);
+            text.fontSize = 100;
+            text.sortingOrder = drawLayer::kFloatingText;
             Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
             r.visible = false;
             r.mesh = "quad";
             r.material.name = "fx/retreat";
             r.material.mainTexture = "fx/retreat";
-            r.sortingOrder = 4;
+            r.sortingOrder = drawLayer::kFloatingText;
             root.add<AudioSource>();
-            root.add<FxSoundPlayer>().sfx = "retreat";
+            root.add<FxSoundPlayer>().sfx = sound;
+            root.add<KeepsUpright>();  // reads upright on a quarter-turned view too
             root.add<globalTextMeshManager>();
           }};
 }
+
+}  // namespace
+
+Prefab makeRetreatTextTemplate() { return floatingTextTemplate("retreatFX", Color::fromBytes(255, 230, 120), "retreat"); }
+
+Prefab makeNoRouteTextTemplate() { return floatingTextTemplate("noRouteFX", Color::fromBytes(255, 150, 130), "locked"); }
 
 Prefab makeWaveCircleTemplate() {
   return {"waveCircle", [](Object& root) {
@@ -421,7 +456,7 @@ Prefab makeWaveCircleTemplate() {
             r.material.name = "fx/wavecircle";
             r.material.mainTexture = "fx/wavecircle";
             r.material.color = Color::fromBytes(255, 80, 60, 220);
-            r.sortingOrder = 3;
+            r.sortingOrder = drawLayer::kEffect;
             root.add<waveCircleManager>();
           }};
 }
@@ -438,7 +473,7 @@ Prefab makeSirenPlaneTemplate() {
             r.material.name = "fx/siren";
             r.material.mainTexture = "fx/siren";
             r.material.color = Color{1.0f, 0.1f, 0.05f, 0.0f};
-            r.sortingOrder = 20;
+            r.sortingOrder = drawLayer::kSiren;
             root.add<AudioSource>();
             root.add<sirenPlaneManager>().sirenSfx = "sfx/siren";
           }};
@@ -450,18 +485,18 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
             indicator.setLocalPosition({0.0f, 0.1f, 0.5f});
-            addText(indicator, kColumnTextSize, Color{});
+            addText(indicator, kColumnTextSize, Color{}).sortingOrder = drawLayer::kColumnLabel;
             indicator.add<KeepsUpright>().turnsPlace = true;  // above its column on the screen
             Object& body = game.createObject("troopBody", &root);
             body.setLocalScale({0.85f, 1.0f, 0.85f});
-            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", 2);
+            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", drawLayer::kColumn);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
             smoke.setLocalScale({0.35f, 1.0f, 0.35f});
             // Dust churned up behind the tracks: a sheet of sixteen frames, played in a loop.
-            addFlatQuad(smoke, "fx/dust_sheet", 1).material.textureScale = {0.25f, 0.25f};
+            addFlatQuad(smoke, "fx/dust_sheet", drawLayer::kColumnTrail).material.textureScale = {0.25f, 0.25f};
             AnimatedTextureUV& dust = smoke.add<AnimatedTextureUV>();
             dust.uvAnimationTileX = 4;
             dust.uvAnimationTileY = 4;
@@ -518,7 +553,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   groundLook.material.name = "ground/conquest";
   groundLook.material.mainTexture = "ground/conquest";
   groundLook.material.color = Color::fromBytes(70, 110, 60);
-  groundLook.sortingOrder = -10;
+  groundLook.sortingOrder = drawLayer::kGround;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
   // The palette is the one chosen when the battle starts; it shows the sides and changes
@@ -547,6 +582,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   Object& clock = game.createObject("GUIClockText", &clockAnchor);
   clock.setLocalPosition({0.0f, 1.0f, kClockZ});
   TextMesh& clockText = addText(clock, kClockTextSize, Color{});
+  clockText.sortingOrder = drawLayer::kHud;
   clockText.anchor = TextAnchor::UpperCenter;
   clockText.text = "00 : 00";
   gameManager& referee = game.createObject("GameManager").add<gameManager>();
@@ -571,14 +607,20 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   }
   Object& input = game.createObject("GlobalTouchManager");
   input.setTag("GlobalTouchManager");
-  input.add<globalTouchManager>().selectionCircle = &ring;
+  globalTouchManager& touch = input.add<globalTouchManager>();
+  touch.selectionCircle = &ring;
+  touch.noRouteText = makeNoRouteTextTemplate();
+  Object& marks = game.createObject("ReachMarks");
+  marks.setPerScreen(true);
+  marks.add<ReachMarks>();
   if (game.shared<MatchSeats>().networked) {
     // The player's seat without a person is the seat bot's, and each peer shows its own
     // seat's side as the player's.
     game.createObject("SeatBotPlayer").add<seatBotPlayer>();
     game.createObject("SeatView").add<seatView>();
   }
-  addBattlePresentation(game, map.scene, &clockAnchor);
+  Object* demo = map.commanders.playerBot ? &addDemoLabel(game) : nullptr;
+  addBattlePresentation(game, map.scene, &clockAnchor, demo);
 
   game.createObject("FXCreator").add<FXCreator>().cloudFX = {cloudTemplate()};
   addBattleMusic(game);

@@ -42,6 +42,9 @@ void buildMapScene(Game& game, const MapReadResult& map);
 Prefab makeColumnTemplate(const std::string& visionSuffix = "");
 // The floating text of a good retreat that a column of that template leaves (its retreatFX).
 Prefab makeRetreatTextTemplate();
+// The floating text at a base the player's selected base has no route to (the command
+// input's noRouteText), with a low two-note sound.
+Prefab makeNoRouteTextTemplate();
 // The ring over the base a backup troop heads for, and the siren veil of a starting wave.
 Prefab makeWaveCircleTemplate();
 Prefab makeSirenPlaneTemplate();
