@@ -108,6 +108,9 @@ void ColumnLabelClearance::lateUpdate() {
     if (Object* label = ref.get())
       if (TextMesh* text = label->get<TextMesh>()) text->setEnabled(true);
   hidden_.clear();
+  // Nobody sees the counts of a battle that draws no frames (sim, the headless session, a
+  // replay seeking): the simulation does not pay for keeping them off the HUD.
+  if (!game().drawsFrames()) return;
   if (game().tagVersion() != tagsSeen_) {  // the columns are looked up only when they may differ
     tagsSeen_ = game().tagVersion();
     game().findAllWithTag("Troop", columns_);

@@ -11,7 +11,8 @@
 //
 // One per battle screen, on an object of its own made after the HUD and the top row, so that
 // its late update sees them where the anchors and HudTopRow put them this frame. Presentation
-// only: it switches the counts' TextMesh on and off and nothing of the battle reads that.
+// only: it switches the counts' TextMesh on and off and nothing of the battle reads that, and
+// it does nothing in a battle that draws no frames (Game::drawsFrames).
 #pragma once
 
 #include <cstdint>

@@ -87,6 +87,7 @@ class BattleDrawOrder : public testing::Test {
 
   void load(int width, int height) {
     b.game.screen() = Screen{width, height};
+    b.game.setFramesShown(true);  // the counts are kept off the HUD only where frames are seen
     b.game.loadScene("scene11");
     b.frame();
     ASSERT_EQ(b.game.activeSceneName(), "scene11");

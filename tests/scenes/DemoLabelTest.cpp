@@ -75,6 +75,7 @@ TEST(DemoLabel, TheDemoSaysSoAndHowToPlayClearOfEveryBase) {
 // The label is the HUD's as much as the clock is: a column's count is hidden on it.
 TEST(DemoLabel, AColumnsCountIsHiddenOnTheLabel) {
   Battle b;
+  b.game.setFramesShown(true);  // the counts are kept off the label only where frames are seen
   open(b, scene::kMultiplayerDemo, 1280, 720);
   std::vector<Object*> bases = b.game.findAllWithTag("Base");
   ASSERT_GE(bases.size(), 2u);
