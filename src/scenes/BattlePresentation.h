@@ -36,6 +36,10 @@ inline constexpr float kHudButtonSize = 0.9f;
 // clock; with the endless counter under the clock.
 inline constexpr float kHudBand = 1.2f;
 inline constexpr float kHudBandWithWaves = 1.45f;
+// The rectangle of the HUD's buttons from the screen's top-right corner, design units
+// leftwards and downwards, with a little room: no base may lie under it.
+inline constexpr float kHudCornerWidth = 3.2f;
+inline constexpr float kHudCornerHeight = kHudBand;
 
 // `topRow`, when given, is the screen anchor of the texts along the top edge (the clock):
 // they are kept clear of the HUD's buttons.

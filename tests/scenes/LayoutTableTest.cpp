@@ -42,10 +42,6 @@ struct LayoutRow {
 // The scenes and the screens each is laid out for today. A scene joins a screen here when
 // its area is laid out for it. Not yet, by area (what the check finds there):
 //   front end: "Unit viewer" upright (its buttons are smaller than a fingertip).
-//   conquest battle: "scene18" on every screen (a base lies under the HUD's sound and pause
-//     buttons, and two bases' colliders touch); "scene15" at 16:9 and upright, "scene17"
-//     on all but 2560x1080 and 720x1280, and the upright screens missing from a row below
-//     (a base under the HUD, or past an edge).
 //   castle battle: "scene1" to "scene10" upright, but for "scene2", "scene5" and "scene9"
 //     at 720x1280 (the start panel's mission briefing and the tutorial's text are wider
 //     than the screen; at 1080x2340, by density 3, all of them).
@@ -66,21 +62,22 @@ const std::vector<LayoutRow>& rows() {
       {"scene9", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
       {"scene10", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
       {"scene11", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene12", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene12", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene13", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene14", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene15", {"800x600", "1024x768", "2560x1080"}},
+      {"scene15", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene16", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene17", {"2560x1080", "720x1280"}},
+      {"scene17", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene18", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"levelselect2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"endless-01", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "1080x2340"}},
+      {"endless-01", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"sceneTwo1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"sceneTwo2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"sceneTwo3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "1080x2340"}},
-      {"sceneTwo4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"sceneTwo2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"sceneTwo3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"sceneTwo4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"menu-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"levelSelection-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"Multiplayer demo", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
+      {"Multiplayer demo", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"Unit viewer", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
   };
   return table;
