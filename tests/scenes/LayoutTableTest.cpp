@@ -15,6 +15,8 @@
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/LayoutCheck.h"
+#include "platform/PrefStore.h"
+#include "platform/UI.h"
 #include "scenes/SceneList.h"
 #include "../ShippedData.h"
 
@@ -42,25 +44,22 @@ struct LayoutRow {
 // The scenes and the screens each is laid out for today. A scene joins a screen here when
 // its area is laid out for it. Not yet, by area (what the check finds there):
 //   front end: "Unit viewer" upright (its buttons are smaller than a fingertip).
-//   castle battle: "scene1" to "scene10" upright, but for "scene2", "scene5" and "scene9"
-//     at 720x1280 (the start panel's mission briefing and the tutorial's text are wider
-//     than the screen; at 1080x2340, by density 3, all of them).
 const std::vector<LayoutRow>& rows() {
   static const std::vector<LayoutRow> table = {
       {"splash", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"menu", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"quit", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"levelselect", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene5", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene6", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene7", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene8", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene9", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene10", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
+      {"scene1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene5", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene6", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene7", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene8", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene9", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
+      {"scene10", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene11", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene12", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
       {"scene13", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
@@ -132,6 +131,52 @@ TEST_P(SceneLayout, EveryTargetIsOnTheScreenAndClearAndEveryTextInItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SceneLayout, ::testing::ValuesIn(cases()), caseName);
+
+// A castle battle in play, past its start panel, with the touch scheme on (its mode and pan
+// buttons and the joystick join the unit cards, the strength bars, gold, Select, Bomb and
+// the camera buttons): every one of them on the screen, clear of the others and
+// finger-sized on a phone, every text in its box, on every screen.
+std::vector<LayoutCaseParam> castleCases() {
+  std::vector<LayoutCaseParam> out;
+  for (int level = 1; level <= 10; ++level)
+    for (const ScreenShape& s : kScreens) out.push_back({"scene" + std::to_string(level), s});
+  return out;
+}
+
+class CastleBattleLayout : public ::testing::TestWithParam<LayoutCaseParam> {};
+
+TEST_P(CastleBattleLayout, EveryControlOfTheBattleIsOnTheScreenAndClear) {
+  const LayoutCaseParam& c = GetParam();
+  GameConfig config;
+  config.fonts = std::make_unique<TtfFontMetrics>();
+  Game game(std::move(config));
+  registerScenes(game, shippedData());
+  game.prefs().setInt("touchControls", 1);
+  game.prefs().setInt("TutorialSeen_" + c.scene, 1);
+  game.screen().width = c.screen.width;
+  game.screen().height = c.screen.height;
+  game.screen().dpiScale = c.screen.density;
+  game.loadScene(c.scene);
+  auto frames = [&game](int n) {
+    for (int frame = 0; frame < n; ++frame) {
+      game.input().beginFrame();
+      game.tick(1.0 / 60.0);
+    }
+  };
+  frames(2);
+  Object* start = game.find("Start button");
+  ASSERT_NE(start, nullptr);
+  start->get<UIButton>()->click();
+  frames(120);
+  const Object* panel = game.find("Start panel");
+  ASSERT_TRUE(panel == nullptr || !panel->activeInHierarchy()) << "the battle has not begun";
+  const std::vector<std::string> faults = layoutFaults(game, layoutRulesFor(game.screen()));
+  std::string lines;
+  for (const std::string& fault : faults) lines += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << c.scene << " in battle on " << c.screen.name << ":" << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CastleBattleLayout, ::testing::ValuesIn(castleCases()), caseName);
 
 }  // namespace
 }  // namespace outposts
