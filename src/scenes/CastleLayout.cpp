@@ -109,6 +109,11 @@ float rowsHeight(size_t count, glm::vec2 cell, float width) {
 void CastleLayout::start() {
   for (ObjectRef* root : {&startPanel, &gamePanel, &mission, &mobile, &tutorial})
     if (Object* o = root->get()) remember(*o);
+  if (Object* t = tutorial.get())
+    for (Object* page : t->children())
+      for (Object* piece : page->children())
+        if (const UIText* text = piece->get<UIText>(); text && piece->name().starts_with("Tutorial text"))
+          pages_.emplace_back(ObjectRef(piece), text->text);
   started_ = true;
   layOut();
 }
@@ -122,6 +127,8 @@ void CastleLayout::remember(Object& root) {
 }
 
 void CastleLayout::restore() {
+  for (const auto& [piece, text] : pages_)
+    if (Object* o = piece.get()) o->get<UIText>()->text = text;
   for (const Place& p : built_) {
     if (!p.object.get()) continue;
     p.rect->anchorMin = p.anchorMin;
@@ -173,6 +180,9 @@ void CastleLayout::layOut() {
       for (Object* piece : page->children()) {
         const std::string& name = piece->name();
         if (name.starts_with("Tutorial title") || name.starts_with("Tutorial text")) narrow(piece, inner);
+        // The page's lines were broken for the wide screen: one paragraph, broken for this box.
+        if (UIText* text = piece->get<UIText>(); text && name.starts_with("Tutorial text"))
+          std::replace(text->text.begin(), text->text.end(), '\n', ' ');
         const bool back = name.starts_with("Tutorial back button");
         if (beside || (!back && !name.starts_with("Tutorial skip button"))) continue;
         for (const auto& component : piece->components())

@@ -12,7 +12,8 @@
 //                 scheme's Deploy and Move, flowed the same way;
 //   between       the joystick at the left and the pan buttons at the right;
 //   centred       the start panel's texts, the mission panel and the tutorial's pages no
-//                 wider than the screen, the tutorial's Back and Skip under its Next.
+//                 wider than the screen (a page's text broken into lines for its width,
+//                 not for the wide screen's), the tutorial's Back and Skip under its Next.
 //
 // On a phone every button is at least a touch target (9 mm) each way. What it moves it
 // moves whole: a button's picture and caption with it.
@@ -23,6 +24,8 @@
 // wide screen gives the built layout exactly.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +56,7 @@ class CastleLayout final : public Component {
   void restore();
 
   std::vector<Place> built_;
+  std::vector<std::pair<ObjectRef, std::string>> pages_;  // the tutorial's texts as built
   bool compact_ = false;
   bool started_ = false;
 };
