@@ -78,7 +78,7 @@ float keepsRoom(float ahead, float room, float height) {
 
 // The least half-height straight or quarter-turned (the screen's up is world z, or world x).
 float leastSize(const GroundFitRequest& r, glm::vec2 screen, float bandPerSize, glm::vec2 cornerPixels,
-                bool turned) {
+                float middlePixels, bool turned) {
   const float aspect = screen.x / screen.y;
   const glm::vec2 half = turned ? glm::vec2(r.contentHalf.y, r.contentHalf.x) : r.contentHalf;
   float size = std::max({r.leastHalfHeight, half.y, half.x / aspect});
@@ -94,6 +94,19 @@ float leastSize(const GroundFitRequest& r, glm::vec2 screen, float bandPerSize, 
       const float beside = keepsRoom(at.x + p.z, 0.5f * screen.x - cornerPixels.x, screen.y);
       size = std::max(size, std::min(below, beside));
     }
+  // A square under the middle texts lies below the band. A larger half-height draws the
+  // squares in towards the middle, so this is taken again until no square comes under.
+  const float bandPixels = bandPerSize * 0.5f * screen.y;
+  for (bool grew = middlePixels > 0.0f; grew;) {
+    grew = false;
+    for (const glm::vec3& p : r.clearOfCorner) {
+      const glm::vec2 at = turned ? glm::vec2(-p.y, p.x) : glm::vec2(p.x, p.y);
+      const float pixelsPerUnit = 0.5f * screen.y / size;
+      if ((std::abs(at.x) - p.z) * pixelsPerUnit >= middlePixels) continue;  // beside the texts
+      const float below = keepsRoom(at.y + p.z, 0.5f * screen.y - bandPixels, screen.y);
+      if (below > size) size = below, grew = true;
+    }
+  }
   return size;
 }
 
@@ -106,8 +119,9 @@ GroundFit fitGround(const GroundFitRequest& request, glm::vec2 screen, float dpi
   const float bandPerSize =
       request.topBand * interfacePixels(screen, dpiScale, request.bandTarget) / (0.5f * screen.y);
   const glm::vec2 cornerPixels = request.corner * interfacePixels(screen, dpiScale, request.bandTarget);
-  const float straight = leastSize(request, screen, bandPerSize, cornerPixels, false);
-  const float turned = leastSize(request, screen, bandPerSize, cornerPixels, true);
+  const float middlePixels = request.middleHalf * interfacePixels(screen, dpiScale, request.bandTarget);
+  const float straight = leastSize(request, screen, bandPerSize, cornerPixels, middlePixels, false);
+  const float turned = leastSize(request, screen, bandPerSize, cornerPixels, middlePixels, true);
   GroundFit fit;
   fit.quarterTurn = request.mayTurn && turned < straight * 0.99f;
   fit.orthographicSize = fit.quarterTurn ? turned : straight;

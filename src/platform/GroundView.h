@@ -93,6 +93,9 @@ struct GroundFitRequest {
   // the rectangle or left of it.
   glm::vec2 corner{0.0f};
   std::vector<glm::vec3> clearOfCorner;
+  // Half the width, design units, of the texts in the middle of the band (a clock); 0: none.
+  // A point of clearOfCorner whose square reaches across under them lies below the band.
+  float middleHalf = 0.0f;
   // Whether the view may turn a quarter. A network match keeps it straight on every peer:
   // the labels a turned view turns are part of the state the peers compare.
   bool mayTurn = true;

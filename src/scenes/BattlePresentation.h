@@ -40,6 +40,10 @@ inline constexpr float kHudBandWithWaves = 1.45f;
 // leftwards and downwards, with a little room: no base may lie under it.
 inline constexpr float kHudCornerWidth = 3.2f;
 inline constexpr float kHudCornerHeight = kHudBand;
+// Half the width of the texts in the middle of the top edge, design units, with a little
+// room: the clock ("00 : 00"), and the endless counter under it ("15 Wave to go").
+inline constexpr float kHudMiddleHalf = 1.2f;
+inline constexpr float kHudMiddleHalfWithWaves = 1.8f;
 
 // `topRow`, when given, is the screen anchor of the texts along the top edge (the clock):
 // they are kept clear of the HUD's buttons.

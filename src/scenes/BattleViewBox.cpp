@@ -56,8 +56,10 @@ GroundFitRequest battleViewRequest(const MapData& map) {
   // reach towards the screen's top either way.
   for (const MapBase& base : map.bases)
     request.belowBand.emplace_back(base.position.x, base.position.y, 0.5f * counterLine(base) + 0.05f);
-  // Every base's disc (its tap target) clear of the HUD's buttons in the top-right corner.
+  // Every base's disc (its tap target) clear of the HUD's buttons in the top-right corner
+  // and of the clock in the middle of the top edge.
   request.corner = {kHudCornerWidth, kHudCornerHeight};
+  request.middleHalf = map.commanders.endless ? kHudMiddleHalfWithWaves : kHudMiddleHalf;
   for (const MapBase& base : map.bases)
     request.clearOfCorner.emplace_back(base.position.x, base.position.y, discRadius(base) + 0.05f);
   return request;

@@ -2,7 +2,8 @@
 // part of the ground it must keep in view — every base's disc, face and counter and every
 // route, with a margin — as half extents about the map's centre; every counter, which must
 // stay clear of the HUD's band along the top of the screen; and every base's disc, which
-// must stay clear of the HUD's buttons in the top-right corner.
+// must stay clear of the HUD's buttons in the top-right corner and of the clock (with the
+// endless counter) in the middle of the top edge.
 //
 // A base's face is its disc inside the rim; the whole disc is its tap target, so the whole
 // disc with the margin is kept in view. A counter is boxed by its line height and a digit's
