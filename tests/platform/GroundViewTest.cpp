@@ -121,6 +121,25 @@ TEST(GroundFit, KeepsDiscsClearOfTheHudCorner) {
   }
 }
 
+TEST(GroundFit, KeepsDiscsFromUnderTheTextsInTheMiddleOfTheBand) {
+  // The texts reach 1.2 design units (86.4 pixels at 16:9) either side of the middle and the
+  // band 1.2 down: a disc reaching under them lies below the band, one beside them stays.
+  GroundFitRequest request;
+  request.contentHalf = {8.7f, 4.6f};
+  request.topBand = 1.2f;
+  request.bandTarget = 0.9f;
+  request.middleHalf = 1.2f;
+  request.clearOfCorner = {{4.0f, 4.0f, 0.5f}};
+  EXPECT_FLOAT_EQ(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 5.0f);
+  request.clearOfCorner = {{0.5f, 4.0f, 0.5f}};
+  EXPECT_NEAR(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 4.5f * 720.0f / (2.0f * (360.0f - 86.4f)),
+              1e-3f);
+  // Drawn back for the first disc, the second comes in under the texts and lies below too.
+  request.clearOfCorner = {{0.5f, 4.0f, 0.5f}, {1.9f, 4.3f, 0.5f}};
+  EXPECT_NEAR(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 4.8f * 720.0f / (2.0f * (360.0f - 86.4f)),
+              1e-3f);
+}
+
 TEST(InterfaceScale, KeepsTheDesignAgainstTheShortSideAndTouchTargetsAtNineMillimetres) {
   struct Case {
     const char* name;
