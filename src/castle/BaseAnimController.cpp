@@ -1,8 +1,11 @@
 #include "castle/BaseAnimController.h"
 
+#include <algorithm>
+
 #include "platform/Animation.h"
 #include "platform/Game.h"
 #include "platform/Gui.h"
+#include "platform/LayoutCheck.h"
 
 namespace outposts {
 
@@ -10,12 +13,19 @@ void BaseAnimController::awake() { _anim = object().getInChildren<Animator>(); }
 
 void BaseAnimController::onGUI() { BaseButtons(); }
 
+float BaseAnimController::buttonScale(const Screen& screen) {
+  return std::max(1.0f, (layoutRulesFor(screen).leastTarget + 1.0f) / kButtonHeight);
+}
+
 void BaseAnimController::triggerButton(float x, float y, const char* label, const std::string& trigger) {
-  if (game().gui().button(GuiRect{x, y, kButtonWidth, kButtonHeight}, label) && _anim) _anim->setTrigger(trigger);
+  const float s = buttonScale(game().screen());
+  if (game().gui().button(GuiRect{x * s, y * s, kButtonWidth * s, kButtonHeight * s}, label) && _anim)
+    _anim->setTrigger(trigger);
 }
 
 void BaseAnimController::BaseButtons() {
-  const auto w = static_cast<float>(game().screen().width);
+  // In the places' own pixels, before buttonScale: the Idle button's right edge at the screen's.
+  const auto w = static_cast<float>(game().screen().width) / buttonScale(game().screen());
   triggerButton(10, 10, "Run", _runTr);
   triggerButton(10, 80, "Atack_0", _atack_0_Tr);
   triggerButton(10, 380, "GetDamage", _gd_Tr);

@@ -1,5 +1,6 @@
 // BaseAnimController and its weapon sets: small panels on a unit model that draw, on every
-// immediate-mode GUI pass, a column of 100 x 50 pixel buttons, one per animation; a press
+// immediate-mode GUI pass, a column of 100 x 50 pixel buttons, one per animation (on a
+// phone every place and size grows by buttonScale(), so each is a touch target); a press
 // fires the matching trigger on the model's Animator, so that each animation can be played
 // by hand. The labels are fixed; the triggers are the names held in the fields (set in the
 // scene), so a label and its trigger may differ. Each subclass draws the five shared
@@ -14,11 +15,15 @@ namespace outposts {
 
 class Animator;
 struct GuiRect;
+struct Screen;
 
 class BaseAnimController : public Component {
  public:
   static constexpr float kButtonWidth = 100.0f;
   static constexpr float kButtonHeight = 50.0f;
+  // How much larger the buttons are drawn on `screen`: 1, or on a phone (LayoutCheck's
+  // rules) enough for a 50-pixel button to be a touch target.
+  static float buttonScale(const Screen& screen);
 
   std::string _runTr = "Run";
   std::string _atack_0_Tr = "Atack_0";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Camera.h"
 #include "platform/Game.h"
@@ -66,14 +67,46 @@ void tellViewChanged(Game& game) {
 
 namespace {
 
+// The least half-height at which a point `ahead` world units from the centre along a screen
+// axis lies within `room` pixels of the centre, on a screen `height` pixels tall (a
+// half-height s puts it ahead * height / (2 s) pixels out); infinite when none does.
+float keepsRoom(float ahead, float room, float height) {
+  if (ahead <= 0.0f) return 0.0f;
+  if (room <= 0.0f) return std::numeric_limits<float>::infinity();
+  return ahead * height / (2.0f * room);
+}
+
 // The least half-height straight or quarter-turned (the screen's up is world z, or world x).
-float leastSize(const GroundFitRequest& r, glm::vec2 screen, float bandPerSize, bool turned) {
+float leastSize(const GroundFitRequest& r, glm::vec2 screen, float bandPerSize, glm::vec2 cornerPixels,
+                float middlePixels, bool turned) {
   const float aspect = screen.x / screen.y;
   const glm::vec2 half = turned ? glm::vec2(r.contentHalf.y, r.contentHalf.x) : r.contentHalf;
   float size = std::max({r.leastHalfHeight, half.y, half.x / aspect});
   // The band takes bandPerSize of the half-height: a point's top must lie under the rest.
   if (bandPerSize > 0.0f && bandPerSize < 1.0f)
     for (const glm::vec3& p : r.belowBand) size = std::max(size, ((turned ? p.x : p.y) + p.z) / (1.0f - bandPerSize));
+  // A point's square keeps clear of the corner below it or left of it, whichever costs less.
+  // On the screen's axes a world point (x, z) is (x, z) straight and (-z, x) turned.
+  if (cornerPixels.x > 0.0f && cornerPixels.y > 0.0f)
+    for (const glm::vec3& p : r.clearOfCorner) {
+      const glm::vec2 at = turned ? glm::vec2(-p.y, p.x) : glm::vec2(p.x, p.y);
+      const float below = keepsRoom(at.y + p.z, 0.5f * screen.y - cornerPixels.y, screen.y);
+      const float beside = keepsRoom(at.x + p.z, 0.5f * screen.x - cornerPixels.x, screen.y);
+      size = std::max(size, std::min(below, beside));
+    }
+  // A square under the middle texts lies below the band. A larger half-height draws the
+  // squares in towards the middle, so this is taken again until no square comes under.
+  const float bandPixels = bandPerSize * 0.5f * screen.y;
+  for (bool grew = middlePixels > 0.0f; grew;) {
+    grew = false;
+    for (const glm::vec3& p : r.clearOfCorner) {
+      const glm::vec2 at = turned ? glm::vec2(-p.y, p.x) : glm::vec2(p.x, p.y);
+      const float pixelsPerUnit = 0.5f * screen.y / size;
+      if ((std::abs(at.x) - p.z) * pixelsPerUnit >= middlePixels) continue;  // beside the texts
+      const float below = keepsRoom(at.y + p.z, 0.5f * screen.y - bandPixels, screen.y);
+      if (below > size) size = below, grew = true;
+    }
+  }
   return size;
 }
 
@@ -85,8 +118,10 @@ GroundFit fitGround(const GroundFitRequest& request, glm::vec2 screen, float dpi
   // screen.y / 2 pixels: the band's share of it.
   const float bandPerSize =
       request.topBand * interfacePixels(screen, dpiScale, request.bandTarget) / (0.5f * screen.y);
-  const float straight = leastSize(request, screen, bandPerSize, false);
-  const float turned = leastSize(request, screen, bandPerSize, true);
+  const glm::vec2 cornerPixels = request.corner * interfacePixels(screen, dpiScale, request.bandTarget);
+  const float middlePixels = request.middleHalf * interfacePixels(screen, dpiScale, request.bandTarget);
+  const float straight = leastSize(request, screen, bandPerSize, cornerPixels, middlePixels, false);
+  const float turned = leastSize(request, screen, bandPerSize, cornerPixels, middlePixels, true);
   GroundFit fit;
   fit.quarterTurn = request.mayTurn && turned < straight * 0.99f;
   fit.orthographicSize = fit.quarterTurn ? turned : straight;

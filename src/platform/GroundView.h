@@ -86,15 +86,26 @@ struct GroundFitRequest {
   // Points (x, z, reach) whose reach about them must stay below the band: a base's counter,
   // which a HUD button must not cover.
   std::vector<glm::vec3> belowBand;
+  // The rectangle of the band's buttons in the screen's top-right corner, design units from
+  // that corner (its width leftwards, its height downwards; 0: none), and points (x, z,
+  // reach) whose square of that reach about them must stay clear of it: a base's disc,
+  // which lies under a button or beside it, never both. A point is clear when it lies below
+  // the rectangle or left of it.
+  glm::vec2 corner{0.0f};
+  std::vector<glm::vec3> clearOfCorner;
+  // Half the width, design units, of the texts in the middle of the band (a clock); 0: none.
+  // A point of clearOfCorner whose square reaches across under them lies below the band.
+  float middleHalf = 0.0f;
   // Whether the view may turn a quarter. A network match keeps it straight on every peer:
   // the labels a turned view turns are part of the state the peers compare.
   bool mayTurn = true;
 };
 
 // The lens for a request on a screen of `screen` pixels at `dpiScale` pixels per point: the
-// least half-height that holds the box and keeps the points below the band. The view turns
-// a quarter when that half-height is smaller by more than a hundredth, which happens on
-// screens held upright.
+// least half-height that holds the box, keeps the points below the band and the others
+// clear of the corner. The view turns a quarter when that half-height is smaller by more
+// than a hundredth (so shows the map larger), which happens on screens held upright and on
+// maps whose bases crowd the corner.
 struct GroundFit {
   float orthographicSize = kDesignHalfHeight;
   bool quarterTurn = false;

@@ -38,6 +38,14 @@ inline constexpr float kHudBand = 1.2f;
 inline constexpr float kHudBandWithWaves = 1.45f;
 // With the demo's label under the buttons (a battle the computer plays for the player).
 inline constexpr float kHudBandWithDemo = 2.25f;
+// The rectangle of the HUD's buttons from the screen's top-right corner, design units
+// leftwards and downwards, with a little room: no base may lie under it.
+inline constexpr float kHudCornerWidth = 3.2f;
+inline constexpr float kHudCornerHeight = kHudBand;
+// Half the width of the texts in the middle of the top edge, design units, with a little
+// room: the clock ("00 : 00"), and the endless counter under it ("15 Wave to go").
+inline constexpr float kHudMiddleHalf = 1.2f;
+inline constexpr float kHudMiddleHalfWithWaves = 1.8f;
 
 // `topRow`, when given, is the screen anchor of the texts along the top edge (the clock):
 // they are kept clear of the HUD's buttons. The texts of `topRow` and of `otherTexts` (the

@@ -42,10 +42,9 @@ glm::vec2 battleViewHalf(const MapData& map) {
   }
   for (const MapPath& path : map.paths)
     for (const glm::vec2& waypoint : path.waypoints) half = glm::max(half, glm::abs(waypoint) + kRouteHalfWidth);
-  // Whole discs too, as far as the design frame reaches: any screen shows at least as much
-  // of each base as the 16:9 screen does, which the box never outgrows for the rims alone.
-  const glm::vec2 design{kDesignHalfWidth, kDesignHalfHeight};
-  return glm::max(half + kBattleViewMargin, glm::min(discs + kBattleViewMargin, design));
+  // Whole discs too: a base is tapped anywhere on its disc, so no part of one may lie past
+  // an edge of the screen.
+  return glm::max(half, discs) + kBattleViewMargin;
 }
 
 GroundFitRequest battleViewRequest(const MapData& map) {
@@ -63,6 +62,12 @@ GroundFitRequest battleViewRequest(const MapData& map) {
   for (const MapBase& base : map.bases)
     request.belowBand.emplace_back(base.position.x, base.position.y,
                                    demo ? discRadius(base) : 0.5f * counterLine(base) + 0.05f);
+  // Every base's disc (its tap target) clear of the HUD's buttons in the top-right corner
+  // and of the clock in the middle of the top edge.
+  request.corner = {kHudCornerWidth, kHudCornerHeight};
+  request.middleHalf = map.commanders.endless ? kHudMiddleHalfWithWaves : kHudMiddleHalf;
+  for (const MapBase& base : map.bases)
+    request.clearOfCorner.emplace_back(base.position.x, base.position.y, discRadius(base) + 0.05f);
   return request;
 }
 

@@ -1,15 +1,16 @@
 // BattleViewBox: what a conquest battle's camera is fitted to (platform/TopDownFit.h): the
-// part of the ground it must keep in view — every base's face and counter and every route,
-// with a margin — as half extents about the map's centre, and every counter, which must stay
-// clear of the HUD's band along the top of the screen.
+// part of the ground it must keep in view — every base's disc, face and counter and every
+// route, with a margin — as half extents about the map's centre; every counter, which must
+// stay clear of the HUD's band along the top of the screen; and every base's disc, which
+// must stay clear of the HUD's buttons in the top-right corner and of the clock (with the
+// endless counter) in the middle of the top edge.
 //
-// A base's face is its disc inside the rim; the whole disc with the margin is kept in view
-// as far as the design frame reaches (the shipped maps set their outermost bases' rims that
-// close to the edge of the 16:9 screen they were made on). A counter is boxed by its line
-// height and a digit's width at most 0.6 of it, for the digits of the larger of the base's
-// capacity and starting units and one more for the reinforcements it may take on. On the
-// 16:9 screen every shipped map's box lies inside the design frame, so the camera keeps the
-// design half-height there.
+// A base's face is its disc inside the rim; the whole disc is its tap target, so the whole
+// disc with the margin is kept in view. A counter is boxed by its line height and a digit's
+// width at most 0.6 of it, for the digits of the larger of the base's capacity and starting
+// units and one more for the reinforcements it may take on. On the 16:9 screen the camera
+// keeps the design half-height for a map whose box lies inside the design frame and whose
+// bases leave the HUD's corner free; it draws back a little for one that does not.
 #pragma once
 
 #include <glm/vec2.hpp>

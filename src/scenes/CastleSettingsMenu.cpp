@@ -249,7 +249,7 @@ void buildSettingsMenu(Game& g, Object& play) {
   }
   button(g, "Settings close button", &content, "Close", {1.0f, 0.0f}, {-90.0f * s, 36.0f * s},
          {150.0f * s, 46.0f * s}, onSettings(&Settings::closeSettingsMenu));
-  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-240.0f, -70.0f}, {100.0f, 36.0f},
+  button(g, "Settings button", &play, "Settings", {1.0f, 1.0f}, {-250.0f, -70.0f}, {100.0f, 36.0f},
          onSettings(&Settings::openSettingsMenu));
 }
 

@@ -36,6 +36,7 @@
 #include "platform/Render.h"
 #include "platform/SceneCatalogue.h"
 #include "platform/UI.h"
+#include "scenes/CastleLayout.h"
 #include "scenes/CastleLevelMenu.h"
 #include "scenes/CastleOverlays.h"
 #include "scenes/CastleSettingsMenu.h"
@@ -669,6 +670,13 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   buildEnemySpawner(g, level);
   buildManager(g, level, minimap);
   buildTutorial(g, level.tutorial, "TutorialSeen_" + level.scene);  // last, so that its pictures lie over everything
+  // After the Manager, whose roster makes the unit cards as it starts.
+  CastleLayout& layout = g.createObject("Interface layout").add<CastleLayout>();
+  layout.startPanel = ObjectRef(g.find("Start panel"));
+  layout.gamePanel = ObjectRef(&play);
+  layout.mission = ObjectRef(g.find("Mission"));
+  layout.mobile = ObjectRef(&mobile);
+  layout.tutorial = ObjectRef(g.find("Tutorial"));
   makeTappable(g, startButton);
 }
 

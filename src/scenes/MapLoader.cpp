@@ -121,6 +121,8 @@ constexpr float kDemoTextZ = 3.65f;
 const char* const kDemoText = "DEMO\nThe computer plays every side\nTo play: II, then Menu";
 const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
+constexpr float kBaseTapSide = 0.8862269f;  // sqrt(pi) / 2
+
 Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate, const std::string& vision) {
   Object& base = game.createObject("Base " + std::to_string(data.node));
   base.setTag("Base");
@@ -129,7 +131,11 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   base.setLocalScale(glm::vec3(size.base, 0.001f, size.base) * data.scaleCorrection);
 
   BoxCollider& collider = base.add<BoxCollider>();
-  collider.size = {1.0f, 100.0f, 1.0f};  // 0.1 thick once scaled: a tap from above hits it
+  // A square of the disc's own area (sqrt(pi) / 2 of its width): it takes in the disc but
+  // for slivers of its rim and leaves out most of the corners a square as wide would add,
+  // so that two bases whose discs stand clear of each other diagonally never share a tap.
+  // 0.1 thick once scaled: a tap from above hits it.
+  collider.size = {kBaseTapSide, 100.0f, kBaseTapSide};
   base.add<TapTarget>();
 
   // Turned with a quarter-turned view, and with it the counter, bubble and selected count.

@@ -1,5 +1,6 @@
 #include "scenes/UnitViewerScene.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Input.h"
+#include "platform/LayoutCheck.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
@@ -15,6 +17,11 @@
 namespace outposts {
 
 namespace {
+
+// The retained buttons and the model's name, points.
+const glm::vec2 kNextSize{220.0f, 50.0f};
+const glm::vec2 kBackSize{120.0f, 50.0f};
+const glm::vec2 kCaptionSize{420.0f, 36.0f};
 
 using interfacebuild::element;
 using interfacebuild::kDarkText;
@@ -141,6 +148,49 @@ void addViewerStates(Animator& animator, const std::vector<std::string>& trigger
   animator.play("Idle");
 }
 
+namespace {
+
+// Every rectangle of `o` (the button's own, its picture's and its caption's) anchored at
+// `anchor` of the screen, `at` and `size` points.
+void setPlace(Object* o, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
+  if (!o) return;
+  for (Object* part : {o, o->child(0)})
+    if (part)
+      for (const auto& component : part->components())
+        if (auto* rect = dynamic_cast<UIRect*>(component.get())) {
+          if (part == o) {
+            rect->anchorMin = rect->anchorMax = anchor;
+            rect->anchoredPosition = at;
+          }
+          rect->sizeDelta = size;
+        }
+}
+
+}  // namespace
+
+void UnitViewer::layOut() {
+  const Screen& screen = game().screen();
+  const float density = screen.dpiScale > 0.0f ? screen.dpiScale : 1.0f;
+  const float touch = layoutRulesFor(screen).leastTarget / density + 1.0f;  // points
+  const float height = std::max(kNextSize.y, touch);
+  const float width = static_cast<float>(screen.width) / density;
+  // The controllers' columns reach this far in from either edge, points.
+  const float scale = BaseAnimController::buttonScale(screen) / density;
+  const float columns = (10.0f + BaseAnimController::kButtonWidth) * scale + 8.0f;
+  const glm::vec2 back{kBackSize.x, std::max(kBackSize.y, touch)};
+  setPlace(backButton.get(), {1.0f, 0.0f}, {-80.0f, 45.0f}, back);
+  Object* captionObject = caption ? &caption->object() : nullptr;
+  if (0.5f * width - 0.5f * kNextSize.x >= columns) {
+    setPlace(nextButton.get(), {0.5f, 1.0f}, {0.0f, -40.0f}, {kNextSize.x, height});
+    setPlace(captionObject, {0.5f, 1.0f}, {0.0f, -(40.0f + 0.5f * height + 30.0f)}, kCaptionSize);
+    return;
+  }
+  const float next = std::min(kNextSize.x, width - 16.0f - back.x - 8.0f - 20.0f);
+  setPlace(nextButton.get(), {0.0f, 0.0f}, {8.0f + 0.5f * next, 45.0f}, {next, height});
+  setPlace(captionObject, {0.5f, 0.0f}, {0.0f, 45.0f + 0.5f * height + 8.0f + 0.5f * kCaptionSize.y},
+           {width - 16.0f, kCaptionSize.y});
+}
+
 void UnitViewer::update() {
   if (game().input().keyPressed(Key::Escape)) game().loadScene(backTo);
 }
@@ -173,11 +223,11 @@ void buildUnitViewerScene(Game& g) {
     viewer.models.push_back({&model, std::string(unit.name) + " (" + unit.controller + ")"});
   }
   // At the top centre, clear of the controllers' columns at both edges.
-  button(g, "Next model button", "Next model", {0.5f, 1.0f}, {0.0f, -40.0f}, {220.0f, 50.0f},
-         [&viewer] { viewer.showNext(); });
-  viewer.caption = &label(g, "Model name", nullptr, "", {0.5f, 1.0f}, {0.0f, -95.0f}, {420.0f, 36.0f}, 22);
-  button(g, "Back button", "Back", {1.0f, 0.0f}, {-80.0f, 45.0f}, {120.0f, 50.0f},
-         [&g, &viewer] { g.loadScene(viewer.backTo); });
+  viewer.nextButton = ObjectRef(&button(g, "Next model button", "Next model", {0.5f, 1.0f}, {0.0f, -40.0f},
+                                        kNextSize, [&viewer] { viewer.showNext(); }));
+  viewer.caption = &label(g, "Model name", nullptr, "", {0.5f, 1.0f}, {0.0f, -95.0f}, kCaptionSize, 22);
+  viewer.backButton = ObjectRef(&button(g, "Back button", "Back", {1.0f, 0.0f}, {-80.0f, 45.0f}, kBackSize,
+                                        [&g, &viewer] { g.loadScene(viewer.backTo); }));
   viewer.show(0);
 }
 

@@ -4,9 +4,9 @@
 //
 // All models are built at once; UnitViewer keeps exactly one of them active (the others'
 // objects inactive), since every controller draws its column of buttons at the same
-// screen places. A retained button at the top centre cycles to the next model, a text
-// under it names the model and its controller, and "Back" (or Escape, a phone's back key)
-// leads to the main menu.
+// screen places. A retained button at the top centre (on a narrow phone, the bottom left)
+// cycles to the next model, a text beside it names the model and its controller, and
+// "Back" (or Escape, a phone's back key) leads to the main menu.
 #pragma once
 
 #include <string>
@@ -36,8 +36,15 @@ class UnitViewer : public Component {
 
   std::vector<Shown> models;
   UIText* caption = nullptr;  // the text naming the shown model; owned by its object
+  ObjectRef nextButton, backButton;
   std::string backTo = scene::kMenu;
 
+  void start() override { layOut(); }
+  void onScreenChange() override { layOut(); }
+  // Places the buttons and the text for the screen: the next button at the top centre, or,
+  // where the controllers' columns (grown to touch targets on a phone) leave no room
+  // between them, at the bottom left beside Back with the text above it.
+  void layOut();
   void update() override;
   void lateUpdate() override;
 

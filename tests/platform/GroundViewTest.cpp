@@ -89,6 +89,57 @@ TEST(GroundFit, KeepsPointsUnderTheHudBand) {
   EXPECT_NEAR(fitGround(request, {720, 1280}, 1.0f).orthographicSize, 8.9f / (1.0f - band), 1e-3f);
 }
 
+TEST(GroundFit, KeepsDiscsClearOfTheHudCorner) {
+  // The corner is 3.2 by 1.2 design units of 72 pixels on both screens: 230.4 by 86.4 pixels.
+  // A disc clears it below (its top under 360 - 86.4 pixels above the centre at 16:9) or
+  // beside it (its right edge left of 640 - 230.4), whichever needs the smaller lens.
+  struct Case {
+    const char* name;
+    glm::vec2 screen;
+    glm::vec3 disc;  // x, z, radius
+    float size;
+    bool turned;
+  } const cases[] = {
+      {"a disc left of the corner costs nothing", {1280, 720}, {0.0f, 4.0f, 0.5f}, 5.0f, false},
+      {"a disc below the corner costs nothing", {1280, 720}, {7.0f, 3.0f, 0.5f}, 5.0f, false},
+      {"a disc under it draws the lens back until it lies below",
+       {1280, 720}, {7.0f, 4.0f, 0.5f}, 4.5f * 720.0f / (2.0f * (360.0f - 86.4f)), false},
+      {"upright and turned, one beside it keeps the lens", {720, 1280}, {8.0f, -1.0f, 0.5f}, 8.7f, true},
+      {"upright and turned, one under it draws it back",
+       {720, 1280}, {8.0f, -3.0f, 0.5f}, 8.5f * 1280.0f / (2.0f * (640.0f - 86.4f)), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroundFitRequest request;
+    request.contentHalf = {8.7f, 4.6f};
+    request.bandTarget = 0.9f;
+    request.corner = {3.2f, 1.2f};
+    request.clearOfCorner = {c.disc};
+    const GroundFit fit = fitGround(request, c.screen, 1.0f);
+    EXPECT_NEAR(fit.orthographicSize, c.size, 1e-3f);
+    EXPECT_EQ(fit.quarterTurn, c.turned);
+  }
+}
+
+TEST(GroundFit, KeepsDiscsFromUnderTheTextsInTheMiddleOfTheBand) {
+  // The texts reach 1.2 design units (86.4 pixels at 16:9) either side of the middle and the
+  // band 1.2 down: a disc reaching under them lies below the band, one beside them stays.
+  GroundFitRequest request;
+  request.contentHalf = {8.7f, 4.6f};
+  request.topBand = 1.2f;
+  request.bandTarget = 0.9f;
+  request.middleHalf = 1.2f;
+  request.clearOfCorner = {{4.0f, 4.0f, 0.5f}};
+  EXPECT_FLOAT_EQ(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 5.0f);
+  request.clearOfCorner = {{0.5f, 4.0f, 0.5f}};
+  EXPECT_NEAR(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 4.5f * 720.0f / (2.0f * (360.0f - 86.4f)),
+              1e-3f);
+  // Drawn back for the first disc, the second comes in under the texts and lies below too.
+  request.clearOfCorner = {{0.5f, 4.0f, 0.5f}, {1.9f, 4.3f, 0.5f}};
+  EXPECT_NEAR(fitGround(request, {1280, 720}, 1.0f).orthographicSize, 4.8f * 720.0f / (2.0f * (360.0f - 86.4f)),
+              1e-3f);
+}
+
 TEST(InterfaceScale, KeepsTheDesignAgainstTheShortSideAndTouchTargetsAtNineMillimetres) {
   struct Case {
     const char* name;

@@ -285,6 +285,7 @@ TEST(BattleScreenChange, RefitsTheBattleAtOnceAndLosesNothing) {
   b.game.loadScene("scene18");
   b.seconds(3.0);
   Camera& camera = *Camera::main(b.game);
+  const float landscapeSize = camera.orthographicSize;
   std::vector<glm::vec2> landscape;
   for (Object* base : b.game.findAllWithTag("Base")) landscape.push_back(glm::vec2(camera.worldToScreenPoint(base->position())));
   const std::string clock = b.text("GUIClockText");
@@ -310,7 +311,7 @@ TEST(BattleScreenChange, RefitsTheBattleAtOnceAndLosesNothing) {
 
   setScreen(b.game, kScreens[0]);
   b.frame();
-  EXPECT_EQ(camera.orthographicSize, 5.0f);
+  EXPECT_EQ(camera.orthographicSize, landscapeSize);
   EXPECT_EQ(groundTurnOf(&camera), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   size_t i = 0;
   for (Object* base : b.game.findAllWithTag("Base"))

@@ -5,7 +5,9 @@
 // with the font the device draws with (LayoutCheck.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -15,6 +17,9 @@
 #include "platform/Game.h"
 #include "platform/Input.h"
 #include "platform/LayoutCheck.h"
+#include "platform/PrefStore.h"
+#include "platform/SceneCatalogue.h"
+#include "platform/UI.h"
 #include "scenes/SceneList.h"
 #include "../ShippedData.h"
 
@@ -34,57 +39,14 @@ constexpr ScreenShape kScreens[] = {
     {"1080x2340", 1080, 2340, 3.0f},
 };
 
-struct LayoutRow {
-  const char* scene;
-  std::vector<const char*> screens;  // names of kScreens
+// Every scene of the game: the front end, each conquest map and each castle level. Each is
+// laid out for every screen of kScreens.
+const char* const kScenes[] = {
+    "splash", "menu", "quit", "levelselect", "scene1", "scene2", "scene3", "scene4", "scene5", "scene6",
+    "scene7", "scene8", "scene9", "scene10", "scene11", "scene12", "scene13", "scene14", "scene15", "scene16",
+    "scene17", "scene18", "levelselect2", "endless-01", "sceneTwo1", "sceneTwo2", "sceneTwo3", "sceneTwo4",
+    "menu-c#", "levelSelection-c#", "Multiplayer demo", "friends", "Unit viewer",
 };
-
-// The scenes and the screens each is laid out for today. A scene joins a screen here when
-// its area is laid out for it. Not yet, by area (what the check finds there):
-//   front end: "Unit viewer" upright (its buttons are smaller than a fingertip).
-//   conquest battle: "scene18" on every screen (a base lies under the HUD's sound and pause
-//     buttons, and two bases' colliders touch); "scene15" at 16:9 and upright, "scene17"
-//     on all but 2560x1080 and 720x1280, and the upright screens missing from a row below
-//     (a base under the HUD, or past an edge).
-//   castle battle: "scene1" to "scene10" upright, but for "scene2", "scene5" and "scene9"
-//     at 720x1280 (the start panel's mission briefing and the tutorial's text are wider
-//     than the screen; at 1080x2340, by density 3, all of them).
-const std::vector<LayoutRow>& rows() {
-  static const std::vector<LayoutRow> table = {
-      {"splash", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"menu", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"quit", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"levelselect", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene5", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene6", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene7", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene8", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene9", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"scene10", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene11", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene12", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"scene13", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene14", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene15", {"800x600", "1024x768", "2560x1080"}},
-      {"scene16", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"scene17", {"2560x1080", "720x1280"}},
-      {"levelselect2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"endless-01", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "1080x2340"}},
-      {"sceneTwo1", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"sceneTwo2", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"sceneTwo3", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "1080x2340"}},
-      {"sceneTwo4", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-      {"menu-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"levelSelection-c#", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280", "1080x2340"}},
-      {"Multiplayer demo", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080", "720x1280"}},
-      {"Unit viewer", {"1280x720", "1920x1080", "800x600", "1024x768", "2560x1080"}},
-  };
-  return table;
-}
 
 struct LayoutCaseParam {
   std::string scene;
@@ -95,10 +57,8 @@ void PrintTo(const LayoutCaseParam& c, std::ostream* out) { *out << c.scene << "
 
 std::vector<LayoutCaseParam> cases() {
   std::vector<LayoutCaseParam> out;
-  for (const LayoutRow& row : rows())
-    for (const char* name : row.screens)
-      for (const ScreenShape& s : kScreens)
-        if (std::string(s.name) == name) out.push_back({row.scene, s});
+  for (const char* scene : kScenes)
+    for (const ScreenShape& s : kScreens) out.push_back({scene, s});
   return out;
 }
 
@@ -135,6 +95,61 @@ TEST_P(SceneLayout, EveryTargetIsOnTheScreenAndClearAndEveryTextInItsBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SceneLayout, ::testing::ValuesIn(cases()), caseName);
+
+// A scene added to the game joins the table: every scene of the catalogue is in it.
+TEST(SceneLayoutTable, HoldsEverySceneOfTheGame) {
+  Game game;
+  registerScenes(game, shippedData());
+  for (const SceneDefinition& scene : game.scenes().all())
+    EXPECT_NE(std::find(std::begin(kScenes), std::end(kScenes), scene.name), std::end(kScenes))
+        << "\"" << scene.name << "\" is not in the layout table";
+}
+
+// A castle battle in play, past its start panel, with the touch scheme on (its mode and pan
+// buttons and the joystick join the unit cards, the strength bars, gold, Select, Bomb and
+// the camera buttons): every one of them on the screen, clear of the others and
+// finger-sized on a phone, every text in its box, on every screen.
+std::vector<LayoutCaseParam> castleCases() {
+  std::vector<LayoutCaseParam> out;
+  for (int level = 1; level <= 10; ++level)
+    for (const ScreenShape& s : kScreens) out.push_back({"scene" + std::to_string(level), s});
+  return out;
+}
+
+class CastleBattleLayout : public ::testing::TestWithParam<LayoutCaseParam> {};
+
+TEST_P(CastleBattleLayout, EveryControlOfTheBattleIsOnTheScreenAndClear) {
+  const LayoutCaseParam& c = GetParam();
+  GameConfig config;
+  config.fonts = std::make_unique<TtfFontMetrics>();
+  Game game(std::move(config));
+  registerScenes(game, shippedData());
+  game.prefs().setInt("touchControls", 1);
+  game.prefs().setInt("TutorialSeen_" + c.scene, 1);
+  game.screen().width = c.screen.width;
+  game.screen().height = c.screen.height;
+  game.screen().dpiScale = c.screen.density;
+  game.loadScene(c.scene);
+  auto frames = [&game](int n) {
+    for (int frame = 0; frame < n; ++frame) {
+      game.input().beginFrame();
+      game.tick(1.0 / 60.0);
+    }
+  };
+  frames(2);
+  Object* start = game.find("Start button");
+  ASSERT_NE(start, nullptr);
+  start->get<UIButton>()->click();
+  frames(120);
+  const Object* panel = game.find("Start panel");
+  ASSERT_TRUE(panel == nullptr || !panel->activeInHierarchy()) << "the battle has not begun";
+  const std::vector<std::string> faults = layoutFaults(game, layoutRulesFor(game.screen()));
+  std::string lines;
+  for (const std::string& fault : faults) lines += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << c.scene << " in battle on " << c.screen.name << ":" << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CastleBattleLayout, ::testing::ValuesIn(castleCases()), caseName);
 
 }  // namespace
 }  // namespace outposts

@@ -181,7 +181,7 @@ TEST_F(MapLoaderTest, TapsHitTheBaseUnderThemAndTheGroundElsewhere) {
     ASSERT_TRUE(hit.has_value()) << node;
     EXPECT_EQ(hit->object, &base) << node;
   }
-  for (glm::vec3 empty : {glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(8.5f, 0.0f, 4.8f), glm::vec3(-8.8f, 0.0f, -4.9f)}) {
+  for (glm::vec3 empty : {glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(8.5f, 0.0f, -4.8f), glm::vec3(-8.8f, 0.0f, -4.9f)}) {
     auto hit = game.physics().raycastFromScreen(*game.physics().worldToScreenPoint(empty));
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object->tag(), "Deactivator");
