@@ -19,8 +19,10 @@
 #include "castle/Manager.h"
 #include "castle/Mobile.h"
 #include "castle/Settings.h"
+#include "castle/StoneThrower.h"
 #include "castle/archer.h"
 #include "castle/camrotate.h"
+#include "castle/stone.h"
 #include "effects/DeleteParticles.h"
 #include "effects/FxSoundPlayer.h"
 #include "game/GameSpeed.h"
@@ -243,6 +245,16 @@ Prefab arrowTemplate() {
                 }};
 }
 
+// A stone thrown from a tower: a lump on a free-flying body, gone 0.8 s after it was made.
+Prefab stoneTemplate() {
+  return Prefab{"Stone", [](Object& root) {
+                  RigidBody& body = root.add<RigidBody>();
+                  body.mass = 2.0f;
+                  root.add<Renderer>().mesh = "model/stone";
+                  root.add<stone>();
+                }};
+}
+
 void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   Object& o = g.createObject(part.name);
   o.setTag(player ? "Player Castle" : "Enemy Castle");
@@ -264,6 +276,13 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   castle.lives = part.lives;
   castle.size = 0.5f * std::max(part.size.x, part.size.z) + kAgentRadius;
   castle.fracture = fractureTemplate(part);
+  // Towers defend their castle with stones thrown at the opposing units below them.
+  if (part.kind == CastlePartKind::tower) {
+    StoneThrower& thrower = o.add<StoneThrower>();
+    thrower.attackTag = player ? "Enemy" : "Knight";
+    thrower.stoneTemplate = stoneTemplate();
+    thrower.height = part.size.y;
+  }
 }
 
 // The camera, the light, the battle ground with its navigation, both castles, the spawn
