@@ -24,6 +24,7 @@
 #include "castle/camrotate.h"
 #include "castle/stone.h"
 #include "effects/DeleteParticles.h"
+#include "frontend/fixButtonPositionOnAllResolutions.h"
 #include "effects/FxSoundPlayer.h"
 #include "game/GameSpeed.h"
 #include "platform/Animation.h"
@@ -523,6 +524,25 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
                            t.color = kDarkText;
                            t.raycastTarget = false;
                            t.fontSize = 12;
+                           // The unit's figures above the card while the pointer is over it
+                           // (the roster writes them; buttonStats shows them).
+                           Object& stats = root.game().createObject("Stats", &root);
+                           UIImage& back = interfacebuild::placed(stats.add<UIImage>(), {0.5f, 1.0f}, {0.0f, 8.0f},
+                                                                  {180.0f, 128.0f});
+                           back.pivot = {0.5f, 0.0f};
+                           back.color = Color{0.08f, 0.08f, 0.1f, 0.92f};
+                           back.raycastTarget = false;
+                           UIText& figures = root.game().createObject("Stats text", &stats).add<UIText>();
+                           figures.anchorMin = {0.0f, 0.0f};
+                           figures.anchorMax = {1.0f, 1.0f};
+                           figures.sizeDelta = {-16.0f, -12.0f};
+                           figures.units = UIRect::Units::Points;
+                           figures.alignment = TextAnchor::MiddleLeft;
+                           figures.color = kLightText;
+                           figures.raycastTarget = false;
+                           figures.fontSize = 14;
+                           stats.setActive(false);
+                           root.add<buttonStats>();
                          }};
   roster.newUnitEffect = dustEffect("New unit effect");
   roster.bombExplosion = blastEffect(level.bomb.range);
