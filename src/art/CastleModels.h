@@ -6,7 +6,7 @@
 //   gate    two pillars, a lintel and a wooden door, 3 wide, 3.5 high
 //   arrow   0.8 long along +z (the head at +z), about its middle
 //   marker  a move marker: a ring on the ground and a cone above it, tip down
-//   stone   a thrown stone: a lumpy boulder about 0.5 across, about its middle
+//   stone   a thrown stone: a dark lumpy boulder about 0.6 across, about its middle
 #pragma once
 
 #include <memory>

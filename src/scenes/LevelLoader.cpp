@@ -594,6 +594,9 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   UISlider& bar = g.createObject("Healthbar", &health).add<UISlider>();
                   bar.raycastTarget = false;
                   bar.interactable = false;
+                  // It keeps the lives for the rules; the "Health bar" strip below shows them
+                  // over the unit. Drawn, this screen element would sit in the screen's middle.
+                  bar.setEnabled(false);
                   Object& lifeBar = g.createObject("Health bar", &root);
                   lifeBar.setLocalPosition({0.0f, 2.3f, 0.0f});
                   lifeBar.setLocalScale({1.2f, 1.2f, 1.0f});

@@ -154,12 +154,12 @@ TEST(Models, WeaponsReadAtAGlanceAndPointForward) {
   EXPECT_NEAR(arrow.hi.z, 0.4f, 1e-5f);
   EXPECT_NEAR(arrow.lo.z, -0.4f, 1e-5f);
   EXPECT_LT(arrow.hi.y, 0.1f);
-  // The stone: a lump about half a unit across every way, about its middle, so that it
-  // flies where its object is.
+  // The stone: a lump about 0.6 across every way, about its middle, so that it flies where
+  // its object is.
   const Bounds stone = boundsOf(*buildModel("model/stone"));
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_GT(stone.hi[axis] - stone.lo[axis], 0.4f) << axis;
-    EXPECT_LT(stone.hi[axis] - stone.lo[axis], 0.6f) << axis;
+    EXPECT_GT(stone.hi[axis] - stone.lo[axis], 0.5f) << axis;
+    EXPECT_LT(stone.hi[axis] - stone.lo[axis], 0.7f) << axis;
     EXPECT_NEAR(stone.hi[axis] + stone.lo[axis], 0.0f, 0.1f) << axis;
   }
 }
