@@ -5,12 +5,15 @@
 
 #include "castle/Character.h"
 #include "castle/UnitIndex.h"
+#include "castle/stone.h"
 #include "platform/Object.h"
 #include "platform/Physics.h"
 
 namespace outposts {
 
 namespace {
+
+static_assert(StoneThrower::kFlightSeconds < stone::kLifetime, "a stone must come down before it goes");
 
 float groundDistance(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
