@@ -22,7 +22,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/BattleBot.h"
@@ -156,8 +158,10 @@ class SceneWalk {
   void look(Game& game, const std::string& scene) {
     for (const auto& object : game.objects())
       for (const auto& component : object->components()) {
-        const std::string kind = kindOf(*component);
-        if (!seen_.count(kind)) see(kind, scene);
+        const Component& c = *component;
+        auto known = names_.find(typeid(c));
+        if (known == names_.end()) known = names_.emplace(typeid(c), kindOf(c)).first;
+        if (!seen_.count(known->second)) see(known->second, scene);
       }
   }
 
@@ -172,6 +176,7 @@ class SceneWalk {
   std::set<std::string> wanted_, seen_;
   std::map<std::string, std::string> whereSeen_;
   const std::map<std::string, Kind>& kinds_;
+  std::unordered_map<std::type_index, std::string> names_;  // demangled once a type
 };
 
 TEST(ComponentKinds, EveryKindTheGameDefinesIsAtWorkInAShippedScene) {
