@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "art/ModelBuilder.h"
 #include "art/ModelPalette.h"
 
@@ -73,6 +75,30 @@ std::unique_ptr<Model> markerModel() {
   ModelBuilder b(addPart(*model, Joint::None, vec3(0.0f)));
   b.ring(0.02f, 0.36f, 0.5f, 24, kMarker);
   b.cone({0.0f, 0.9f, 0.0f}, {0.0f, 0.3f, 0.0f}, 0.18f, 8, kMarker);
+  return model;
+}
+
+std::unique_ptr<Model> stoneModel() {
+  auto model = std::make_unique<Model>();
+  ModelBuilder b(addPart(*model, Joint::None, vec3(0.0f)));
+  // An icosahedron whose corners stand a little in or out, so that it reads as a rough
+  // boulder rather than a ball; the lower half darker, as if in its own shade. Darker than
+  // the castle's stone, so that it shows against the towers it leaves.
+  const glm::vec4 kRock{0.36f, 0.32f, 0.28f, 1.0f}, kShade{0.25f, 0.22f, 0.2f, 1.0f};
+  const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+  const vec3 unit[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+  constexpr float kBulge[12] = {1.0f, 0.86f, 0.93f, 1.08f, 0.9f, 1.05f, 1.0f, 0.88f, 1.1f, 0.95f, 0.9f, 1.04f};
+  vec3 corner[12];
+  for (int i = 0; i < 12; ++i) corner[i] = glm::normalize(unit[i]) * (0.3f * kBulge[i]);
+  constexpr int kFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4}, {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                                 {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},  {9, 8, 1}};
+  for (const auto& f : kFaces) {
+    const vec3 a = corner[f[0]], c = corner[f[1]], d = corner[f[2]];
+    const vec3 middle = (a + c + d) / 3.0f;
+    b.triangle(a, c, d, middle, middle.y < 0.0f ? kShade : kRock);
+  }
   return model;
 }
 

@@ -6,6 +6,7 @@
 //   gate    two pillars, a lintel and a wooden door, 3 wide, 3.5 high
 //   arrow   0.8 long along +z (the head at +z), about its middle
 //   marker  a move marker: a ring on the ground and a cone above it, tip down
+//   stone   a thrown stone: a dark lumpy boulder about 0.6 across, about its middle
 #pragma once
 
 #include <memory>
@@ -19,5 +20,6 @@ std::unique_ptr<Model> towerModel();
 std::unique_ptr<Model> gateModel();
 std::unique_ptr<Model> arrowModel();
 std::unique_ptr<Model> markerModel();
+std::unique_ptr<Model> stoneModel();
 
 }  // namespace outposts

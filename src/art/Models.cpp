@@ -25,6 +25,7 @@ constexpr Maker kMakers[] = {
     {"model/gate", gateModel},
     {"model/arrow", arrowModel},
     {"model/marker", markerModel},
+    {"model/stone", stoneModel},
 };
 
 const Maker* makerFor(std::string_view name) {

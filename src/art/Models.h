@@ -9,6 +9,7 @@
 //   "model/wall", "model/tower", "model/gate"  the castle's parts (CastleModels.h)
 //   "model/arrow"    an archer's arrow in flight
 //   "model/marker"   a move marker on the ground
+//   "model/stone"    a stone thrown from a tower
 #pragma once
 
 #include <memory>

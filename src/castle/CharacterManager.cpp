@@ -10,6 +10,7 @@
 #include "castle/CastleUi.h"
 #include "castle/Character.h"
 #include "castle/Mobile.h"
+#include "platform/Navigation.h"
 #include "platform/Physics.h"
 #include "platform/UI.h"
 
@@ -55,6 +56,14 @@ void setColor(const ObjectRef& holder, Color color) {
 
 std::string CharacterManager::buttonText(int32_t price, float damage, float lives) {
   return "Price: " + std::to_string(price) + "\n Damage: " + shortest(damage) + "\n Lives: " + shortest(lives);
+}
+
+std::string CharacterManager::statsText(const UnitFigures& unit) {
+  std::string name = unit.name;
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name + "\nCost: " + std::to_string(unit.price) + " gold\nLives: " + shortest(unit.lives) +
+         "\nDamage: " + shortest(unit.damage) + " a second\nReach: " + shortest(unit.reach) + " m\nSpeed: " +
+         shortest(unit.speed) + " m/s";
 }
 
 bool CharacterManager::touchScheme() const { return game().find("Mobile") != nullptr; }
@@ -151,16 +160,22 @@ void CharacterManager::buildButtons() {
         if (Object* o = self.get()) selectUnit(std::stoi(o->name()));
       });
     }
-    float damage = 0.0f, lives = 0.0f;
+    UnitFigures figures{troop.deployableTroops.name, troop.troopCosts};
     if (troop.deployableTroops) {
       Object& copy = g.instantiate(troop.deployableTroops, glm::vec3(0.0f),
                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &scratch);
       if (const Character* c = copy.getInChildren<Character>()) {
-        damage = c->damage;
-        lives = c->lives;
+        figures.damage = c->damage;
+        figures.lives = c->lives;
+      }
+      if (const NavAgent* agent = copy.getInChildren<NavAgent>()) {
+        figures.reach = agent->stoppingDistance;
+        figures.speed = agent->speed;
       }
     }
-    castleUi::setText(castleUi::childElement<UIText>(ObjectRef(&b)), buttonText(troop.troopCosts, damage, lives));
+    castleUi::setText(castleUi::childElement<UIText>(ObjectRef(&b)),
+                      buttonText(troop.troopCosts, figures.damage, figures.lives));
+    if (Object* stats = b.findChild("Stats")) castleUi::setText(stats->getInChildren<UIText>(), statsText(figures));
     troop.button = ObjectRef(&b);
   }
   g.remove(scratch);

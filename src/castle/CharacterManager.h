@@ -120,6 +120,14 @@ class CharacterManager : public Component {
 
   // The child text of a unit button.
   static std::string buttonText(int32_t price, float damage, float lives);
+  // What a unit button's statistics panel (its child "Stats") says about the unit: its name
+  // (the template's), then its price, lives, damage a second, hitting reach and speed.
+  struct UnitFigures {
+    std::string name;
+    int32_t price = 0;
+    float lives = 0.0f, damage = 0.0f, reach = 0.0f, speed = 0.0f;
+  };
+  static std::string statsText(const UnitFigures& unit);
 
  private:
   Shared& shared() { return game().shared<Shared>(); }

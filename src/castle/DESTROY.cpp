@@ -80,5 +80,6 @@ void DESTROY::DestroyObject6() {
 }
 
 void Timestop::update() { game().clock().setTimeScale(0.0f); }
+void Timestop::lateUpdate() { game().clock().setTimeScale(0.0f); }
 
 }  // namespace outposts

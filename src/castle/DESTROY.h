@@ -11,7 +11,10 @@
 // 1 under it, and a tutorial whose key is stored already does not show at its start;
 // restart() ("How to play") shows it again from its first picture.
 //
-// Timestop: keeps the game still (time scale 0) in every frame while its object is active.
+// Timestop: keeps the game still (time scale 0) in every frame while its object is active:
+// in the frame's updates and again after them, so that nothing that runs in the same frame
+// (a key that closes another menu, a button's handler) sets the battle going behind it.
+// Once its object is switched off, whatever closed it resumes the battle.
 #pragma once
 
 #include <array>
@@ -53,6 +56,7 @@ class DESTROY : public Component {
 class Timestop : public Component {
  public:
   void update() override;
+  void lateUpdate() override;
 };
 
 }  // namespace outposts

@@ -12,6 +12,7 @@
 #include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
+#include "scenes/MenuVeil.h"
 
 namespace outposts {
 
@@ -105,8 +106,11 @@ Object& buildPauseMenu(Game& g, bool nextOpen) {
   buttons.push_back({"Pause menu button", "Main menu", &levelmenu::home});
   constexpr float kTop = 96.0f, kStep = kButtonHeight + 14.0f;
   const float height = kTop + kStep * static_cast<float>(buttons.size()) + kButtonsBottom;
+  Object& veil = fullPanel(g, "Pause menu veil", nullptr, kMenuVeilColor);
+  veil.get<UIImage>()->layer = kMenuLayer;
   Object& pause = card(g, "Pause menu", nullptr, {420.0f, height}, kMenuLayer);
   pause.add<Timestop>();  // the game stands still while the menu shows
+  veil.add<MenuVeil>().menu = ObjectRef(&pause);  // and nothing reaches it past the menu
   text(g, "Pause menu title", pause, 0.0f, 1.0f, 18.0f * s, 56.0f * s, "Paused", 32, TextAnchor::MiddleCenter);
   float top = kTop * s;
   for (const Button& b : buttons) {

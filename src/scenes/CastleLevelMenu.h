@@ -2,7 +2,8 @@
 // object with its levelmenu behaviour, the source of every choice that leaves or restarts
 // the battle: its pause menu "Pause menu" (Escape held, or the game panel's "Pause button":
 // Continue, Retry, Next level when that level is open, Main menu; a freezer on it holds the
-// game still while it shows), and the two end panels "Game over panel" and "Victory panel"
+// game still while it shows, and a veil under it, "Pause menu veil", keeps presses beside
+// it from the battle), and the two end panels "Game over panel" and "Victory panel"
 // (the title, the battle's figures that the battle manager writes into "Battle figures",
 // room for a graph, and Retry, Next level on victory when there is one, and Main menu).
 //

@@ -13,6 +13,7 @@
 #include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
+#include "scenes/MenuVeil.h"
 
 namespace outposts {
 
@@ -151,10 +152,13 @@ Object& menuPanel(Game& g) {
   const float s = 1.0f;  // sizes are points: the layout scales them by the density
   const float w = std::min(kWidth * s, screenPoints(g).x - 2.0f * kMargin);
   const float h = std::min(kHeight * s, screenPoints(g).y - 2.0f * kMargin);
+  Object& veil = fullPanel(g, "Settings menu veil", nullptr, kMenuVeilColor);
+  veil.get<UIImage>()->layer = kSettingsLayer;
   Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {w, h},
                           Color{0.08f, 0.08f, 0.1f, 0.96f});
-  content.get<UIImage>()->layer = kMenuLayer;
+  content.get<UIImage>()->layer = kSettingsLayer;
   content.add<Timestop>();  // the game stands still while the menu shows
+  veil.add<MenuVeil>().menu = ObjectRef(&content);  // and nothing reaches it past the menu
   UIText& title = inRow<UIText>(g, "Settings title", &content, 0.0f, 1.0f, 12.0f * s, 40.0f * s);
   title.text = "Settings";
   title.fontSize = 26;

@@ -1,6 +1,7 @@
 // CastleSettingsMenu: the castle battle's settings menu as the scene builds it — the
 // "Settings" object with its Settings behaviour, and its content panel "Settings menu
-// content" over the battle (a freezer on it holds the game still while it shows): a title,
+// content" over the battle (a freezer on it holds the game still while it shows, and a veil
+// under it, "Settings menu veil", keeps presses beside it from the battle): a title,
 // the four tabs General, Music, Lighting and Camera over their panels ("General panel" …
 // "Camera panel"), each a list of rows with a label, the control and its note (why the
 // device cannot honour it), and Close. Every drop-down lists its options by name and
@@ -8,8 +9,9 @@
 // (Settings); "Touch controls" stores the preference touchControls (1: the touch scheme from
 // the start; 0: from the first touch). The "Settings button" of the game panel opens it.
 //
-// Built after the battle's own interface, so that the menu's tree lies in the menus' layer
-// over it; sizes are in points of the screen.
+// Built after the battle's own interface, so that the menu's tree lies over it, in a layer
+// of its own above the pause menu's (it opens over the pause menu too); sizes are in points
+// of the screen.
 #pragma once
 
 namespace outposts {

@@ -24,10 +24,13 @@ inline constexpr Color kDarkText{0.15f, 0.12f, 0.08f, 1.0f};
 inline constexpr Color kButtonColor{0.85f, 0.75f, 0.5f, 1.0f};
 inline constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Color kPanelColor{0.1f, 0.1f, 0.12f, 0.85f};
+// The veil over the battle under a menu that holds it still (MenuVeil.h).
+inline constexpr Color kMenuVeilColor{0.02f, 0.02f, 0.04f, 0.45f};
 
 // Stacking layers (UI.h) of what lies over the battle: the menus (mission, settings, pause),
 // then the end panels, then the tutorial. The battle's own interface is layer 0.
 inline constexpr int kMenuLayer = 10;
+inline constexpr int kSettingsLayer = kMenuLayer + 1;  // the settings open over the pause menu
 inline constexpr int kEndLayer = 20;
 inline constexpr int kTutorialLayer = 30;
 

@@ -19,9 +19,12 @@
 #include "castle/Manager.h"
 #include "castle/Mobile.h"
 #include "castle/Settings.h"
+#include "castle/StoneThrower.h"
 #include "castle/archer.h"
 #include "castle/camrotate.h"
+#include "castle/stone.h"
 #include "effects/DeleteParticles.h"
+#include "frontend/fixButtonPositionOnAllResolutions.h"  // buttonStats
 #include "effects/FxSoundPlayer.h"
 #include "effects/MarkerFade.h"
 #include "effects/RisingText.h"
@@ -271,6 +274,16 @@ Prefab arrowTemplate() {
                 }};
 }
 
+// A stone thrown from a tower: a lump on a free-flying body, gone 0.8 s after it was made.
+Prefab stoneTemplate() {
+  return Prefab{"Stone", [](Object& root) {
+                  RigidBody& body = root.add<RigidBody>();
+                  body.mass = 2.0f;
+                  root.add<Renderer>().mesh = "model/stone";
+                  root.add<stone>();
+                }};
+}
+
 void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   Object& o = g.createObject(part.name);
   o.setTag(player ? "Player Castle" : "Enemy Castle");
@@ -292,6 +305,13 @@ void buildCastlePart(Game& g, const LevelCastlePart& part, bool player) {
   castle.lives = part.lives;
   castle.size = 0.5f * std::max(part.size.x, part.size.z) + kAgentRadius;
   castle.fracture = fractureTemplate(part);
+  // Towers defend their castle with stones thrown at the opposing units below them.
+  if (part.kind == CastlePartKind::tower) {
+    StoneThrower& thrower = o.add<StoneThrower>();
+    thrower.attackTag = player ? "Enemy" : "Knight";
+    thrower.stoneTemplate = stoneTemplate();
+    thrower.height = part.size.y;
+  }
 }
 
 // The ground where units may be placed, tinted while the roster shows it: the level's zone,
@@ -555,6 +575,25 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
                            t.color = kDarkText;
                            t.raycastTarget = false;
                            t.fontSize = 12;
+                           // The unit's figures above the card while the pointer is over it
+                           // (the roster writes them; buttonStats shows them).
+                           Object& stats = root.game().createObject("Stats", &root);
+                           UIImage& back = interfacebuild::placed(stats.add<UIImage>(), {0.5f, 1.0f}, {0.0f, 8.0f},
+                                                                  {180.0f, 128.0f});
+                           back.pivot = {0.5f, 0.0f};
+                           back.color = Color{0.08f, 0.08f, 0.1f, 0.92f};
+                           back.raycastTarget = false;
+                           UIText& figures = root.game().createObject("Stats text", &stats).add<UIText>();
+                           figures.anchorMin = {0.0f, 0.0f};
+                           figures.anchorMax = {1.0f, 1.0f};
+                           figures.sizeDelta = {-16.0f, -12.0f};
+                           figures.units = UIRect::Units::Points;
+                           figures.alignment = TextAnchor::MiddleLeft;
+                           figures.color = kLightText;
+                           figures.raycastTarget = false;
+                           figures.fontSize = 14;
+                           stats.setActive(false);
+                           root.add<buttonStats>();
                          }};
   roster.newUnitEffect = dustEffect("New unit effect");
   roster.bombExplosion = blastEffect(level.bomb.range);
@@ -609,6 +648,8 @@ Prefab makeUnitTemplate(const LevelUnit& unit, bool player) {
                   UISlider& bar = g.createObject("Healthbar", &health).add<UISlider>();
                   bar.raycastTarget = false;
                   bar.interactable = false;
+                  // It keeps the lives for the rules; the "Health bar" strip below shows them
+                  // over the unit. Drawn, this screen element would sit in the screen's middle.
                   bar.setEnabled(false);
                   Object& lifeBar = g.createObject("Health bar", &root);
                   lifeBar.setLocalPosition({0.0f, 2.3f, 0.0f});

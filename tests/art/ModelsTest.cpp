@@ -23,7 +23,8 @@ std::vector<std::string> allNames() {
     names.push_back("model/" + u);
     names.push_back("model/enemy_" + u);
   }
-  for (const char* n : {"model/wall", "model/tower", "model/gate", "model/arrow", "model/marker"}) names.push_back(n);
+  for (const char* n : {"model/wall", "model/tower", "model/gate", "model/arrow", "model/marker", "model/stone"})
+    names.push_back(n);
   return names;
 }
 
@@ -154,6 +155,14 @@ TEST(Models, WeaponsReadAtAGlanceAndPointForward) {
   EXPECT_NEAR(arrow.hi.z, 0.4f, 1e-5f);
   EXPECT_NEAR(arrow.lo.z, -0.4f, 1e-5f);
   EXPECT_LT(arrow.hi.y, 0.1f);
+  // The stone: a lump about 0.6 across every way, about its middle, so that it flies where
+  // its object is.
+  const Bounds stone = boundsOf(*buildModel("model/stone"));
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_GT(stone.hi[axis] - stone.lo[axis], 0.5f) << axis;
+    EXPECT_LT(stone.hi[axis] - stone.lo[axis], 0.7f) << axis;
+    EXPECT_NEAR(stone.hi[axis] + stone.lo[axis], 0.0f, 0.1f) << axis;
+  }
 }
 
 TEST(Models, PlayerUnitsAreBlueAndEnemiesRed) {

@@ -196,6 +196,21 @@ TEST(CastleDraw, SidesReadByColourAndTheCastleInStone) {
   EXPECT_GT(grass.g, grass.b + 30) << grass;
 }
 
+TEST(CastleDraw, AThrownStoneShowsDarkAgainstTheSkyAndTheTower) {
+  RUN_UNDER_DISPLAY("CastleDraw.AThrownStoneShowsDarkAgainstTheSkyAndTheTower");
+  CastleScene scene;
+  const glm::vec3 inTheSky{-3.0f, 3.6f, 3.0f}, beforeTheTower{3.5f, 3.5f, 2.2f};
+  scene.addModel("Stone", "model/stone", inTheSky, 0.0f);
+  scene.addModel("Stone", "model/stone", beforeTheTower, 30.0f);
+  ASSERT_TRUE(scene.draw());
+  scene.save("/tmp/castle_stone.png");
+  for (const glm::vec3 at : {inTheSky, beforeTheTower}) {
+    const Rgb c = scene.at(at);
+    EXPECT_LT(c.r, 120) << c << ": the stone does not show";
+    EXPECT_LT(c.b, 120) << c;
+  }
+}
+
 TEST(CastleDraw, EveryUnitShowsItsSidesColour) {
   RUN_UNDER_DISPLAY("CastleDraw.EveryUnitShowsItsSidesColour");
   CastleScene scene;
