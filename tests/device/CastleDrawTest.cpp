@@ -199,6 +199,7 @@ TEST(CastleDraw, SidesReadByColourAndTheCastleInStone) {
 TEST(CastleDraw, AThrownStoneShowsDarkAgainstTheSkyAndTheTower) {
   RUN_UNDER_DISPLAY("CastleDraw.AThrownStoneShowsDarkAgainstTheSkyAndTheTower");
   CastleScene scene;
+  for (Object* o : {&scene.player(), &scene.enemy()}) o->setActive(false);  // drawn large, they would hide the sky
   const glm::vec3 inTheSky{-3.0f, 3.6f, 3.0f}, beforeTheTower{3.5f, 3.5f, 2.2f};
   scene.addModel("Stone", "model/stone", inTheSky, 0.0f);
   scene.addModel("Stone", "model/stone", beforeTheTower, 30.0f);
