@@ -240,6 +240,7 @@ struct GlDrawer::Drawable {
   int sortingOrder = 0;
   bool seeThrough = false;  // drawn after the opaque ones, far to near (resolvePictures)
   bool shadow = false;      // the blob shadow of the renderer's model, at `place`
+  bool still = false;       // drawn into the static layer (Renderer::staticLayer)
 };
 
 // A drawable as one camera orders it.
@@ -317,7 +318,8 @@ GlDrawer::GlDrawer() {
     mostAnisotropy_ = std::max(1.0f, static_cast<float>(most));
   }
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  gui_ = ImGui::CreateContext();  // the drawer's own: another drawer may live beside it
+  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
   io.LogFilename = nullptr;
@@ -328,8 +330,10 @@ GlDrawer::GlDrawer() {
 
 GlDrawer::~GlDrawer() {
   releaseMultisampled();
+  staticLayer_.release();
+  ImGui::SetCurrentContext(gui_);
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext(gui_);
   for (Mesh& m : passBuffers_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
@@ -479,8 +483,12 @@ void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation,
   add(interfaceVertices_, glm::mat4(1.0f), white, look.toVec4());
 }
 
-void GlDrawer::endPass() {
-  if (batch_.empty()) return;
+void GlDrawer::endPass(bool keep) {
+  if (batch_.empty() || runs_.empty()) {
+    batch_.clear();
+    runs_.clear();
+    return;
+  }
   // Each pass of the frame has a buffer of its own, filled once: a software renderer that
   // saw one buffer refilled between draws would have to finish every draw before the next.
   if (passIndex_ == passBuffers_.size()) {
@@ -531,6 +539,7 @@ void GlDrawer::endPass() {
   }
   glEnable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  if (keep) return;
   batch_.clear();
   runs_.clear();
 }
@@ -574,6 +583,8 @@ void GlDrawer::applySettings(Game& game) {
   shadows_ = rs.shadowCascades > 0 && rs.shadowDistance > 0.0f;
   shadowGrow_ = rs.shadowCascades >= 4 ? kShadowGrowFour : kShadowGrowTwo;
   shadowDistance_ = rs.shadowDistance;
+  textureLimit_ = rs.textureLimit;
+  anisotropic_ = rs.anisotropic;
   perPixelLights_ = rs.qualityLevel >= 2;
 }
 
@@ -685,6 +696,7 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
   Drawable& d = drawables_.emplace_back();
   d.renderer = &r;
   d.sortingOrder = r.sortingOrder;
+  d.still = r.staticLayer;
   d.position = object.position();
   d.figure = figurePlace(object);
   if (r.mesh == "bar") return;
@@ -828,24 +840,143 @@ void GlDrawer::useNearLights() {
 void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   const Screen& screen = game.screen();
   CameraView view;
-  if (!openViewport(screen, camera, first, view)) return;
+  glm::ivec4 area(0);
+  if (!openViewport(screen, camera, first, view, area)) return;
   if (!picturesResolved_) resolvePictures();
   const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
   const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   lightForCamera(view);
-  const auto firstClear = orderForCamera(view, cameraForward);
+  orderForCamera(view, cameraForward);
+  // The static layer's items go first, under the others, each part in its own order.
+  const auto firstMoving =
+      std::stable_partition(items_.begin(), items_.end(), [](const Item& i) { return i.drawable->still; });
+  const bool lit = perPixelLights_ && !nearLights_.empty();
   beginPass(viewProjection);
-  litPass_ = perPixelLights_ && !nearLights_.empty();
-  batchItems(view, cameraForward, firstClear);
+  litPass_ = lit;
+  batchItems(view, cameraForward, items_.cbegin(), firstMoving);
+  if (first && !lit)
+    drawStaticBatch(area, camera.background);
+  else
+    endPass();
+  beginPass(viewProjection);
+  litPass_ = lit;
+  batchItems(view, cameraForward, firstMoving, items_.cend());
   endPass();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.width, screen.height);
 }
 
-bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view) {
+uint64_t GlDrawer::staticSignature(const glm::ivec4& viewport, const Color& background) const {
+  uint64_t h = signatureOf(batch_.data(), batch_.size() * sizeof(BatchVertex), kSignatureSeed);
+  for (const Run& run : runs_) {
+    const int fields[4] = {static_cast<int>(run.texture), run.first, run.count, run.blend ? 1 : 0};
+    h = signatureOf(fields, sizeof fields, h);
+  }
+  h = signatureOf(&passMvp_, sizeof passMvp_, h);
+  h = signatureOf(&viewport, sizeof viewport, h);
+  const float look[3] = {background.r, background.g, background.b};
+  h = signatureOf(look, sizeof look, h);
+  // How the pictures are filtered changes how the ground looks.
+  const int filtering[2] = {textureLimit_, anisotropic_};
+  h = signatureOf(filtering, sizeof filtering, h);
+  return h == 0 ? 1 : h;  // 0 says "nothing static"
+}
+
+void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& background) {
+  const uint64_t signature = batch_.empty() ? 0 : staticSignature(viewport, background);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  switch (staticLayer_.decide(signature, viewport.z, viewport.w)) {
+    case StaticLayer::Use::Straight:
+      endPass();
+      return;
+    case StaticLayer::Use::Redraw: {
+      const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+      staticLayer_.beginRedraw(glm::vec3(background.r, background.g, background.b));
+      endPass(true);
+      staticLayer_.endRedraw(static_cast<unsigned>(target), viewport, scissor);
+      break;
+    }
+    case StaticLayer::Use::Copy:
+      break;
+  }
+  giveStaticDepth();  // first: the copy's pass takes the batch's place
+  if (multisampled_.active)
+    drawStaticLayerQuad();
+  else
+    staticLayer_.copyInto(static_cast<unsigned>(target), viewport);
+}
+
+void GlDrawer::giveStaticDepth() {
+  // The opaque ones still hide what lies beneath them (a panel waiting under the ground): they
+  // give the frame their depth, without colour. A ground that covers the view facing an
+  // orthographic camera lies at one depth, and clearing the depth to it costs no drawing.
+  std::erase_if(runs_, [](const Run& run) { return run.blend; });
+  if (float depth = 1.0f; coveringDepth(depth)) {
+    glClearDepthf(depth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1.0f);
+    batch_.clear();
+    runs_.clear();
+    return;
+  }
+  const unsigned white = textures_.texture("").id;  // what is not shown need not be filtered
+  for (Run& run : runs_) run.texture = white;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  endPass();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+bool GlDrawer::coveringDepth(float& depth) const {
+  // One quad: two triangles on a shared diagonal (a b c, a c d), as "quad" is made.
+  if (runs_.size() != 1 || runs_[0].count != 6) return false;
+  std::array<glm::vec3, 6> at{};
+  for (size_t i = 0; i < at.size(); ++i) {
+    const BatchVertex& v = batch_[static_cast<size_t>(runs_[0].first) + i];
+    const glm::vec4 clip = passMvp_ * glm::vec4(v.x, v.y, v.z, 1.0f);
+    if (std::abs(clip.w - 1.0f) > 1e-6f) return false;  // not an orthographic view
+    at[i] = glm::vec3(clip);
+  }
+  if (at[3] != at[0] || at[4] != at[2]) return false;
+  const std::array<glm::vec3, 4> quad{at[0], at[1], at[2], at[5]};
+  for (const glm::vec3& p : quad)
+    if (std::abs(p.z - quad[0].z) > 1e-6f) return false;  // not facing the camera
+  // Convex, and each corner of the view inside it: it covers the whole view.
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  float turn = 0.0f;
+  for (size_t i = 0; i < quad.size(); ++i) {
+    const float c = cross(quad[i], quad[(i + 1) % 4], quad[(i + 2) % 4]);
+    if (c == 0.0f || (turn != 0.0f && (c > 0.0f) != (turn > 0.0f))) return false;
+    turn = c;
+  }
+  for (const glm::vec2 corner : {glm::vec2(-1.0f, -1.0f), glm::vec2(1.0f, -1.0f), glm::vec2(1.0f, 1.0f), glm::vec2(-1.0f, 1.0f)})
+    for (size_t i = 0; i < quad.size(); ++i)
+      if ((cross(quad[i], quad[(i + 1) % 4], corner) > 0.0f) != (turn > 0.0f)) return false;
+  // A hair farther than the quad drew, so that what lay level with it still shows.
+  depth = std::clamp(quad[0].z * 0.5f + 0.5f + 1e-6f, 0.0f, 1.0f);
+  return true;
+}
+
+void GlDrawer::drawStaticLayerQuad() {
+  const glm::mat4 pass = passMvp_;
+  beginPass(glm::mat4(1.0f));  // the viewport's corners, as the picture's
+  blend_ = false;
+  interfaceVertices_ = {{-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {1, 1, 0, 1, 1},
+                        {-1, -1, 0, 0, 0}, {1, 1, 0, 1, 1}, {-1, 1, 0, 0, 1}};
+  GlTexture picture;
+  picture.id = staticLayer_.texture();
+  glDisable(GL_DEPTH_TEST);  // under everything, and no depth of its own
+  add(interfaceVertices_, glm::mat4(1.0f), picture, glm::vec4(1.0f));
+  endPass();
+  glEnable(GL_DEPTH_TEST);
+  passMvp_ = pass;
+}
+
+bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view,
+                            glm::ivec4& area) {
   // The camera's part of the screen, in pixels.
   const float screenW = static_cast<float>(screen.width), screenH = static_cast<float>(screen.height);
   const glm::vec4 part = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -861,6 +992,7 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
   if (x1 <= x0 || y1 <= y0) return false;
   view = camera.view();
   view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+  area = {x0, y0, x1 - x0, y1 - y0};
   glViewport(x0, y0, x1 - x0, y1 - y0);
   if (!wholeScreen) {
     glEnable(GL_SCISSOR_TEST);
@@ -881,7 +1013,7 @@ void GlDrawer::lightForCamera(const CameraView& view) {
   if (!nearLights_.empty()) useNearLights();
 }
 
-std::vector<GlDrawer::Item>::iterator GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
+void GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
   items_.clear();
   for (const Drawable& d : drawables_) {
     const float distance = glm::dot(d.position - view.position, cameraForward);
@@ -894,7 +1026,6 @@ std::vector<GlDrawer::Item>::iterator GlDrawer::orderForCamera(const CameraView&
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.drawable->texture < b.drawable->texture;  // level neighbours of one picture draw in one call
   });
-  return firstClear;
 }
 
 GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForward) const {
@@ -906,11 +1037,11 @@ GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForw
   return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
 }
 
-void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward,
-                          std::vector<Item>::const_iterator firstClear) {
-  for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
-    blend_ = it >= firstClear;
+void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward, std::vector<Item>::const_iterator from,
+                          std::vector<Item>::const_iterator to) {
+  for (auto it = from; it != to; ++it) {
     const Drawable& d = *it->drawable;
+    blend_ = d.seeThrough;
     if (d.shadow)
       addShadow(d, view);
     else if (d.renderer)
@@ -1186,6 +1317,7 @@ void GlDrawer::drawGui(Game& game) {
   const auto& commands = game.gui().commands();
   if (!imgui_) return;
   const Screen& screen = game.screen();
+  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);

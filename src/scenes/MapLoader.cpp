@@ -181,6 +181,7 @@ void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to) {
   segment.setLocalScale({0.12f, 1.0f, length});
   Renderer& r = addFlatQuad(segment, "fx/route", -5);
   r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
+  r.staticLayer = true;
   r.material.textureScale = {1.0f, length / 0.35f};  // a dash every 0.35 units
 }
 
@@ -398,6 +399,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   groundLook.material.mainTexture = "ground/conquest";
   groundLook.material.color = Color::fromBytes(70, 110, 60);
   groundLook.sortingOrder = -10;
+  groundLook.staticLayer = true;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
   Prefab columns = makeColumnTemplate();
