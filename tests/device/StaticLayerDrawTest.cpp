@@ -42,6 +42,7 @@ class StillGround {
     camera_ = &camera;
 
     Object& ground = game_.createObject("Ground");
+    ground_ = &ground;
     ground.setPosition({0.0f, -0.5f, 0.0f});
     ground.setLocalScale({20.0f, 1.0f, 12.0f});
     Renderer& look = ground.add<Renderer>();
@@ -68,7 +69,7 @@ class StillGround {
 
     // Hidden by the opaque ground above it, as the pause page waits until it is wanted.
     Object& panel = game_.createObject("Panel");
-    panel.setPosition({-5.0f, -5.0f, -3.0f});
+    panel.setPosition({-3.0f, -5.0f, -1.0f});
     panel.setLocalScale({3.0f, 1.0f, 3.0f});
     panel.add<Renderer>().material.color = Color{1.0f, 1.0f, 0.0f, 0.9f};
   }
@@ -77,9 +78,11 @@ class StillGround {
   Object& camera() { return *camera_; }
   Renderer& route() { return *route_; }
   Object& base() { return *base_; }
+  Object& ground() { return *ground_; }
 
  private:
   Game game_;
+  Object* ground_ = nullptr;
   Object* camera_ = nullptr;
   Renderer* route_ = nullptr;
   Object* base_ = nullptr;
@@ -216,6 +219,25 @@ TEST_P(StaticLayerDraw, WhatChangesIsDrawnAnewAndOnlyAStaticChangeRedrawsTheLaye
     EXPECT_TRUE(frames.drawer().staticLayerShown());
     EXPECT_EQ(frames.drawer().staticLayerDraws(), drawsBefore + (c.shownAfter ? 0 : 1));
     EXPECT_LE(differing(again, expected, GetParam().tolerance), GetParam().mostDiffering);
+  }
+}
+
+TEST_P(StaticLayerDraw, AGroundShortOfTheViewStillHidesWhatLiesUnderIt) {
+  RUN_UNDER_DISPLAY(std::string("Sampling/StaticLayerDraw.AGroundShortOfTheViewStillHidesWhatLiesUnderIt/") +
+                    GetParam().name);
+  StillGround scene;
+  scene.game().renderSettings().antiAliasing = GetParam().antiAliasing;
+  scene.ground().setLocalScale({12.0f, 1.0f, 8.0f});  // the view is 16 x 10: no depth clear stands in for it
+  Frames frames(scene.game());
+  ASSERT_TRUE(frames.ready());
+  const std::vector<uint8_t> expected = frames.fresh();
+  ASSERT_FALSE(yellowAnywhere(expected));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    const std::vector<uint8_t> pixels = frames.next();
+    EXPECT_EQ(frames.drawer().staticLayerShown(), i > 0);
+    EXPECT_LE(differing(pixels, expected, GetParam().tolerance), GetParam().mostDiffering);
+    EXPECT_FALSE(yellowAnywhere(pixels)) << "the panel under the ground shows through the layer";
   }
 }
 
