@@ -484,7 +484,7 @@ void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation,
 }
 
 void GlDrawer::endPass(bool keep) {
-  if (batch_.empty() || runs_.empty()) {
+  if (dry_ || batch_.empty() || runs_.empty()) {
     batch_.clear();
     runs_.clear();
     return;
@@ -545,19 +545,48 @@ void GlDrawer::endPass(bool keep) {
 }
 
 void GlDrawer::draw(Game& game) {
+  // After a frame drawn the same as the one before, the next is worked out without GL first;
+  // drawn only when it differs. A changing battle never repeats, and pays nothing for this.
+  if (skipsRepeats_ && !redraw_ && repeats_ > 0) {
+    dry_ = true;
+    const uint64_t dry = drawFrame(game);
+    dry_ = false;
+    if (dry == lastFrame_) {
+      drew_ = false;
+      return;
+    }
+  }
+  const uint64_t frame = drawFrame(game);
+  repeats_ = frame == lastFrame_ ? repeats_ + 1 : 0;
+  lastFrame_ = frame;
+  drew_ = true;
+  redraw_ = false;
+}
+
+uint64_t GlDrawer::drawFrame(Game& game) {
   const Screen& screen = game.screen();
-  drawCalls_ = 0;
-  passIndex_ = 0;
+  frameSignature_ = kSignatureSeed;
+  const RenderSettings& rs = game.renderSettings();
+  const float frameLook[12] = {static_cast<float>(screen.width), static_cast<float>(screen.height), screen.dpiScale,
+                               static_cast<float>(rs.antiAliasing), static_cast<float>(rs.textureLimit),
+                               static_cast<float>(rs.anisotropic), static_cast<float>(rs.shadowCascades),
+                               rs.shadowDistance, static_cast<float>(rs.qualityLevel), rs.clearColor.r,
+                               rs.clearColor.g, rs.clearColor.b};
+  fold(frameLook, sizeof frameLook);
   applySettings(game);
-  beginMultisampled(screen, game.renderSettings().antiAliasing);
-  glViewport(0, 0, screen.width, screen.height);
-  glUseProgram(plain_.id);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!dry_) {
+    drawCalls_ = 0;
+    passIndex_ = 0;
+    beginMultisampled(screen, game.renderSettings().antiAliasing);
+    glViewport(0, 0, screen.width, screen.height);
+    glUseProgram(plain_.id);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
 
   gatherFrame(game);
-  if (cameras_.empty()) {
+  if (cameras_.empty() && !dry_) {
     const Color& c = game.renderSettings().clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -567,8 +596,24 @@ void GlDrawer::draw(Game& game) {
   drawInterface(game);
   drawGui(game);
   drawPointer(game);
-  resolveMultisampled(screen);
-  textures_.endFrame();
+  if (!dry_) {
+    resolveMultisampled(screen);
+    textures_.endFrame();
+  }
+  return frameSignature_;
+}
+
+void GlDrawer::fold(const void* bytes, size_t size) { frameSignature_ = signatureOf(bytes, size, frameSignature_); }
+
+void GlDrawer::foldBatch() {
+  fold(batch_.data(), batch_.size() * sizeof(BatchVertex));
+  for (const Run& run : runs_) {
+    const int fields[4] = {static_cast<int>(run.texture), run.first, run.count, run.blend ? 1 : 0};
+    fold(fields, sizeof fields);
+  }
+  fold(&passMvp_, sizeof passMvp_);
+  const int lit = litPass_ ? 1 : 0;
+  fold(&lit, sizeof lit);
 }
 
 void GlDrawer::applySettings(Game& game) {
@@ -825,6 +870,15 @@ void GlDrawer::useNearLights() {
       spotCone[i] = {std::cos(half), std::cos(half * 0.8f)};
     }
   }
+  const int counts[2] = {points, spots};
+  fold(counts, sizeof counts);
+  fold(pointPosition.data(), sizeof pointPosition);
+  fold(pointColor.data(), sizeof pointColor);
+  fold(spotPosition.data(), sizeof spotPosition);
+  fold(spotColor.data(), sizeof spotColor);
+  fold(spotDirection.data(), sizeof spotDirection);
+  fold(spotCone.data(), sizeof spotCone);
+  if (dry_) return;
   glUseProgram(lit_.id);
   glUniform1i(lights_.pointCount, points);
   glUniform3fv(lights_.pointPosition, kMostLights, glm::value_ptr(pointPosition[0]));
@@ -856,13 +910,17 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   beginPass(viewProjection);
   litPass_ = lit;
   batchItems(view, cameraForward, items_.cbegin(), firstMoving);
-  if (first && !lit)
+  foldBatch();
+  if (dry_)
+    endPass();
+  else if (first && !lit)
     drawStaticBatch(area, camera.background);
   else
     endPass();
   beginPass(viewProjection);
   litPass_ = lit;
   batchItems(view, cameraForward, firstMoving, items_.cend());
+  foldBatch();
   endPass();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
@@ -985,6 +1043,16 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
   const int x1 = static_cast<int>(std::lround(std::min(1.0f, part.x + part.z) * screenW));
   const int y1 = static_cast<int>(std::lround(std::min(1.0f, part.y + part.w) * screenH));
   const bool wholeScreen = x0 == 0 && y0 == 0 && x1 == screen.width && y1 == screen.height;
+  const float look[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                         camera.background.r, camera.background.g, camera.background.b, first ? 1.0f : 0.0f};
+  fold(look, sizeof look);
+  if (dry_) {
+    if (x1 <= x0 || y1 <= y0) return false;
+    view = camera.view();
+    view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+  }
   if (first) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1192,6 +1260,7 @@ void GlDrawer::drawInterface(Game& game) {
   }
   if (const UIRect* focused = game.ui().focused()) addFrame(focused->screenRect(), kLeastOutline * dpi, kFocus);
   addOpenList(game, dpi);
+  foldBatch();
   endPass();
 }
 
@@ -1295,7 +1364,7 @@ void GlDrawer::drawPointer(Game& game) {
   const PointerPicture& picture = game.ui().pointerPicture();
   // The system's pointer shows exactly while no picture stands in for it.
   const bool systemPointer = picture.texture.empty();
-  if (systemPointer != systemPointerShown_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (systemPointer != systemPointerShown_ && SDL_WasInit(SDL_INIT_VIDEO) && !dry_) {
     SDL_ShowCursor(systemPointer ? SDL_ENABLE : SDL_DISABLE);
     systemPointerShown_ = systemPointer;
   }
@@ -1310,12 +1379,25 @@ void GlDrawer::drawPointer(Game& game) {
   interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                         {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
   add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(picture.texture), glm::vec4(1.0f));
+  foldBatch();
   endPass();
 }
 
 void GlDrawer::drawGui(Game& game) {
   const auto& commands = game.gui().commands();
-  if (!imgui_) return;
+  for (const Gui::Command& command : commands) {
+    const GuiRect& r = command.rect;
+    const float look[14] = {static_cast<float>(command.kind), r.x, r.y, r.width, r.height,
+                            static_cast<float>(command.style.fontSize), command.style.background.r,
+                            command.style.background.g, command.style.background.b, command.style.background.a,
+                            command.style.textColor.r, command.style.textColor.g, command.style.textColor.b,
+                            command.style.textColor.a};
+    fold(look, sizeof look);
+    fold(command.text.data(), command.text.size());
+    const int anchor = static_cast<int>(alignmentOf(command));
+    fold(&anchor, sizeof anchor);
+  }
+  if (!imgui_ || dry_) return;
   const Screen& screen = game.screen();
   ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();

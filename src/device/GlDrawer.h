@@ -144,6 +144,16 @@ class GlDrawer {
   GlTextures& textures() { return textures_; }
   // GL draw calls of the last draw(), Dear ImGui's included.
   int drawCalls() const { return drawCalls_; }
+  // Frames the same as the last one drawn are not drawn again (the window keeps showing it):
+  // after a frame drawn the same as the one before, each frame is first worked out without
+  // GL, to a signature of everything it would draw, and drawn only when that differs. Off by
+  // default (an offscreen picture is read back every time); the window's output turns it on.
+  void setSkipsRepeats(bool on) { skipsRepeats_ = on; }
+  // Whether the last draw() drew (false: it was the same as the one before and was skipped).
+  bool drewLastFrame() const { return drew_; }
+  // The next draw() draws whatever it finds: the window lost what it showed (it was
+  // uncovered, or shown again).
+  void redrawNext() { redraw_ = true; }
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -199,6 +209,11 @@ class GlDrawer {
   // kind (cameras, lights, drawables), with all that no camera changes; each camera then
   // opens its viewport, takes its nearest lights, orders the drawables for its view, and
   // batches and draws them.
+  // The frame, or without GL (dry_) only its signature, which it returns either way.
+  uint64_t drawFrame(Game& game);
+  // Folds into the frame's signature: bytes, and the batch of the pass about to end.
+  void fold(const void* bytes, size_t size);
+  void foldBatch();
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
   void gatherText(const TextMesh& text);
@@ -326,6 +341,13 @@ class GlDrawer {
     bool broken = false;  // it could not be made or resolved: no multisampling from now on
   } multisampled_;
   StaticLayer staticLayer_;
+  // Repeated frames.
+  bool skipsRepeats_ = false;
+  bool dry_ = false;    // this frame is worked out without GL
+  bool drew_ = true;    // the last draw() drew
+  bool redraw_ = true;  // the next draw() draws
+  int repeats_ = 0;     // frames drawn in a row the same as the one before them
+  uint64_t lastFrame_ = 0, frameSignature_ = 0;
   int textureLimit_ = 0, anisotropic_ = 0;  // the settings the layer's picture was filtered by
   // From this frame's settings.
   bool shadows_ = false;
