@@ -18,6 +18,7 @@
 #include "device/Window.h"
 #include "platform/Camera.h"
 #include "platform/Game.h"
+#include "platform/Gui.h"
 #include "platform/Render.h"
 
 namespace outposts {
@@ -256,6 +257,52 @@ TEST_P(StaticLayerDraw, NothingStaticLeavesNoLayer) {
     EXPECT_EQ(differing(pixels, expected, 0), 0);
   }
   EXPECT_EQ(frames.drawer().staticLayerDraws(), 0);
+}
+
+// Repeated frames: a drawer that skips repeats draws a frame the same as the last two only
+// when something in it changed, or when told the window lost its picture.
+TEST(RepeatedFrames, AFrameLikeTheLastIsSkippedUntilSomethingInItChanges) {
+  RUN_UNDER_DISPLAY("RepeatedFrames.AFrameLikeTheLastIsSkippedUntilSomethingInItChanges");
+  StillGround scene;
+  Frames frames(scene.game());
+  ASSERT_TRUE(frames.ready());
+  frames.drawer().setSkipsRepeats(true);
+  frames.next();
+  frames.next();  // the same as the first: from now on each frame is checked before drawing
+  std::vector<uint8_t> pixels = frames.next();
+  EXPECT_FALSE(frames.drawer().drewLastFrame());
+  EXPECT_EQ(differing(pixels, frames.fresh(), 0), 0);
+  const struct {
+    const char* what;
+    void (*change)(StillGround&);
+  } kChanges[] = {
+      {"the base moves", [](StillGround& s) { s.base().setPosition({-3.0f, 0.0f, 2.0f}); }},
+      {"a route changes colour", [](StillGround& s) { s.route().material.color = Color{1.0f, 0.2f, 0.2f, 0.6f}; }},
+      {"the camera moves", [](StillGround& s) { s.camera().setPosition({1.0f, 10.0f, 0.5f}); }},
+      {"the background changes",
+       [](StillGround& s) { s.camera().get<Camera>()->background = Color{0.3f, 0.0f, 0.0f, 1.0f}; }},
+      {"a label appears", [](StillGround& s) { s.game().gui().label({10.0f, 10.0f, 80.0f, 20.0f}, "still?"); }},
+  };
+  for (const auto& c : kChanges) {
+    SCOPED_TRACE(c.what);
+    c.change(scene);
+    const std::vector<uint8_t> expected = frames.fresh();
+    pixels = frames.next();
+    EXPECT_TRUE(frames.drawer().drewLastFrame());
+    EXPECT_EQ(differing(pixels, expected, 0), 0);
+    frames.next();  // the same again: drawn, and then skipped
+    EXPECT_TRUE(frames.drawer().drewLastFrame());
+    frames.next();
+    EXPECT_FALSE(frames.drawer().drewLastFrame());
+  }
+  frames.drawer().redrawNext();
+  frames.next();
+  EXPECT_TRUE(frames.drawer().drewLastFrame()) << "an exposed window is drawn again";
+  frames.next();
+  EXPECT_FALSE(frames.drawer().drewLastFrame());
+  frames.drawer().setSkipsRepeats(false);
+  frames.next();
+  EXPECT_TRUE(frames.drawer().drewLastFrame()) << "an offscreen picture is always drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sampling, StaticLayerDraw,
