@@ -146,4 +146,4 @@ printf 'qonk      %.3f CPU s per s of play, peak memory %s MiB (X server %.3f)\n
 awk -v o="$outposts_cpu" -v q="$qonk_cpu" 'BEGIN { printf "ratio     %.2f x qonk\n", (q > 0) ? o / q : 0 }'
 # A machine too busy to give the game its frames makes its CPU a second look small.
 awk -v f="$(of outposts 5)" 'BEGIN { if (f + 0 < 55)
-  print "note: fewer than 55 frames a second were shown; the machine is too busy for the CPU a second to count" }'
+  print "note: fewer than 55 frames a second were shown: the machine was too busy for the CPU a second to count, or frames the same as the last were not drawn again (the CPU a frame then counts the shown ones)" }'

@@ -11,12 +11,15 @@
 
 namespace outposts {
 
-WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer) : game_(game), window_(window) {
+WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats)
+    : game_(game), window_(window), drawer_(drawer) {
+  drawer_.setSkipsRepeats(skipRepeats);
   game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
 }
 
 WindowOutput::~WindowOutput() {
   game_.setDrawer({});
+  drawer_.setSkipsRepeats(false);
   // How often the window was drawn, for measuring its cost per frame and per second.
   if (shown_ && shownFor_.seconds() > 0.0) {
     char line[128];
@@ -34,6 +37,10 @@ void WindowOutput::beforeTick(Game& game) {
 
 void WindowOutput::afterTick(Game& game) {
   window_.setVsync(game.renderSettings().vSyncCount);
+  if (!drawer_.drewLastFrame()) {
+    window_.keepShowing();
+    return;
+  }
   window_.present();
   ++frames_;
   if (shown_) return;

@@ -29,19 +29,23 @@ class NoOutput final : public FrameOutput {};
 // before it shows each frame.
 class WindowOutput final : public FrameOutput {
  public:
-  WindowOutput(Game& game, Window& window, GlDrawer& drawer);
+  // `skipRepeats`: a frame the same as the last is not drawn nor shown again (the pacing then
+  // waits by its timer); a network match's pacing waits on every swap, and shows them all.
+  WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats = true);
   WindowOutput(const WindowOutput&) = delete;
   WindowOutput& operator=(const WindowOutput&) = delete;
   ~WindowOutput() override;
 
   void beforeTick(Game& game) override;
-  // Shows the frame; after the first, logs how long the process took to show it. At the
-  // end of the run the log gets the number of frames shown.
+  // Shows the frame, unless the drawer found it the same as the last one and did not draw it
+  // (the window then keeps showing that one); after the first, logs how long the process
+  // took to show it. At the end of the run the log gets the number of frames shown.
   void afterTick(Game& game) override;
 
  private:
   Game& game_;
   Window& window_;
+  GlDrawer& drawer_;
   bool shown_ = false;
   uint64_t frames_ = 0;
   Stopwatch shownFor_;  // since the first frame was shown

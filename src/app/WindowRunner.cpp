@@ -87,6 +87,7 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
                          density > 0.0f ? density : window->displayDensity()};
   });
   pump.setFullscreenToggle([&window] { window->setFullscreen(!window->fullscreen()); });
+  pump.setExposedHandler([&drawer] { drawer.redrawNext(); });
   DeviceInput input(pump);
   SessionRecording::Setup setup = recordingSetupFor(session);
   if (shelf)

@@ -53,7 +53,7 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
   SessionEnd end = session.run(lockstep, fast, nothing, [&] { return !peer.returning() || peer.stopped(); });
   if (end.reason != SessionEnd::Reason::Failed) {
     MatchPacing pacing(window.hasVsync());
-    WindowOutput output(game, window, drawer);
+    WindowOutput output(game, window, drawer, false);
     end = session.run(input, pacing, output, [&] { return game.activeSceneName() != setup.scene; });
   }
   // A player who leaves the battle before its end leaves the match.

@@ -111,6 +111,7 @@ Sound renderScore(const Score& score, int rate, std::stop_token stop) {
   }
   if (stop.stop_requested()) return {};
   addRoom(send, left, right, rate, score.room);
+  std::vector<float>().swap(send);  // a track is tens of megabytes: the room's share goes before the output comes
   double power = 0.0;
   for (size_t i = 0; i < frames; ++i) power += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
   const double rms = std::sqrt(power / (2.0 * static_cast<double>(frames)));

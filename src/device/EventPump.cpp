@@ -123,6 +123,11 @@ bool EventPump::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: remeasure(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: input.releaseAll(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (exposed_) exposed_();
+          break;
         default: break;
       }
       return true;

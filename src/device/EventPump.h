@@ -50,6 +50,8 @@ class EventPump {
   const ScreenMetrics& metrics() const { return metrics_; }
   // Called at F11 and at Alt+Return (key down); without one those keys do nothing.
   void setFullscreenToggle(std::function<void()> toggle) { toggleFullscreen_ = std::move(toggle); }
+  // Called when the window may have lost what it showed (uncovered, shown or restored again).
+  void setExposedHandler(std::function<void()> exposed) { exposed_ = std::move(exposed); }
 
  private:
   bool fullscreenKey(const SDL_Event& event);
@@ -61,6 +63,7 @@ class EventPump {
   std::function<ScreenMetrics()> measure_;
   ScreenMetrics metrics_;
   std::function<void()> toggleFullscreen_;
+  std::function<void()> exposed_;
   bool returnTaken_ = false;  // Alt+Return went down: its release is not the game's either
 };
 

@@ -248,6 +248,7 @@ struct GlDrawer::Drawable {
   int sortingOrder = 0;
   bool seeThrough = false;  // drawn after the opaque ones, far to near (resolvePictures)
   bool shadow = false;      // the blob shadow of the renderer's model, at `place`
+  bool still = false;       // drawn into the static layer (Renderer::staticLayer)
 };
 
 static_assert(GlDrawer::kMostLights == 4, "the lit shader's light arrays hold four of each kind");
@@ -319,7 +320,8 @@ GlDrawer::GlDrawer() {
     mostAnisotropy_ = std::max(1.0f, static_cast<float>(most));
   }
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  gui_ = ImGui::CreateContext();  // the drawer's own: another drawer may live beside it
+  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
   io.LogFilename = nullptr;
@@ -330,8 +332,10 @@ GlDrawer::GlDrawer() {
 
 GlDrawer::~GlDrawer() {
   releaseMultisampled();
+  staticLayer_.release();
+  ImGui::SetCurrentContext(gui_);
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext(gui_);
   for (Mesh& m : passBuffers_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
@@ -481,8 +485,12 @@ void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation,
   add(interfaceVertices_, glm::mat4(1.0f), white, look.toVec4());
 }
 
-void GlDrawer::endPass() {
-  if (batch_.empty()) return;
+void GlDrawer::endPass(bool keep) {
+  if (dry_ || batch_.empty() || runs_.empty()) {
+    batch_.clear();
+    runs_.clear();
+    return;
+  }
   // Each pass of the frame has a buffer of its own, filled once: a software renderer that
   // saw one buffer refilled between draws would have to finish every draw before the next.
   if (passIndex_ == passBuffers_.size()) {
@@ -533,24 +541,54 @@ void GlDrawer::endPass() {
   }
   glEnable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  if (keep) return;
   batch_.clear();
   runs_.clear();
 }
 
 void GlDrawer::draw(Game& game) {
+  // After a frame drawn the same as the one before, the next is worked out without GL first;
+  // drawn only when it differs. A changing battle never repeats, and pays nothing for this.
+  if (skipsRepeats_ && !redraw_ && repeats_ > 0) {
+    dry_ = true;
+    const uint64_t dry = drawFrame(game);
+    dry_ = false;
+    if (dry == lastFrame_) {
+      drew_ = false;
+      return;
+    }
+  }
+  const uint64_t frame = drawFrame(game);
+  repeats_ = frame == lastFrame_ ? repeats_ + 1 : 0;
+  lastFrame_ = frame;
+  drew_ = true;
+  redraw_ = false;
+}
+
+uint64_t GlDrawer::drawFrame(Game& game) {
   const Screen& screen = game.screen();
-  drawCalls_ = 0;
-  passIndex_ = 0;
+  frameSignature_ = kSignatureSeed;
+  const RenderSettings& rs = game.renderSettings();
+  const float frameLook[12] = {static_cast<float>(screen.width), static_cast<float>(screen.height), screen.dpiScale,
+                               static_cast<float>(rs.antiAliasing), static_cast<float>(rs.textureLimit),
+                               static_cast<float>(rs.anisotropic), static_cast<float>(rs.shadowCascades),
+                               rs.shadowDistance, static_cast<float>(rs.qualityLevel), rs.clearColor.r,
+                               rs.clearColor.g, rs.clearColor.b};
+  fold(frameLook, sizeof frameLook);
   applySettings(game);
-  beginMultisampled(screen, game.renderSettings().antiAliasing);
-  glViewport(0, 0, screen.width, screen.height);
-  glUseProgram(plain_.id);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (!dry_) {
+    drawCalls_ = 0;
+    passIndex_ = 0;
+    beginMultisampled(screen, game.renderSettings().antiAliasing);
+    glViewport(0, 0, screen.width, screen.height);
+    glUseProgram(plain_.id);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
 
   gatherFrame(game);
-  if (cameras_.empty()) {
+  if (cameras_.empty() && !dry_) {
     const Color& c = game.renderSettings().clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -560,8 +598,24 @@ void GlDrawer::draw(Game& game) {
   drawInterface(game);
   drawGui(game);
   drawPointer(game);
-  resolveMultisampled(screen);
-  textures_.endFrame();
+  if (!dry_) {
+    resolveMultisampled(screen);
+    textures_.endFrame();
+  }
+  return frameSignature_;
+}
+
+void GlDrawer::fold(const void* bytes, size_t size) { frameSignature_ = signatureOf(bytes, size, frameSignature_); }
+
+void GlDrawer::foldBatch() {
+  fold(batch_.data(), batch_.size() * sizeof(BatchVertex));
+  for (const Run& run : runs_) {
+    const int fields[4] = {static_cast<int>(run.texture), run.first, run.count, run.blend ? 1 : 0};
+    fold(fields, sizeof fields);
+  }
+  fold(&passMvp_, sizeof passMvp_);
+  const int lit = litPass_ ? 1 : 0;
+  fold(&lit, sizeof lit);
 }
 
 void GlDrawer::applySettings(Game& game) {
@@ -576,6 +630,8 @@ void GlDrawer::applySettings(Game& game) {
   shadows_ = rs.shadowCascades > 0 && rs.shadowDistance > 0.0f;
   shadowGrow_ = rs.shadowCascades >= 4 ? kShadowGrowFour : kShadowGrowTwo;
   shadowDistance_ = rs.shadowDistance;
+  textureLimit_ = rs.textureLimit;
+  anisotropic_ = rs.anisotropic;
   perPixelLights_ = rs.qualityLevel >= 2;
 }
 
@@ -687,6 +743,7 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
   Drawable& d = drawables_.emplace_back();
   d.renderer = &r;
   d.sortingOrder = r.sortingOrder;
+  d.still = r.staticLayer;
   d.position = object.position();
   d.figure = figurePlace(object);
   if (r.mesh == "bar") return;
@@ -818,6 +875,15 @@ void GlDrawer::useNearLights() {
       spotCone[i] = {std::cos(half), std::cos(half * 0.8f)};
     }
   }
+  const int counts[2] = {points, spots};
+  fold(counts, sizeof counts);
+  fold(pointPosition.data(), sizeof pointPosition);
+  fold(pointColor.data(), sizeof pointColor);
+  fold(spotPosition.data(), sizeof spotPosition);
+  fold(spotColor.data(), sizeof spotColor);
+  fold(spotDirection.data(), sizeof spotDirection);
+  fold(spotCone.data(), sizeof spotCone);
+  if (dry_) return;
   glUseProgram(lit_.id);
   glUniform1i(lights_.pointCount, points);
   glUniform3fv(lights_.pointPosition, kMostLights, glm::value_ptr(pointPosition[0]));
@@ -833,24 +899,148 @@ void GlDrawer::useNearLights() {
 void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   const Screen& screen = game.screen();
   CameraView view;
-  if (!openViewport(screen, camera, first, view)) return;
+  glm::ivec4 area(0);
+  if (!openViewport(screen, camera, first, view, area)) return;
   if (!picturesResolved_) resolvePictures();
   const glm::mat4 viewProjection = projectionMatrix(view) * viewMatrix(view);
   const glm::vec3 cameraForward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   lightForCamera(view);
-  const auto firstClear = orderForCamera(view, cameraForward);
+  orderForCamera(view, cameraForward);
+  // The static layer's items go first, under the others, each part in its own order.
+  const size_t firstMoving = static_cast<size_t>(
+      std::stable_partition(slots_.begin(), slots_.end(), [this](const DrawSlot& s) { return drawables_[s.index].still; }) -
+      slots_.begin());
+  const bool lit = perPixelLights_ && !nearLights_.empty();
   beginPass(viewProjection);
-  litPass_ = perPixelLights_ && !nearLights_.empty();
-  batchItems(view, cameraForward, firstClear);
+  litPass_ = lit;
+  batchItems(view, cameraForward, 0, firstMoving);
+  foldBatch();
+  if (dry_)
+    endPass();
+  else if (first && !lit)
+    drawStaticBatch(area, camera.background);
+  else
+    endPass();
+  beginPass(viewProjection);
+  litPass_ = lit;
+  batchItems(view, cameraForward, firstMoving, slots_.size());
+  foldBatch();
   endPass();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.width, screen.height);
 }
 
-bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view) {
+uint64_t GlDrawer::staticSignature(const glm::ivec4& viewport, const Color& background) const {
+  uint64_t h = signatureOf(batch_.data(), batch_.size() * sizeof(BatchVertex), kSignatureSeed);
+  for (const Run& run : runs_) {
+    const int fields[4] = {static_cast<int>(run.texture), run.first, run.count, run.blend ? 1 : 0};
+    h = signatureOf(fields, sizeof fields, h);
+  }
+  h = signatureOf(&passMvp_, sizeof passMvp_, h);
+  h = signatureOf(&viewport, sizeof viewport, h);
+  const float look[3] = {background.r, background.g, background.b};
+  h = signatureOf(look, sizeof look, h);
+  // How the pictures are filtered changes how the ground looks.
+  const int filtering[2] = {textureLimit_, anisotropic_};
+  h = signatureOf(filtering, sizeof filtering, h);
+  return h == 0 ? 1 : h;  // 0 says "nothing static"
+}
+
+void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& background) {
+  const uint64_t signature = batch_.empty() ? 0 : staticSignature(viewport, background);
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  switch (staticLayer_.decide(signature, viewport.z, viewport.w)) {
+    case StaticLayer::Use::Straight:
+      endPass();
+      return;
+    case StaticLayer::Use::Redraw: {
+      const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+      staticLayer_.beginRedraw(glm::vec3(background.r, background.g, background.b));
+      endPass(true);
+      staticLayer_.endRedraw(static_cast<unsigned>(target), viewport, scissor);
+      break;
+    }
+    case StaticLayer::Use::Copy:
+      break;
+  }
+  giveStaticDepth();  // first: the copy's pass takes the batch's place
+  if (multisampled_.active)
+    drawStaticLayerQuad();
+  else
+    staticLayer_.copyInto(static_cast<unsigned>(target), viewport);
+}
+
+void GlDrawer::giveStaticDepth() {
+  // The opaque ones still hide what lies beneath them (a panel waiting under the ground): they
+  // give the frame their depth, without colour. A ground that covers the view facing an
+  // orthographic camera lies at one depth, and clearing the depth to it costs no drawing.
+  std::erase_if(runs_, [](const Run& run) { return run.blend; });
+  if (float depth = 1.0f; coveringDepth(depth)) {
+    glClearDepthf(depth);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1.0f);
+    batch_.clear();
+    runs_.clear();
+    return;
+  }
+  const unsigned white = textures_.texture("").id;  // what is not shown need not be filtered
+  for (Run& run : runs_) run.texture = white;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  endPass();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+bool GlDrawer::coveringDepth(float& depth) const {
+  // One quad: two triangles on a shared diagonal (a b c, a c d), as "quad" is made.
+  if (runs_.size() != 1 || runs_[0].count != 6) return false;
+  std::array<glm::vec3, 6> at{};
+  for (size_t i = 0; i < at.size(); ++i) {
+    const BatchVertex& v = batch_[static_cast<size_t>(runs_[0].first) + i];
+    const glm::vec4 clip = passMvp_ * glm::vec4(v.x, v.y, v.z, 1.0f);
+    if (std::abs(clip.w - 1.0f) > 1e-6f) return false;  // not an orthographic view
+    at[i] = glm::vec3(clip);
+  }
+  if (at[3] != at[0] || at[4] != at[2]) return false;
+  const std::array<glm::vec3, 4> quad{at[0], at[1], at[2], at[5]};
+  for (const glm::vec3& p : quad)
+    if (std::abs(p.z - quad[0].z) > 1e-6f) return false;  // not facing the camera
+  // Convex, and each corner of the view inside it: it covers the whole view.
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  float turn = 0.0f;
+  for (size_t i = 0; i < quad.size(); ++i) {
+    const float c = cross(quad[i], quad[(i + 1) % 4], quad[(i + 2) % 4]);
+    if (c == 0.0f || (turn != 0.0f && (c > 0.0f) != (turn > 0.0f))) return false;
+    turn = c;
+  }
+  for (const glm::vec2 corner : {glm::vec2(-1.0f, -1.0f), glm::vec2(1.0f, -1.0f), glm::vec2(1.0f, 1.0f), glm::vec2(-1.0f, 1.0f)})
+    for (size_t i = 0; i < quad.size(); ++i)
+      if ((cross(quad[i], quad[(i + 1) % 4], corner) > 0.0f) != (turn > 0.0f)) return false;
+  // A hair farther than the quad drew, so that what lay level with it still shows.
+  depth = std::clamp(quad[0].z * 0.5f + 0.5f + 1e-6f, 0.0f, 1.0f);
+  return true;
+}
+
+void GlDrawer::drawStaticLayerQuad() {
+  const glm::mat4 pass = passMvp_;
+  beginPass(glm::mat4(1.0f));  // the viewport's corners, as the picture's
+  blend_ = false;
+  interfaceVertices_ = {{-1, -1, 0, 0, 0}, {1, -1, 0, 1, 0}, {1, 1, 0, 1, 1},
+                        {-1, -1, 0, 0, 0}, {1, 1, 0, 1, 1}, {-1, 1, 0, 0, 1}};
+  GlTexture picture;
+  picture.id = staticLayer_.texture();
+  glDisable(GL_DEPTH_TEST);  // under everything, and no depth of its own
+  add(interfaceVertices_, glm::mat4(1.0f), picture, glm::vec4(1.0f));
+  endPass();
+  glEnable(GL_DEPTH_TEST);
+  passMvp_ = pass;
+}
+
+bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view,
+                            glm::ivec4& area) {
   // The camera's part of the screen, in pixels.
   const float screenW = static_cast<float>(screen.width), screenH = static_cast<float>(screen.height);
   const glm::vec4 part = glm::clamp(camera.viewport, glm::vec4(0.0f), glm::vec4(1.0f));
@@ -859,6 +1049,16 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
   const int x1 = static_cast<int>(std::lround(std::min(1.0f, part.x + part.z) * screenW));
   const int y1 = static_cast<int>(std::lround(std::min(1.0f, part.y + part.w) * screenH));
   const bool wholeScreen = x0 == 0 && y0 == 0 && x1 == screen.width && y1 == screen.height;
+  const float look[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                         camera.background.r, camera.background.g, camera.background.b, first ? 1.0f : 0.0f};
+  fold(look, sizeof look);
+  if (dry_) {
+    if (x1 <= x0 || y1 <= y0) return false;
+    view = camera.view();
+    view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+  }
   if (first) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -866,6 +1066,7 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
   if (x1 <= x0 || y1 <= y0) return false;
   view = camera.view();
   view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+  area = {x0, y0, x1 - x0, y1 - y0};
   glViewport(x0, y0, x1 - x0, y1 - y0);
   if (!wholeScreen) {
     glEnable(GL_SCISSOR_TEST);
@@ -886,8 +1087,8 @@ void GlDrawer::lightForCamera(const CameraView& view) {
   if (!nearLights_.empty()) useNearLights();
 }
 
-size_t GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
-  return orderDraws(keys_, view.position, cameraForward, slots_);
+void GlDrawer::orderForCamera(const CameraView& view, glm::vec3 cameraForward) {
+  orderDraws(keys_, view.position, cameraForward, slots_);
 }
 
 GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForward) const {
@@ -899,10 +1100,10 @@ GlDrawer::SurfaceLight GlDrawer::lightOn(const Drawable& d, glm::vec3 cameraForw
   return SurfaceLight{glm::min(sum, glm::vec3(1.0f)), normal};
 }
 
-void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward, size_t firstClear) {
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    blend_ = i >= firstClear;
+void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) {
     const Drawable& d = drawables_[slots_[i].index];
+    blend_ = d.seeThrough;
     if (d.shadow)
       addShadow(d, view);
     else if (d.renderer)
@@ -1054,6 +1255,7 @@ void GlDrawer::drawInterface(Game& game) {
   }
   if (const UIRect* focused = game.ui().focused()) addFrame(focused->screenRect(), kLeastOutline * dpi, kFocus);
   addOpenList(game, dpi);
+  foldBatch();
   endPass();
 }
 
@@ -1157,7 +1359,7 @@ void GlDrawer::drawPointer(Game& game) {
   const PointerPicture& picture = game.ui().pointerPicture();
   // The system's pointer shows exactly while no picture stands in for it.
   const bool systemPointer = picture.texture.empty();
-  if (systemPointer != systemPointerShown_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (systemPointer != systemPointerShown_ && SDL_WasInit(SDL_INIT_VIDEO) && !dry_) {
     SDL_ShowCursor(systemPointer ? SDL_ENABLE : SDL_DISABLE);
     systemPointerShown_ = systemPointer;
   }
@@ -1172,13 +1374,27 @@ void GlDrawer::drawPointer(Game& game) {
   interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                         {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
   add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(picture.texture), glm::vec4(1.0f));
+  foldBatch();
   endPass();
 }
 
 void GlDrawer::drawGui(Game& game) {
   const auto& commands = game.gui().commands();
-  if (!imgui_) return;
+  for (const Gui::Command& command : commands) {
+    const GuiRect& r = command.rect;
+    const float look[14] = {static_cast<float>(command.kind), r.x, r.y, r.width, r.height,
+                            static_cast<float>(command.style.fontSize), command.style.background.r,
+                            command.style.background.g, command.style.background.b, command.style.background.a,
+                            command.style.textColor.r, command.style.textColor.g, command.style.textColor.b,
+                            command.style.textColor.a};
+    fold(look, sizeof look);
+    fold(command.text.data(), command.text.size());
+    const int anchor = static_cast<int>(alignmentOf(command));
+    fold(&anchor, sizeof anchor);
+  }
+  if (!imgui_ || dry_) return;
   const Screen& screen = game.screen();
+  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);

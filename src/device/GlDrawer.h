@@ -11,6 +11,17 @@
 //     texture with transparent texels, and all TextMesh text) by sortingOrder, then far
 //     to near, and items at the same distance grouped by texture (platform/DrawOrder.h).
 //
+// The static layer: a camera's renderers marked staticLayer (the ground and what lies still
+// on it) are drawn first, under everything else it draws. For the first camera (the one that
+// clears the screen) in a pass without per-pixel lights, their batch is drawn once into a
+// picture of the camera's size, the static layer, and while the batch stays the same (every
+// vertex, colour, texture and the camera's view, checked by a signature each frame) that
+// picture is copied into the frame instead of drawing them again: a software renderer spares
+// the ground's filtering and every route segment's blending. A batch is drawn into the layer
+// once it has been the same for two frames running; one that changes every frame (a camera
+// sweeping) is drawn straight into the frame, as it would be without the layer. Static
+// renderers are drawn into the layer in their usual order, without depth against each other.
+//
 // Drawing is batched: meshes are transformed on the CPU into one stream of vertices, and
 // each run of items with the same texture is one GL draw call (texts share an atlas), so a
 // battle of a hundred columns takes a few dozen calls, not hundreds. The objects are walked
@@ -87,12 +98,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <glm/vec3.hpp>
 
 #include "art/Model.h"
 #include "art/Models.h"
 #include "device/GlTextures.h"
+#include "device/StaticLayer.h"
 #include "platform/DrawOrder.h"
+
+struct ImGuiContext;
 
 namespace outposts {
 
@@ -129,6 +144,20 @@ class GlDrawer {
   GlTextures& textures() { return textures_; }
   // GL draw calls of the last draw(), Dear ImGui's included.
   int drawCalls() const { return drawCalls_; }
+  // Frames the same as the last one drawn are not drawn again (the window keeps showing it):
+  // after a frame drawn the same as the one before, each frame is first worked out without
+  // GL, to a signature of everything it would draw, and drawn only when that differs. Off by
+  // default (an offscreen picture is read back every time); the window's output turns it on.
+  void setSkipsRepeats(bool on) { skipsRepeats_ = on; }
+  // Whether the last draw() drew (false: it was the same as the one before and was skipped).
+  bool drewLastFrame() const { return drew_; }
+  // The next draw() draws whatever it finds: the window lost what it showed (it was
+  // uncovered, or shown again).
+  void redrawNext() { redraw_ = true; }
+  // How often the static layer was drawn into its picture since construction, and whether
+  // the last draw() showed the picture instead of drawing the static renderers.
+  int staticLayerDraws() const { return staticLayer_.draws(); }
+  bool staticLayerShown() const { return staticLayer_.shown(); }
 
  private:
   struct Vertex {
@@ -179,6 +208,11 @@ class GlDrawer {
   // kind (cameras, lights, drawables), with all that no camera changes; each camera then
   // opens its viewport, takes its nearest lights, orders the drawables for its view, and
   // batches and draws them.
+  // The frame, or without GL (dry_) only its signature, which it returns either way.
+  uint64_t drawFrame(Game& game);
+  // Folds into the frame's signature: bytes, and the batch of the pass about to end.
+  void fold(const void* bytes, size_t size);
+  void foldBatch();
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
   void gatherText(const TextMesh& text);
@@ -187,13 +221,28 @@ class GlDrawer {
   void resolvePictures();
   void drawCamera(Game& game, Camera& camera, bool first);
   // Clears the camera's part of the screen and draws into it; false when that part is empty.
-  bool openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view);
+  // `area`: that part, in pixels (x, y, width, height).
+  bool openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view, glm::ivec4& area);
   // The point and spot lights nearest the camera, for the lit shader.
   void lightForCamera(const CameraView& view);
-  // slots_: the drawables in the order of platform/DrawOrder.h, the opaque ones first; the
-  // result is the first see-through slot.
-  size_t orderForCamera(const CameraView& view, glm::vec3 cameraForward);
-  void batchItems(const CameraView& view, glm::vec3 cameraForward, size_t firstClear);
+  // slots_: the drawables in the order of platform/DrawOrder.h, the opaque ones first.
+  void orderForCamera(const CameraView& view, glm::vec3 cameraForward);
+  // Batches the slots [from, to).
+  void batchItems(const CameraView& view, glm::vec3 cameraForward, size_t from, size_t to);
+  // The static items' batch of the first camera: drawn into the frame (drawn as it stands),
+  // into the static layer and copied from it, or not drawn and copied from the layer.
+  void drawStaticBatch(const glm::ivec4& viewport, const Color& background);
+  // A signature of the pass's batch and of what else the static layer's picture depends on.
+  uint64_t staticSignature(const glm::ivec4& viewport, const Color& background) const;
+  // The depth of the static batch's opaque part, without its colour, into the frame; the batch
+  // is used up.
+  void giveStaticDepth();
+  // The depth to clear the frame to when the opaque part of the static batch is one quad that
+  // covers the whole viewport at one depth (the ground under an orthographic camera).
+  bool coveringDepth(float& depth) const;
+  // Puts the layer's picture into the viewport of the multisampled framebuffer, which takes
+  // no copy of a plain picture: as a quad.
+  void drawStaticLayerQuad();
   void addRenderer(const Drawable& drawable, const CameraView& view, glm::vec3 cameraForward);
   void addText(const Drawable& drawable);
   // The light of the side of a flat mesh that the camera sees: ambient and directional
@@ -230,7 +279,8 @@ class GlDrawer {
   void add(const std::vector<Vertex>& vertices, const glm::mat4& model, const GlTexture& texture, glm::vec4 tint,
            glm::vec2 uvScale = glm::vec2(1.0f), glm::vec2 uvOffset = glm::vec2(0.0f),
            const SurfaceLight* light = nullptr);
-  void endPass();
+  // `keep`: the batch stays, to be drawn again.
+  void endPass(bool keep = false);
   // A model's parts, turned about their joints by `pose`, placed by `world`, each face lit
   // by the ambient and directional lights of the camera pass (suns_).
   void addModel(const Model& model, const Pose& pose, const glm::mat4& world, const GlTexture& texture,
@@ -264,6 +314,7 @@ class GlDrawer {
   bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
+  ImGuiContext* gui_ = nullptr;
   bool systemPointerShown_ = true;  // as SDL starts
   std::vector<DrawKey> keys_;    // the drawables' (resolvePictures), in their order
   std::vector<DrawSlot> slots_;  // of this camera pass
@@ -288,6 +339,15 @@ class GlDrawer {
     bool active = false;  // this frame draws into it
     bool broken = false;  // it could not be made or resolved: no multisampling from now on
   } multisampled_;
+  StaticLayer staticLayer_;
+  // Repeated frames.
+  bool skipsRepeats_ = false;
+  bool dry_ = false;    // this frame is worked out without GL
+  bool drew_ = true;    // the last draw() drew
+  bool redraw_ = true;  // the next draw() draws
+  int repeats_ = 0;     // frames drawn in a row the same as the one before them
+  uint64_t lastFrame_ = 0, frameSignature_ = 0;
+  int textureLimit_ = 0, anisotropic_ = 0;  // the settings the layer's picture was filtered by
   // From this frame's settings.
   bool shadows_ = false;
   float shadowGrow_ = 1.0f;

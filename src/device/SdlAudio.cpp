@@ -1,5 +1,7 @@
 #include "device/SdlAudio.h"
 
+#include <malloc.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -136,6 +138,8 @@ void SdlAudio::makeTracks(std::stop_token stop) {
         (*frames)[2 * f + c] = static_cast<int16_t>(std::lround(v * 32767.0f));
       }
     deck_->addTrack(name, std::move(frames));
+    // What the making took (tens of megabytes) stays in this thread's heap unless given back.
+    malloc_trim(0);
   }
 }
 

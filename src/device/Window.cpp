@@ -124,7 +124,10 @@ glm::ivec2 Window::sizeInPixels() const {
   return {w, h};
 }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+  SDL_GL_SwapWindow(window_);
+  presented_ = true;
+}
 
 float Window::displayDensity() const {
   float dpi = 0.0f;

@@ -77,6 +77,11 @@ class Window {
 
   // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
   void present();
+  // The frame was not drawn (it was the same as the last): the window keeps showing the last
+  // one, and no swap waits for the display, so the pacing has to.
+  void keepShowing() { presented_ = false; }
+  // Whether the last frame was presented (false after keepShowing()).
+  bool presented() const { return presented_; }
 
  private:
   Window() = default;
@@ -85,6 +90,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   int vsync_ = 0;
   bool canWait_ = false;
+  bool presented_ = true;
 };
 
 }  // namespace outposts

@@ -72,12 +72,20 @@ struct Material {
 // the rest is dark. A unit shows its lives with a child object placed above its head
 // carrying such a Renderer, whose textureScale.x the game sets to lives / starting lives. The drawer skips it unless it is visible, the component is
 // enabled and the object active; lower sortingOrder draws first among see-through ones.
+//
+// `staticLayer` marks what keeps still under a still camera (the ground, the routes drawn on
+// it, fixed decor): the device may draw all such renderers of a camera once into a picture
+// of their own and show that picture again while none of them (nor the camera, the screen
+// or the picture settings) changes. They are drawn under everything else the camera draws,
+// in their own order, whatever their sortingOrder says beside the others; anything that
+// moves, animates or must lie over something that is not static keeps it false.
 class Renderer final : public Component {
  public:
   bool visible = true;
   std::string mesh = "quad";
   Material material;
   int sortingOrder = 0;
+  bool staticLayer = false;
 };
 
 // Text drawn in the world, facing the way its object faces (damage numbers, unit labels):

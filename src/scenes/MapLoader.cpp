@@ -224,6 +224,7 @@ void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to, R
   segment.setLocalScale({road ? 0.22f : 0.26f, 1.0f, length});
   Renderer& r = addFlatQuad(segment, road ? "fx/road" : "fx/route_arrow", drawLayer::kRoute);
   r.material.color = Color{1.0f, 1.0f, 1.0f, road ? 0.4f : 0.6f};
+  r.staticLayer = true;
   r.material.textureScale = {1.0f, road ? 1.0f : length / 0.45f};  // a chevron every 0.45 units
 }
 
@@ -560,6 +561,7 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   groundLook.material.mainTexture = "ground/conquest";
   groundLook.material.color = Color::fromBytes(70, 110, 60);
   groundLook.sortingOrder = drawLayer::kGround;
+  groundLook.staticLayer = true;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
   // The palette is the one chosen when the battle starts; it shows the sides and changes
