@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/GameSpeed.h"
 #include "game/MatchSeats.h"
 #include "game/SceneNames.h"
 #include "scenes/FrontEndScenes.h"
@@ -42,6 +43,11 @@ const glm::vec3 kHudStart{8.88f, 0.0f, 5.14f};
 constexpr float kHudButtonHeight = 1.0f;
 const glm::vec3 kPauseButtonPlace{-1.4f, kHudButtonHeight, -0.85f};
 const glm::vec3 kSoundButtonPlace{-2.6f, kHudButtonHeight, -0.85f};
+// The speed button keeps the bottom-left corner, where no text is and, on every map and
+// screen, no base: as far in from the left edge as the pause button is from the right one,
+// and nearer the bottom edge.
+const glm::vec2 kBottomLeft{-1.0f, -1.0f};
+const glm::vec3 kSpeedButtonPlace{-kHudStart.x + 1.4f, kHudButtonHeight, -4.43f};
 const glm::vec3 kPauseHolderPlace{0.0f, -5.0f, 0.0f};  // hidden below ground until paused
 constexpr float kPauseOverlayHeight = 3.5f;             // under the shown pause page (4)
 const glm::vec3 kPauseButtonScale{3.0f, 1.0f, 1.1f};
@@ -131,6 +137,16 @@ Object& buildHud(Game& game) {
                "ui/pause", "II");
   Object& sound = addHudButton(game, hud, "_sound", kSoundButtonPlace,
                                glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/sound_on", "");
+  // The game's speed, shown on the button it is chosen with. A network match runs at the
+  // speed of its lockstep, so it has none.
+  Object& speedCorner = addScreenAnchor(game, "SpeedAnchor", kBottomLeft, kHudButtonSize);
+  speedCorner.setPerScreen(true);
+  Object& speed = addHudButton(game, speedCorner, "speedBtn", kSpeedButtonPlace,
+                               glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/button", gameSpeedText(1));
+  speed.get<Renderer>()->material.color = Color{0.92f, 0.82f, 0.55f, 1.0f};  // a warm light box, like no unit
+  speed.add<GameSpeedCaption>().caption = speed.get<TapTarget>()->label;
+  const bool networked = game.shared<MatchSeats>().networked;
+  speed.setActive(!networked);
 
   Object& overlay = game.createObject("pausePlane");
   overlay.setPerScreen(true);  // sized by the screen
@@ -144,7 +160,7 @@ Object& buildHud(Game& game) {
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
   addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, kPauseButtonScale, "ui/button", "Resume");
   Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, kPauseButtonScale, "ui/button", "Replay");
-  replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
+  replay.setActive(!networked);  // a match is not played again from within
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, kPauseButtonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, kPauseButtonScale, "ui/button", "Back");
 
