@@ -1,5 +1,8 @@
 #include "device/GlDrawer.h"
 
+#include "art/GraphPictures.h"
+#include "platform/LineGraph.h"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <imgui.h>
@@ -535,11 +538,21 @@ void GlDrawer::endPass() {
   runs_.clear();
 }
 
+void GlDrawer::paintGraphs(Game& game) {
+  for (const auto& [name, entry] : game.shared<PaintedGraphs>().entries()) {
+    uint64_t& painted = paintedGraphs_[name];
+    if (painted == entry.revision) continue;
+    textures_.replace(name, paintGraph(entry.graph));
+    painted = entry.revision;
+  }
+}
+
 void GlDrawer::draw(Game& game) {
   const Screen& screen = game.screen();
   drawCalls_ = 0;
   passIndex_ = 0;
   applySettings(game);
+  paintGraphs(game);
   beginMultisampled(screen, game.renderSettings().antiAliasing);
   glViewport(0, 0, screen.width, screen.height);
   glUseProgram(plain_.id);

@@ -75,6 +75,10 @@
 // engines: turn the object 90 degrees about x to lay it flat, readable from above. A line
 // of text is characterSize * 0.1 * (fontSize, or 10 when 0) world units tall, so with
 // fontSize 0 a line is characterSize units.
+//
+// Graphs the game puts on its board (platform/LineGraph.h, PaintedGraphs) are painted by the
+// art layer into the texture of their name before the frame is drawn, and again whenever
+// their revision changes.
 #pragma once
 
 #include <cstdint>
@@ -186,6 +190,8 @@ class GlDrawer {
   void gatherLight(const Light& light);
   // The drawables' textures, asked for once a frame when the first camera draws.
   void resolvePictures();
+  // Paints the game's graphs (platform/LineGraph.h) whose revision is new into their textures.
+  void paintGraphs(Game& game);
   void drawCamera(Game& game, Camera& camera, bool first);
   // Clears the camera's part of the screen and draws into it; false when that part is empty.
   bool openViewport(const Screen& screen, const Camera& camera, bool first, CameraView& view);
@@ -294,6 +300,7 @@ class GlDrawer {
   float shadowDistance_ = 50.0f;
   bool perPixelLights_ = true;
   std::unordered_map<const Model*, glm::vec4> footprints_;  // (min x, min z, max x, max z)
+  std::unordered_map<std::string, uint64_t> paintedGraphs_;  // the revision each graph was painted at
 };
 
 }  // namespace outposts

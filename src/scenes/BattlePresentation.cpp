@@ -1,5 +1,6 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/BattleGraph.h"
 #include "game/GameSpeed.h"
 #include "game/MatchSeats.h"
 #include "game/SceneNames.h"
@@ -13,6 +14,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Game.h"
+#include "platform/LineGraph.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/ScreenAnchor.h"
@@ -204,6 +206,55 @@ Prefab burstEffect() {
           }};
 }
 
+// The battle's graphs on the results panel, in design units about their block's centre:
+// the legend of the sides on top, then the units and the bases of each side over the
+// battle's time, each titled, with its top value at its right, and the battle's length under
+// the time axis they share.
+constexpr float kGraphWidth = 4.6f;
+constexpr float kGraphHeight = 1.6f;
+constexpr float kGraphLabelSize = 0.3f;
+
+Object& addGraph(Game& game, Object& block, const std::string& name, const std::string& title, StoryMeasure measure,
+                 float z) {
+  const float left = -0.5f * kGraphWidth, right = 0.5f * kGraphWidth;
+  const float top = z + 0.5f * kGraphHeight;
+  addText(game, block, name + " title", {left, 100.0f, top + 0.2f}, kGraphLabelSize, TextAnchor::MiddleLeft, title);
+  TextMesh& topValue =
+      addText(game, block, name + " top", {right, 100.0f, top + 0.2f}, kGraphLabelSize, TextAnchor::MiddleRight, "");
+  Object& graph = game.createObject(name, &block);
+  graph.setLocalPosition({0.0f, 100.0f, z});
+  graph.setLocalScale({kGraphWidth, 1.0f, kGraphHeight});
+  addQuad(graph, "graph/" + name);
+  BattleGraphView& view = graph.add<BattleGraphView>();
+  view.picture = "graph/" + name;
+  view.measure = measure;
+  view.width = 640;
+  view.height = 224;
+  view.topLabel = &topValue.object();
+  return graph;
+}
+
+void buildResultsGraphs(Game& game, Object& block) {
+  const float left = -0.5f * kGraphWidth;
+  Object& units = addGraph(game, block, "unitsGraph", "Units", StoryMeasure::Units, 1.05f);
+  addGraph(game, block, "basesGraph", "Bases", StoryMeasure::Bases, -0.95f);
+  BattleGraphView& view = *units.get<BattleGraphView>();
+  const float legendX[] = {0.0f, left, left + 0.9f, left + 2.2f};
+  for (int side = 1; side < 4; ++side) {
+    TextMesh& entry = addText(game, block, std::string("graphLegend ") + storySideName(side),
+                              {legendX[side], 100.0f, 2.6f}, 0.34f, TextAnchor::MiddleLeft, storySideName(side));
+    entry.color = storySideColor(side);
+    view.legend[static_cast<size_t>(side)] = &entry.object();
+  }
+  const float axis = -0.95f - 0.5f * kGraphHeight + LineGraph::kBottom * kGraphHeight;
+  const float inset = LineGraph::kLeft * kGraphWidth;
+  addText(game, block, "graphStart", {left + inset, 100.0f, axis - 0.35f}, kGraphLabelSize, TextAnchor::MiddleLeft,
+          graphClockText(0.0f));
+  view.endLabel = &addText(game, block, "graphEnd", {-left - inset, 100.0f, axis - 0.35f}, kGraphLabelSize,
+                           TextAnchor::MiddleRight, "")
+                       .object();
+}
+
 // A block of the results panel under its holder: its layout moves and scales the block.
 Object& addBlock(Game& game, Object& holder, const std::string& name) { return game.createObject(name, &holder); }
 
@@ -235,6 +286,8 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& rank = addBlock(game, holder, "rankBlock");
   Object& bar = addBlock(game, holder, "xpBlock");
   Object& row = addBlock(game, holder, "buttonsBlock");
+  Object& graphs = addBlock(game, holder, "graphsBlock");
+  buildResultsGraphs(game, graphs);
 
   winPlane& results = panel.add<winPlane>();
   results.winLoseText =
@@ -307,7 +360,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   layout.holder = &holder;
   layout.badgeFrame = &badgeFrame;
   layout.badge = &badge;
-  layout.blocks = {&title, &stats, &rank, &bar, &row};
+  layout.blocks = {&title, &stats, &rank, &bar, &row, &graphs};
   layout.buttons = {&back, results.reloadButton.get(), results.nextButton.get()};
   panel.setActive(true);
 }

@@ -4,7 +4,8 @@
 // Continue, Retry, Next level when that level is open, Main menu; a freezer on it holds the
 // game still while it shows), and the two end panels "Game over panel" and "Victory panel"
 // (the title, the battle's figures that the battle manager writes into "Battle figures",
-// room for a graph, and Retry, Next level on victory when there is one, and Main menu).
+// the battle's graphs (game/BattleGraph.h: both castles' strength and both sides' units over
+// time), and Retry, Next level on victory when there is one, and Main menu).
 //
 // The end panels lie in the end layer over every menu; sizes are in points of the screen,
 // panels anchored at the screen's centre and kept inside it.
