@@ -141,28 +141,34 @@ std::unique_ptr<Window> openReplayWindow(const ReplayHeader& header, std::ostrea
 
 }  // namespace
 
-int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err) {
-  (void)out;
-  // Made before the sessions and so gone after them.
-  std::unique_ptr<Window> window;
+namespace {
+
+// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits.
+int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& options, const Replay& replay,
+          std::ostream& err) {
   std::optional<WatchScreen> screen;
+  if (given) screen.emplace(*given);
   Viewing view;
   view.battleFrame = replay.header.battleFrame;
   view.showFrom = replay.header.battleFrame;
   view.frameCount = replay.end.frameCount;
   std::optional<ReplayDivergence> divergence;
+  bool checked = false;
   for (;;) {
     SessionConfig config = replaySessionConfig(replay.header, options.data);
     config.logEcho = options.log ? &err : nullptr;
     Session session(std::move(config), err);
-    if (!window) {
+    if (!checked) {
       if (const std::string fault = replayPlayFault(session.game(), replay.header, options.file); !fault.empty()) {
         err << fault << '\n';
         return 2;
       }
-      window = openReplayWindow(replay.header, err);
-      if (!window) return 1;
-      screen.emplace(*window);
+      checked = true;
+    }
+    if (!screen) {
+      owned = openReplayWindow(replay.header, err);
+      if (!owned) return 1;
+      screen.emplace(*owned);
     }
     ReplayPlayer player(session.game(), replay);
     player.setUpScreen();
@@ -183,6 +189,20 @@ int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ost
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err) {
+  (void)out;
+  // Made before the sessions and so gone after them.
+  std::unique_ptr<Window> window;
+  return watch(window, nullptr, options, replay, err);
+}
+
+int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err) {
+  std::unique_ptr<Window> none;
+  return watch(none, &window, options, replay, err);
 }
 
 }  // namespace outposts

@@ -21,4 +21,10 @@ struct ReplayOptions;
 // digest differs (said on `err`) or without a display; 2 a replay this game cannot play.
 int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err);
 
+class Window;
+
+// The same in a window already open (the game's own, for the results panel's Watch
+// replay): Escape, or closing the window, leaves the view; the window stays as it is.
+int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err);
+
 }  // namespace outposts

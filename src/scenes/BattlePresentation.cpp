@@ -190,6 +190,23 @@ Object& addPanelButton(Game& game, Object& holder, const std::string& name, floa
   return button;
 }
 
+// A button of the panel's replay row (its parent's world y scale is 0.001): `size` design units.
+Object& addReplayButton(Game& game, Object& block, const std::string& name, glm::vec2 place, glm::vec2 size,
+                        const std::string& label) {
+  const glm::vec3 scale{size.x, kPanelThickness, size.y};
+  Object& button = game.createObject(name, &block);
+  button.setLocalPosition({place.x, 0.0f, place.y});
+  button.setLocalScale(scale);
+  addQuad(button, "ui/button");
+  addTapBox(button, kPanelThickness * scale.y);
+  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / scale.y, 0.0f}, 0.4f,
+                           TextAnchor::MiddleCenter, label);
+  text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
+  text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  button.add<TapTarget>().label = &text.object();
+  return button;
+}
+
 // A statistic line: its label, right-aligned, and its value text, which is returned.
 Object& addResultLine(Game& game, Object& holder, const std::string& name, const std::string& label, float z) {
   addText(game, holder, name + " label", {kLabelColumn, 100.0f, z}, kLineSize, TextAnchor::MiddleRight, label);
@@ -287,6 +304,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& bar = addBlock(game, holder, "xpBlock");
   Object& row = addBlock(game, holder, "buttonsBlock");
   Object& graphs = addBlock(game, holder, "graphsBlock");
+  Object& replayRow = addBlock(game, holder, "replayBlock");
   buildResultsGraphs(game, graphs);
 
   winPlane& results = panel.add<winPlane>();
@@ -345,6 +363,9 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& back = addPanelButton(game, row, "__backToMenu", -6.145f, "Back");
   results.reloadButton = &addPanelButton(game, row, "__reloadLevel", 0.0f, "Replay");
   results.nextButton = &addPanelButton(game, row, "__nextLevel", 6.145f, "Next");
+  // Under the rank, clear of the statistics' labels and the experience bar.
+  results.watchButton = &addReplayButton(game, replayRow, "__watchReplay", {-6.85f, -1.9f}, {2.7f, 1.0f}, "Watch replay");
+  results.keepButton = &addReplayButton(game, replayRow, "__keepReplay", {-4.55f, -1.9f}, {1.6f, 1.0f}, "Keep");
 
   results.scanLine = &line;
   results.holder = &holder;
@@ -360,7 +381,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   layout.holder = &holder;
   layout.badgeFrame = &badgeFrame;
   layout.badge = &badge;
-  layout.blocks = {&title, &stats, &rank, &bar, &row, &graphs};
+  layout.blocks = {&title, &stats, &rank, &bar, &row, &graphs, &replayRow};
   layout.buttons = {&back, results.reloadButton.get(), results.nextButton.get()};
   panel.setActive(true);
 }

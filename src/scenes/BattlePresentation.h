@@ -15,7 +15,8 @@
 // Buttons a script can tap by name: "pauseBtn" and "_sound" at the top right, "speedBtn"
 // (1x, 2x, 4x, showing the speed chosen; none in a network match) at the bottom left; "_resume",
 // "_replay", "_menu" and "_back" on the pause page (shown while paused); "__backToMenu",
-// "__reloadLevel" and "__nextLevel" on the results panel (shown once it has faded in).
+// "__reloadLevel", "__nextLevel", "__watchReplay" and "__keepReplay" on the results panel
+// (shown once it has faded in).
 //
 // Pictures by name: "ui/button", "ui/pause", "ui/sound_on", "ui/sound_off",
 // "ui/pause_overlay", "ui/results_backdrop" (kept opaque so the battle does not show

@@ -118,6 +118,26 @@ void buildEndGraphs(Game& g, const std::string& panel, Object& area) {
   strength.endLabel = &text(g, name + " end", area, 0.5f, 1.0f, kGraphsHeight - 16.0f, 16.0f, "", 12, TextAnchor::MiddleRight).object();
 }
 
+// Under the figures: the battle's replay watched in the replay view, or kept for good (the
+// button then says so).
+void buildReplayButtons(Game& g, const std::string& panel, Object& end, float top) {
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
+  UIButton& watch = inRow<UIButton>(g, panel + " watch replay button", &end, 0.06f, 0.3f, top, 40.0f * s, 8.0f * s);
+  watch.addListener([&g] { g.replays().watchLastBattle(); });
+  dressButton(g, watch.object(), "Watch replay", 16);
+  UIButton& keep = inRow<UIButton>(g, panel + " keep button", &end, 0.3f, 0.46f, top, 40.0f * s, 8.0f * s);
+  dressButton(g, keep.object(), "Keep", 16);
+  UIText* caption = nullptr;
+  for (Object* child : keep.object().children())
+    if (UIText* text = child->get<UIText>()) caption = text;
+  keep.addListener([&g, &keep, caption] {
+    if (!keep.interactable) return;
+    g.replays().keepLastBattle();
+    keep.interactable = false;  // kept once is kept for good
+    if (caption) caption->text = "Kept";
+  });
+}
+
 void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
   const float s = 1.0f;  // sizes are points: the layout scales them by the density
   // The veil over the battle, then the card on it.
@@ -133,6 +153,7 @@ void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
   UIRect& graph = inRow<UIRect>(g, name + " graph area", &end, 0.54f, 0.94f, figuresTop, kGraphsHeight * s);
   graph.raycastTarget = false;
   buildEndGraphs(g, name, graph.object());
+  buildReplayButtons(g, name, end, figuresTop + figuresHeight + 10.0f * s);
   std::vector<Button> buttons{{name + " retry button", "Retry", &levelmenu::replay}};
   if (won && hasNext) buttons.push_back({name + " next button", "Next level", &levelmenu::nextlevel});
   buttons.push_back({name + " menu button", "Main menu", &levelmenu::home});
