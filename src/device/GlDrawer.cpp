@@ -320,19 +320,27 @@ GlDrawer::GlDrawer() {
     mostAnisotropy_ = std::max(1.0f, static_cast<float>(most));
   }
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  // A context of its own: a second drawer in the same window (the replay view over the game
+  // that asked for it) must not take the first one's GUI with it when it goes.
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  gui_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
   io.LogFilename = nullptr;
   if (!io.Fonts->AddFontFromFileTTF(fontFile(), kGuiFontPixels)) io.Fonts->AddFontDefault();
   ImGui::StyleColorsDark();
   imgui_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+  if (previous) ImGui::SetCurrentContext(previous);
 }
 
 GlDrawer::~GlDrawer() {
   releaseMultisampled();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(gui_);
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext(gui_);
+  ImGui::SetCurrentContext(previous == gui_ ? nullptr : previous);
   for (Mesh& m : passBuffers_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
@@ -1196,6 +1204,7 @@ void GlDrawer::drawPointer(Game& game) {
 }
 
 void GlDrawer::drawGui(Game& game) {
+  ImGui::SetCurrentContext(gui_);  // left current: the replay view's overlay draws in it after
   const auto& commands = game.gui().commands();
   if (!imgui_) return;
   const Screen& screen = game.screen();

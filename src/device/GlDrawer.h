@@ -97,6 +97,8 @@
 #include "art/Models.h"
 #include "device/GlTextures.h"
 
+struct ImGuiContext;
+
 namespace outposts {
 
 class Camera;
@@ -271,6 +273,7 @@ class GlDrawer {
   bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
+  ImGuiContext* gui_ = nullptr;  // its own GUI context, made current for its GUI pass
   bool systemPointerShown_ = true;  // as SDL starts
   std::vector<Item> items_;  // of this camera pass
   int drawCalls_ = 0;
