@@ -15,6 +15,7 @@
 #include "device/GlDrawer.h"
 #include "device/ReplayControls.h"
 #include "device/ReplayOverlay.h"
+#include "device/SdlAudio.h"
 #include "device/Window.h"
 #include "platform/Game.h"
 
@@ -102,12 +103,14 @@ class WatchScreen {
 // recorded time it lasted times the speed be played, frame by frame, before the next.
 class WatchPacing final : public FramePacing {
  public:
-  WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view)
-      : game_(game), player_(player), screen_(screen), view_(view) {}
+  WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view, SdlAudio* audio)
+      : game_(game), player_(player), screen_(screen), view_(view), audio_(audio) {}
 
   double nextFrame() override {
     const uint64_t frame = game_.clock().frameCount();
     const double seconds = player_.pacing().nextFrame();
+    // Frames played unseen, at full speed, are not heard either.
+    if (audio_) audio_->setMuted(frame < view_.showFrom || view_.paused);
     if (frame < view_.showFrom) {
       // Unseen; a look at the window now and then, so that Escape still quits.
       if (frame % kUnseenBetweenLooks == 0 && frame > 0) screen_.show(game_, view_, "Seeking...");
@@ -127,6 +130,7 @@ class WatchPacing final : public FramePacing {
   ReplayPlayer& player_;
   WatchScreen& screen_;
   Viewing& view_;
+  SdlAudio* audio_;
   double budget_ = 0.0;
 };
 
@@ -157,6 +161,10 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
   for (;;) {
     SessionConfig config = replaySessionConfig(replay.header, options.data);
     config.logEcho = options.log ? &err : nullptr;
+    // Heard as the battle was, in a window of its own; over the game that asked for it, the
+    // game keeps the sound device and the replay is seen only.
+    config.deviceServices = !given;
+    config.opensAddresses = false;
     Session session(std::move(config), err);
     if (!checked) {
       if (const std::string fault = replayPlayFault(session.game(), replay.header, options.file); !fault.empty()) {
@@ -172,7 +180,7 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
     }
     ReplayPlayer player(session.game(), replay);
     player.setUpScreen();
-    WatchPacing pacing(session.game(), player, *screen, view);
+    WatchPacing pacing(session.game(), player, *screen, view, session.deviceAudio());
     NoOutput unseen;  // the game draws only when the pacing shows a frame
     view.restart = false;
     session.run(player.input(), pacing, player.output(unseen),
