@@ -138,6 +138,20 @@ void ReplayFolder::keepLastBattle() {
   lastKept_ = true;
 }
 
+void ReplayFolder::watchLastBattle() {
+  if (last_.empty()) {
+    note("No battle's replay to watch yet");
+    return;
+  }
+  watchAsked_ = true;
+}
+
+std::filesystem::path ReplayFolder::takeWatchRequest() {
+  if (!watchAsked_) return {};
+  watchAsked_ = false;
+  return last_;
+}
+
 void ReplayFolder::note(const std::string& line) {
   if (log_) log_->write(line);
 }

@@ -54,6 +54,12 @@ class ReplayFolder final : public ReplayShelf {
   const std::filesystem::path& last() const { return last_; }
 
   void keepLastBattle() override;
+  // Notes the wish to watch the last battle (none shelved: the log says so); the window's
+  // runner takes it after the frame with takeWatchRequest() and shows the replay.
+  void watchLastBattle() override;
+  bool watchAsked() const { return watchAsked_; }
+  // The replay to show, and the wish cleared; "" when none was asked.
+  std::filesystem::path takeWatchRequest();
 
  private:
   void prune();
@@ -63,6 +69,7 @@ class ReplayFolder final : public ReplayShelf {
   size_t kept_;
   std::filesystem::path last_;
   bool lastKept_ = false;
+  bool watchAsked_ = false;
   Log* log_ = nullptr;
 };
 

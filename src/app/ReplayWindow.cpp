@@ -15,6 +15,7 @@
 #include "device/GlDrawer.h"
 #include "device/ReplayControls.h"
 #include "device/ReplayOverlay.h"
+#include "device/SdlAudio.h"
 #include "device/Window.h"
 #include "platform/Game.h"
 
@@ -102,14 +103,16 @@ class WatchScreen {
 // recorded time it lasted times the speed be played, frame by frame, before the next.
 class WatchPacing final : public FramePacing {
  public:
-  WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view)
-      : game_(game), player_(player), screen_(screen), view_(view) {}
+  WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view, SdlAudio* audio)
+      : game_(game), player_(player), screen_(screen), view_(view), audio_(audio) {}
 
   double nextFrame() override {
     const uint64_t frame = game_.clock().frameCount();
     const double seconds = player_.pacing().nextFrame();
     // The game draws nothing itself here: its seen frames show their puffs and sheets.
     game_.setFramesShown(frame >= view_.showFrom);
+    // Frames played unseen, at full speed, are not heard either.
+    if (audio_) audio_->setMuted(frame < view_.showFrom || view_.paused);
     if (frame < view_.showFrom) {
       // Unseen; a look at the window now and then, so that Escape still quits.
       if (frame % kUnseenBetweenLooks == 0 && frame > 0) screen_.show(game_, view_, "Seeking...");
@@ -129,6 +132,7 @@ class WatchPacing final : public FramePacing {
   ReplayPlayer& player_;
   WatchScreen& screen_;
   Viewing& view_;
+  SdlAudio* audio_;
   double budget_ = 0.0;
 };
 
@@ -143,32 +147,42 @@ std::unique_ptr<Window> openReplayWindow(const ReplayHeader& header, std::ostrea
 
 }  // namespace
 
-int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err) {
-  (void)out;
-  // Made before the sessions and so gone after them.
-  std::unique_ptr<Window> window;
+namespace {
+
+// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits.
+int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& options, const Replay& replay,
+          std::ostream& err) {
   std::optional<WatchScreen> screen;
+  if (given) screen.emplace(*given);
   Viewing view;
   view.battleFrame = replay.header.battleFrame;
   view.showFrom = replay.header.battleFrame;
   view.frameCount = replay.end.frameCount;
   std::optional<ReplayDivergence> divergence;
+  bool checked = false;
   for (;;) {
     SessionConfig config = replaySessionConfig(replay.header, options.data);
     config.logEcho = options.log ? &err : nullptr;
+    // Heard as the battle was, in a window of its own; over the game that asked for it, the
+    // game keeps the sound device and the replay is seen only.
+    config.deviceServices = !given;
+    config.opensAddresses = false;
     Session session(std::move(config), err);
-    if (!window) {
+    if (!checked) {
       if (const std::string fault = replayPlayFault(session.game(), replay.header, options.file); !fault.empty()) {
         err << fault << '\n';
         return 2;
       }
-      window = openReplayWindow(replay.header, err);
-      if (!window) return 1;
-      screen.emplace(*window);
+      checked = true;
+    }
+    if (!screen) {
+      owned = openReplayWindow(replay.header, err);
+      if (!owned) return 1;
+      screen.emplace(*owned);
     }
     ReplayPlayer player(session.game(), replay);
     player.setUpScreen();
-    WatchPacing pacing(session.game(), player, *screen, view);
+    WatchPacing pacing(session.game(), player, *screen, view, session.deviceAudio());
     NoOutput unseen;  // the game draws only when the pacing shows a frame
     view.restart = false;
     session.run(player.input(), pacing, player.output(unseen),
@@ -185,6 +199,20 @@ int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ost
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err) {
+  (void)out;
+  // Made before the sessions and so gone after them.
+  std::unique_ptr<Window> window;
+  return watch(window, nullptr, options, replay, err);
+}
+
+int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err) {
+  std::unique_ptr<Window> none;
+  return watch(none, &window, options, replay, err);
 }
 
 }  // namespace outposts

@@ -5,8 +5,11 @@
 // from its first frame, unseen, to there. At the end the last frame stays until Escape.
 //
 // The game in the window is played by the replay alone: the viewer's keys and clicks never
-// reach it, it draws only when a frame is shown, and it plays silently (whether a sound
-// plays is the game's own count either way), so every digest is checked as headless.
+// reach it and it draws only when a frame is shown, so every digest is checked as headless
+// (whether a sound plays is the game's own count, with a sound device or without). Its
+// sounds and music are heard as the battle played them, muted while frames are played
+// unseen (a seek) and while paused; a replay watched over the game that asked for it
+// (watchReplayIn) is seen only, the game keeping the sound device.
 // One window for the whole run; each replay from the start is a new Session.
 #pragma once
 
@@ -20,5 +23,11 @@ struct ReplayOptions;
 // Exit status: 0 watched (or quit) with every digest met so far equal; 1 at a frame whose
 // digest differs (said on `err`) or without a display; 2 a replay this game cannot play.
 int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ostream& out, std::ostream& err);
+
+class Window;
+
+// The same in a window already open (the game's own, for the results panel's Watch
+// replay): Escape, or closing the window, leaves the view; the window stays as it is.
+int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err);
 
 }  // namespace outposts

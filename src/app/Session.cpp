@@ -19,8 +19,10 @@ namespace {
 
 // The desktop's services, made before the game; `attach` hands them its log once it is
 // there, so their early lines (no audio device, say) reach it and, with --log, the echo.
-std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data, bool opensAddresses) {
+std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data, bool opensAddresses,
+                                            SdlAudio*& audioOut) {
   auto audio = std::make_unique<SdlAudio>();
+  audioOut = audio.get();
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio* audioRef = audio.get();
   SdlAddressOpener* openerRef = nullptr;
@@ -63,7 +65,7 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   // with a sound device or without one, so a battle plays back as it was played.
   gameConfig.clipSeconds = [](const std::string& clip) { return soundSeconds(clip); };
   std::function<void(Log&)> attachDeviceLogs;
-  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses);
+  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses, deviceAudio_);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());

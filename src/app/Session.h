@@ -34,6 +34,7 @@ class Game;
 class MatchService;
 class PrefStore;
 class SceneCatalogue;
+class SdlAudio;
 
 struct SessionConfig {
   uint64_t seed = 1;
@@ -88,6 +89,8 @@ class Session {
   ~Session();
 
   Game& game() { return *game_; }
+  // The device's sound of a session with deviceServices; null without.
+  SdlAudio* deviceAudio() { return deviceAudio_; }
   // How it was made (its store and shelf moved into the game).
   const SessionConfig& config() const { return config_; }
 
@@ -113,6 +116,7 @@ class Session {
 
   SessionConfig config_;
   std::unique_ptr<Game> game_;
+  SdlAudio* deviceAudio_ = nullptr;  // owned by the game
   MapFileScene mapFile_;  // what the scene list made of the data's map file
   uint64_t frames_ = 0;
   double played_ = 0.0;

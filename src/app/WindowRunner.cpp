@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/FrameOutputs.h"
@@ -12,7 +13,9 @@
 #include "app/MatchPlay.h"
 #include "app/NetMatchService.h"
 #include "app/ReplayFolder.h"
+#include "app/ReplayCommand.h"
 #include "app/ReplayPlayback.h"
+#include "app/ReplayWindow.h"
 #include "app/SessionRecording.h"
 #include "app/Session.h"
 #include "app/WindowedMatch.h"
@@ -22,6 +25,8 @@
 #include "device/Window.h"
 #include "game/SceneNames.h"
 #include "platform/Game.h"
+#include "platform/Log.h"
+#include "platform/ReplayFile.h"
 
 namespace outposts {
 
@@ -52,6 +57,22 @@ SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& 
   config.sceneLines = &out;
   config.matches = &matches;
   return config;
+}
+
+// Shows a shelved battle's replay in the game's window; what went wrong goes to the log.
+void watchShelved(const std::filesystem::path& file, Window& window, const WindowedOptions& options, Log& log) {
+  const ReplayRead read = readReplayFile(file.string());
+  if (!read.replay) {
+    log.write("The replay cannot be watched: " + read.fault);
+    return;
+  }
+  ReplayOptions watch;
+  watch.file = file.string();
+  watch.data = options.data;
+  watch.log = options.log;
+  std::ostringstream faults;
+  watchReplayIn(window, watch, *read.replay, faults);
+  if (!faults.str().empty()) log.write("The replay: " + faults.str());
 }
 
 // Plays one session of the front end in `window` (opened by the first) until it ends or a
@@ -98,7 +119,13 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
   RecordingInput recorded(input, recording);
   DisplayPacing pacing(session.game(), *window);
   WindowOutput output(session.game(), *window, drawer);
-  session.run(recorded, pacing, output, [&matches] { return matches.started(); });
+  // The results panel's Watch replay stops the session's frames while its battle's replay
+  // plays in the window; then the game goes on where it was.
+  for (;;) {
+    session.run(recorded, pacing, output, [&] { return matches.started() || (shelf && shelf->watchAsked()); });
+    if (!shelf || !shelf->watchAsked()) break;
+    watchShelved(shelf->takeWatchRequest(), *window, options, session.game().log());
+  }
   recording.finish();
   if (!recording.error().empty()) session.game().log().write("The session's recording failed: " + recording.error());
   if (!options.record.empty())

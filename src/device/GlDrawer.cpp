@@ -1,5 +1,8 @@
 #include "device/GlDrawer.h"
 
+#include "art/GraphPictures.h"
+#include "platform/LineGraph.h"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <imgui.h>
@@ -320,7 +323,10 @@ GlDrawer::GlDrawer() {
     mostAnisotropy_ = std::max(1.0f, static_cast<float>(most));
   }
   IMGUI_CHECKVERSION();
-  gui_ = ImGui::CreateContext();  // the drawer's own: another drawer may live beside it
+  // A context of its own: a second drawer in the same window (the replay view over the game
+  // that asked for it) must not take the first one's GUI with it when it goes.
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  gui_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing of the GUI is saved between runs
@@ -328,14 +334,17 @@ GlDrawer::GlDrawer() {
   if (!io.Fonts->AddFontFromFileTTF(fontFile(), kGuiFontPixels)) io.Fonts->AddFontDefault();
   ImGui::StyleColorsDark();
   imgui_ = ImGui_ImplOpenGL3_Init("#version 300 es");
+  if (previous) ImGui::SetCurrentContext(previous);
 }
 
 GlDrawer::~GlDrawer() {
   releaseMultisampled();
   staticLayer_.release();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(gui_);
   if (imgui_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(gui_);
+  ImGui::SetCurrentContext(previous == gui_ ? nullptr : previous);
   for (Mesh& m : passBuffers_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
@@ -546,6 +555,15 @@ void GlDrawer::endPass(bool keep) {
   runs_.clear();
 }
 
+void GlDrawer::paintGraphs(Game& game) {
+  for (const auto& [name, entry] : game.shared<PaintedGraphs>().entries()) {
+    uint64_t& painted = paintedGraphs_[name];
+    if (painted == entry.revision) continue;
+    textures_.replace(name, paintGraph(entry.graph));
+    painted = entry.revision;
+  }
+}
+
 void GlDrawer::draw(Game& game) {
   // After a frame drawn the same as the one before, the next is worked out without GL first;
   // drawn only when it differs. A changing battle never repeats, and pays nothing for this.
@@ -577,6 +595,7 @@ uint64_t GlDrawer::drawFrame(Game& game) {
   fold(frameLook, sizeof frameLook);
   applySettings(game);
   if (!dry_) {
+    paintGraphs(game);
     drawCalls_ = 0;
     passIndex_ = 0;
     beginMultisampled(screen, game.renderSettings().antiAliasing);
@@ -585,6 +604,9 @@ uint64_t GlDrawer::drawFrame(Game& game) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    // A graph painted anew makes the frame differ: it is drawn, and painted then.
+    for (const auto& [name, entry] : game.shared<PaintedGraphs>().entries()) fold(&entry.revision, sizeof entry.revision);
   }
 
   gatherFrame(game);
@@ -1379,6 +1401,7 @@ void GlDrawer::drawPointer(Game& game) {
 }
 
 void GlDrawer::drawGui(Game& game) {
+  ImGui::SetCurrentContext(gui_);  // left current: the replay view's overlay draws in it after
   const auto& commands = game.gui().commands();
   for (const Gui::Command& command : commands) {
     const GuiRect& r = command.rect;
@@ -1394,7 +1417,6 @@ void GlDrawer::drawGui(Game& game) {
   }
   if (!imgui_ || dry_) return;
   const Screen& screen = game.screen();
-  ImGui::SetCurrentContext(gui_);
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);

@@ -86,6 +86,10 @@
 // engines: turn the object 90 degrees about x to lay it flat, readable from above. A line
 // of text is characterSize * 0.1 * (fontSize, or 10 when 0) world units tall, so with
 // fontSize 0 a line is characterSize units.
+//
+// Graphs the game puts on its board (platform/LineGraph.h, PaintedGraphs) are painted by the
+// art layer into the texture of their name before the frame is drawn, and again whenever
+// their revision changes.
 #pragma once
 
 #include <cstdint>
@@ -219,6 +223,8 @@ class GlDrawer {
   void gatherLight(const Light& light);
   // The drawables' textures, asked for once a frame when the first camera draws.
   void resolvePictures();
+  // Paints the game's graphs (platform/LineGraph.h) whose revision is new into their textures.
+  void paintGraphs(Game& game);
   void drawCamera(Game& game, Camera& camera, bool first);
   // Clears the camera's part of the screen and draws into it; false when that part is empty.
   // `area`: that part, in pixels (x, y, width, height).
@@ -314,7 +320,7 @@ class GlDrawer {
   bool litPass_ = false;  // this pass draws with lit_
   Mesh quad_, disc_, ring_, textQuad_;
   bool imgui_ = false;
-  ImGuiContext* gui_ = nullptr;
+  ImGuiContext* gui_ = nullptr;  // its own GUI context, made current for its GUI pass
   bool systemPointerShown_ = true;  // as SDL starts
   std::vector<DrawKey> keys_;    // the drawables' (resolvePictures), in their order
   std::vector<DrawSlot> slots_;  // of this camera pass
@@ -354,6 +360,7 @@ class GlDrawer {
   float shadowDistance_ = 50.0f;
   bool perPixelLights_ = true;
   std::unordered_map<const Model*, glm::vec4> footprints_;  // (min x, min z, max x, max z)
+  std::unordered_map<std::string, uint64_t> paintedGraphs_;  // the revision each graph was painted at
 };
 
 }  // namespace outposts

@@ -83,6 +83,17 @@ const GlTexture& GlTextures::texture(const std::string& name) {
   return textures_.emplace(name, t).first->second;
 }
 
+void GlTextures::replace(const std::string& name, const Picture& picture) {
+  if (auto it = textures_.find(name); it != textures_.end()) {
+    glDeleteTextures(1, &it->second.id);
+    textures_.erase(it);
+  }
+  GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
+  t.round = picture.round;
+  applyFiltering(t);
+  textures_.emplace(name, t);
+}
+
 void GlTextures::applyFiltering(const GlTexture& t) const {
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::clamp(dropLevels_, 0, t.levels - 1));

@@ -22,6 +22,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "art/Picture.h"
 #include "platform/Render.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -53,6 +54,8 @@ class GlTextures {
 
   // The texture for a material's name; made on first use, kept.
   const GlTexture& texture(const std::string& name);
+  // Makes the texture of `name` again from `picture` (a graph the game painted anew).
+  void replace(const std::string& name, const Picture& picture);
   // `text` rasterised with lines `pixelHeight` pixels apart (its line skip), lines lined up
   // by `alignment`. Null for empty text or when the font is missing. Valid until the next
   // endFrame().

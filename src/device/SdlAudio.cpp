@@ -240,7 +240,7 @@ void SdlAudio::fadeEffect(int /*channel*/, void* stream, int bytes, void* data) 
 void SdlAudio::applyVolume(int channel) {
   const Voice& v = voices_[static_cast<size_t>(channel)];
   if (!v.source) return;
-  const float level = std::clamp(v.source->volume() * v.volumeScale * listenerVolume_, 0.0f, 1.0f);
+  const float level = muted_ ? 0.0f : std::clamp(v.source->volume() * v.volumeScale * listenerVolume_, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
@@ -278,7 +278,7 @@ void SdlAudio::playMusic(const AudioSource& source) {
 }
 
 void SdlAudio::playOneShot(const AudioSource& source, const std::string& clipName, float volumeScale) {
-  if (!open_) return;
+  if (!open_ || muted_) return;
   if (isMusic(clipName)) {
     if (oneShotMusic_.insert(clipName).second)
       log_.write("Music \"" + clipName + "\" plays as a source's clip, not as a one-shot.");
@@ -340,7 +340,13 @@ void SdlAudio::setListener(float volume, bool paused) {
       Mix_Resume(-1);
   }
   paused_ = paused;
-  if (deck_) deck_->setListener(listenerVolume_, paused);
+  if (deck_) deck_->setListener(muted_ ? 0.0f : listenerVolume_, paused);
+}
+
+void SdlAudio::setMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  setListener(listenerVolume_, paused_);
 }
 
 void SdlAudio::setMusicTension(float tension) {

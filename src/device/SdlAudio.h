@@ -63,6 +63,9 @@ class SdlAudio final : public AudioPlayback {
   void sourceRemoved(const AudioSource& source) override;
   void setListener(float volume, bool paused) override;
   void setMusicTension(float tension) override;
+  // Silences everything, over what the game asks of the listener, and starts no new
+  // one-shot while on: the replay view mutes a seek that plays frames at full speed.
+  void setMuted(bool muted);
 
   // The engine log that gets the mixer's lines (those written before come first).
   void attachLog(Log& log) { log_.attach(log); }
@@ -120,6 +123,7 @@ class SdlAudio final : public AudioPlayback {
   int frequency_ = 0;
   float listenerVolume_ = 1.0f;
   bool paused_ = false;
+  bool muted_ = false;
   std::unordered_map<std::string, Clip> clips_;
   std::set<std::string> unknown_;  // names already logged as missing
   std::vector<Voice> voices_;      // by mixer channel

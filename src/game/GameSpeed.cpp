@@ -1,6 +1,8 @@
 #include "game/GameSpeed.h"
 
 #include "platform/Game.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
 
 namespace outposts {
 
@@ -33,6 +35,18 @@ int chosenGameSpeed(Game& game) { return game.shared<GameSpeed>().times; }
 float runningTimeScale(Game& game) { return static_cast<float>(chosenGameSpeed(game)); }
 
 void resetGameSpeed(Game& game) { game.shared<GameSpeed>().times = 1; }
+
+std::string gameSpeedText(int times) { return std::to_string(times) + "\u00d7"; }
+
+void GameSpeedCaption::lateUpdate() {
+  const int times = chosenGameSpeed(game());
+  Object* o = caption.get();
+  if (!o || times == shown_) return;
+  shown_ = times;
+  const std::string text = prefix + gameSpeedText(times);
+  if (auto* mesh = o->get<TextMesh>()) mesh->text = text;
+  if (auto* ui = o->get<UIText>()) ui->text = text;
+}
 
 void GameSpeedKeys::update() {
   const Input& input = game().input();

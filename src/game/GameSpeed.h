@@ -16,7 +16,10 @@
 // All on the game's thread, in frame steps.
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
+#include "platform/Object.h"
 
 namespace outposts {
 
@@ -42,10 +45,27 @@ float runningTimeScale(Game& game);
 // Back to 1x without touching the time scale: a battle starts at the normal speed.
 void resetGameSpeed(Game& game);
 
+// How a speed button shows `times`: "1×", "2×", "4×".
+std::string gameSpeedText(int times);
+
 // The speed keys of a battle: each frame, "1", "2" or "3" going down chooses 1x, 2x or 4x.
 class GameSpeedKeys : public Component {
  public:
   void update() override;
+};
+
+// Keeps a speed button's caption on the speed chosen: each late update (after the frame's
+// keys and taps have chosen) it writes gameSpeedText() into `caption`'s TextMesh (the
+// conquest HUD) or UIText (the castle battle), whichever it has, when that changed.
+class GameSpeedCaption : public Component {
+ public:
+  ObjectRef caption;
+  std::string prefix;  // written before the speed ("Speed " on the castle's wider button)
+
+  void lateUpdate() override;
+
+ private:
+  int shown_ = 0;
 };
 
 }  // namespace outposts

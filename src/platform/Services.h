@@ -55,6 +55,10 @@ class ReplayShelf {
   // Keeps the replay of the battle that ended last for good, out of the shelf's rotation;
   // nothing when no battle has ended in this session. What became of it goes to the log.
   virtual void keepLastBattle() = 0;
+  // Asks to show the replay of the battle that ended last in the game's replay view; the
+  // game goes on where it was once the viewer leaves it. Nothing when no battle has ended
+  // in this session, or where nothing can show it (headless, a replay played back).
+  virtual void watchLastBattle() {}
 };
 
 // --- Recording implementations ---
@@ -70,7 +74,9 @@ class RecordingAdverts final : public Adverts {
 class RecordingReplayShelf final : public ReplayShelf {
  public:
   void keepLastBattle() override { ++keeps; }
+  void watchLastBattle() override { ++watches; }
   int keeps = 0;  // the times the game asked
+  int watches = 0;
 };
 
 class RecordingAddressOpener final : public AddressOpener {

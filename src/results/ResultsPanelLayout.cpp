@@ -17,7 +17,7 @@ struct BlockPlace {
 
 struct Layout {
   glm::vec2 panelSize;  // the backdrop, design units
-  std::array<BlockPlace, 5> blocks;
+  std::array<BlockPlace, 7> blocks;
   std::array<glm::vec2, 3> buttonSlots;  // in the buttons block: back, replay, next
   glm::vec2 badgePlace;                  // the gold badge's centre, design units
   glm::vec2 keepMin, keepMax;            // what must stay inside the screen
@@ -34,30 +34,37 @@ constexpr float kRowZ = -4.35f;
 // size there, and little enough that its frame still shows along the edges elsewhere.
 constexpr float kBackdropOverlap = 0.2f;
 
-// Made for 16:9: two columns of texts, the rank on the left, three buttons in a row. The
-// longest rank title ("Lieutenant [lvl 2]") reaches furthest left.
+// Made for 16:9: two columns of texts, the rank on the left with the replay's buttons under
+// it, the battle's graphs on the right, three buttons in a row; the gold badge by the
+// title's right. The longest rank
+// title ("Lieutenant [lvl 2]") reaches furthest left.
 const Layout kWide{{18.0f, 10.4f},
-                   {},
+                   {BlockPlace{}, BlockPlace{}, BlockPlace{}, BlockPlace{}, BlockPlace{}, BlockPlace{{5.9f, -0.2f}, 1.0f},
+                    BlockPlace{}},
                    {glm::vec2{-6.145f, kRowZ}, glm::vec2{0.0f, kRowZ}, glm::vec2{6.145f, kRowZ}},
-                   {6.3f, 2.0f},
+                   {7.5f, 3.6f},
                    {-8.3f, -4.95f},
-                   {7.85f, 4.4f},
+                   {8.35f, 4.4f},  // the graphs' labels end at 8.2: room to the edge
                    1.2f,
                    // On the 16:9 screen its buttons come within 0.05 of the bottom edge, and
                    // it keeps its design size there.
                    0.04f};
 
-// For screens held upright: the title, the rank under it, the statistics, the bar, and the
-// buttons in a column, half as large again, the next one on top.
+// For screens held upright: the title, the rank under it, the statistics, the bar, the
+// graphs, the replay's buttons in a row, and the buttons in a column, half as large
+// again, the next one on top.
 constexpr float kTallButtonScale = 1.5f;
 constexpr float kTallButtonStep = 2.05f / kTallButtonScale;
-const Layout kTall{{10.4f, 19.6f},
-                   {BlockPlace{{0.0f, 5.4f}, 0.8f}, BlockPlace{{0.0f, 0.5f}, 1.0f}, BlockPlace{{6.0f, 5.1f}, 1.0f},
-                    BlockPlace{{0.0f, 0.3775f}, 0.85f}, BlockPlace{{0.0f, -5.7f}, kTallButtonScale}},
+constexpr float kTallRaise = 3.005f;  // how far the upper blocks stand above the centre, for the graphs below
+const Layout kTall{{10.4f, 23.9f},
+                   {BlockPlace{{0.0f, 5.4f + kTallRaise}, 0.8f}, BlockPlace{{0.0f, 0.5f + kTallRaise}, 1.0f},
+                    BlockPlace{{6.0f, 5.1f + kTallRaise}, 1.0f}, BlockPlace{{0.0f, 0.3775f + kTallRaise}, 0.85f},
+                    BlockPlace{{0.0f, -8.975f}, kTallButtonScale}, BlockPlace{{0.0f, -2.425f}, 1.0f},
+                    BlockPlace{{5.975f, -3.425f}, 1.0f}},
                    {glm::vec2{0.0f, -kTallButtonStep}, glm::vec2{0.0f, 0.0f}, glm::vec2{0.0f, kTallButtonStep}},
-                   {3.3f, 6.7f},
-                   {-4.5f, -8.65f},
-                   {4.5f, 8.92f},
+                   {3.3f, 6.7f + kTallRaise},
+                   {-4.5f, -11.925f},
+                   {4.5f, 8.92f + kTallRaise},
                    1.2f * kTallButtonScale,
                    0.3f};
 

@@ -6,7 +6,7 @@
 // hidden behind it on every shape.
 //
 // The panel's parts hang in blocks under its holder (the title, the statistics, the rank,
-// the experience bar, the buttons): the layout moves and scales the blocks and sets the
+// the experience bar, the buttons, the battle's graphs, the replay's buttons): the layout moves and scales the blocks and sets the
 // panel's size, so the texts keep their places inside their blocks; the buttons take the
 // slots of the arrangement (on the wide one, the places the results rules give them). A
 // replay button that has taken the next button's slot after a defeat keeps it.
@@ -38,8 +38,9 @@ class ResultsPanelLayout final : public Component, public FollowsView {
   ObjectRef holder;
   ObjectRef badgeFrame;
   ObjectRef badge;
-  // Blocks under the holder: title, statistics, rank, experience bar, buttons.
-  std::array<ObjectRef, 5> blocks;
+  // Blocks under the holder: title, statistics, rank, experience bar, buttons, graphs,
+  // the replay's buttons (Watch replay, Keep).
+  std::array<ObjectRef, 7> blocks;
   // The buttons in their order on the wide arrangement, left to right: back, replay, next.
   std::array<ObjectRef, 3> buttons;
 

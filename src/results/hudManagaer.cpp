@@ -136,6 +136,10 @@ Step hudManagaer::touchManager() {
     g.prefs().setInt(kSoundKey, on ? 1 : 0);
     co_return;
   }
+  if (name == "speedBtn") {
+    nextGameSpeed(g);  // while paused, the battle takes it when it resumes
+    co_return;
+  }
   if (name == "_resume" || name == "pauseBtn") {
     togglePause();
     co_return;

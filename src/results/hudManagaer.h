@@ -1,6 +1,7 @@
 // hudManagaer: the heads-up layer of a conquest battle — the pause page that moves in and
-// out of view, the pause overlay, the sound switch and the buttons that replay the battle,
-// leave to the conquest menu or go back.
+// out of view, the pause overlay, the sound switch, the speed button ("speedBtn": the next
+// of 1x, 2x, 4x, game/GameSpeed.h) and the buttons that replay the battle, leave to the
+// conquest menu or go back.
 //
 // One per battle scene. It owns the battle's pause (time scale 0.001 and the listener) and
 // the battle sound switch, whose value is process-wide (game.shared<hudManagaer::Shared>())

@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Render.h"
 #include "platform/TapPick.h"
+#include "platform/TapTarget.h"
 #include "results/rankManager.h"
 
 namespace outposts {
@@ -166,6 +167,8 @@ Step winPlane::animateWinPlane(bool _saveProgress) {
   activateAllChildrens(xpBar.get(), true);
   // A network match is not played again from its own results: its replay is its file.
   if (Object* reload = reloadButton.get(); reload && isNetworked(g)) reload->setActive(false);
+  for (ObjectRef* button : {&watchButton, &keepButton})
+    if (Object* o = button->get(); o && isNetworked(g)) o->setActive(false);
 
   const std::string& scene = g.activeSceneName();
   const CareerBefore before =
@@ -270,6 +273,20 @@ Step winPlane::tapManager() {
   if (!hitInfo) co_return;
   Object& hit = *hitInfo->object;
   const std::string& name = hit.name();
+  if (name == "__watchReplay" && !isNetworked(g)) {
+    playSfx(tapOpen);
+    g.replays().watchLastBattle();
+    co_return;
+  }
+  if (name == "__keepReplay" && !isNetworked(g) && !keptReplay_) {
+    playSfx(tapOpen);
+    g.replays().keepLastBattle();
+    keptReplay_ = true;
+    if (auto* target = hit.get<TapTarget>())
+      if (Object* label = target->label.get())
+        if (auto* text = label->get<TextMesh>()) text->text = "Kept";
+    co_return;
+  }
   const bool menu = name == "__nextLevel" || name == "__backToMenu";
   const bool replay = name == "__reloadLevel" && !isNetworked(g);
   if (!menu && !replay) co_return;

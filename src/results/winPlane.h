@@ -55,6 +55,10 @@ class winPlane : public Component {
   ObjectRef rankIcon;  // a Renderer: its main texture shows the rank
   ObjectRef nextButton;
   ObjectRef reloadButton;
+  // The replay of the battle just ended: watched in the replay view ("__watchReplay"), or
+  // kept for good ("__keepReplay", whose label then says so). Not in a network match.
+  ObjectRef watchButton;
+  ObjectRef keepButton;
   int32_t experienceGained = 0;
   float moneyCollected = 0.0f;
   std::vector<std::string> rankTextures;  // rank badges 0..5
@@ -90,6 +94,8 @@ class winPlane : public Component {
   // The rank and the career's keys of a saved result (inside its batch).
   void savingTail(const BattleRewards& rewards);
   void setText(ObjectRef& target, const std::string& text);
+
+  bool keptReplay_ = false;  // Keep was tapped: the battle's replay is kept
 };
 
 // The gold as the panel shows it: general format, at most seven significant digits

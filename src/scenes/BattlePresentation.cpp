@@ -1,5 +1,7 @@
 #include "scenes/BattlePresentation.h"
 
+#include "game/BattleGraph.h"
+#include "game/GameSpeed.h"
 #include "game/DrawLayers.h"
 #include "game/MatchSeats.h"
 #include "game/SceneNames.h"
@@ -14,6 +16,7 @@
 #include "effects/ScanLineMover.h"
 #include "platform/Audio.h"
 #include "platform/Game.h"
+#include "platform/LineGraph.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/ScreenAnchor.h"
@@ -45,6 +48,11 @@ const glm::vec3 kHudStart{8.88f, 0.0f, 5.14f};
 constexpr float kHudButtonHeight = 1.0f;
 const glm::vec3 kPauseButtonPlace{-1.4f, kHudButtonHeight, -0.85f};
 const glm::vec3 kSoundButtonPlace{-2.6f, kHudButtonHeight, -0.85f};
+// The speed button keeps the bottom-left corner, where no text is and, on every map and
+// screen, no base: as far in from the left edge as the pause button is from the right one,
+// and nearer the bottom edge.
+const glm::vec2 kBottomLeft{-1.0f, -1.0f};
+const glm::vec3 kSpeedButtonPlace{-kHudStart.x + 1.4f, kHudButtonHeight, -4.43f};
 const glm::vec3 kPauseHolderPlace{0.0f, -5.0f, 0.0f};  // hidden below ground until paused
 constexpr float kPauseOverlayHeight = 3.5f;             // under the shown pause page (4)
 const glm::vec3 kPauseButtonScale{3.0f, 1.0f, 1.1f};
@@ -135,6 +143,16 @@ Object& buildHud(Game& game) {
                "ui/pause", "II");
   Object& sound = addHudButton(game, hud, "_sound", kSoundButtonPlace,
                                glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/sound_on", "");
+  // The game's speed, shown on the button it is chosen with. A network match runs at the
+  // speed of its lockstep, so it has none.
+  Object& speedCorner = addScreenAnchor(game, "SpeedAnchor", kBottomLeft, kHudButtonSize);
+  speedCorner.setPerScreen(true);
+  Object& speed = addHudButton(game, speedCorner, "speedBtn", kSpeedButtonPlace,
+                               glm::vec3(kHudButtonSize, 1.0f, kHudButtonSize), "ui/button", gameSpeedText(1));
+  speed.get<Renderer>()->material.color = Color{0.92f, 0.82f, 0.55f, 1.0f};  // a warm light box, like no unit
+  speed.add<GameSpeedCaption>().caption = speed.get<TapTarget>()->label;
+  const bool networked = game.shared<MatchSeats>().networked;
+  speed.setActive(!networked);
 
   Object& overlay = game.createObject("pausePlane");
   overlay.setPerScreen(true);  // sized by the screen
@@ -148,7 +166,7 @@ Object& buildHud(Game& game) {
   addText(game, holder, "pauseTitle", {0.0f, 0.1f, 2.2f}, kTitleSize, TextAnchor::MiddleCenter, "Paused");
   addHudButton(game, holder, "_resume", {0.0f, 0.1f, 0.8f}, kPauseButtonScale, "ui/button", "Resume");
   Object& replay = addHudButton(game, holder, "_replay", {0.0f, 0.1f, -0.6f}, kPauseButtonScale, "ui/button", "Replay");
-  replay.setActive(!game.shared<MatchSeats>().networked);  // a match is not played again from within
+  replay.setActive(!networked);  // a match is not played again from within
   addHudButton(game, holder, "_menu", {0.0f, 0.1f, -2.0f}, kPauseButtonScale, "ui/button", "Menu");
   addHudButton(game, holder, "_back", {0.0f, 0.1f, -3.4f}, kPauseButtonScale, "ui/button", "Back");
 
@@ -180,6 +198,23 @@ Object& addPanelButton(Game& game, Object& holder, const std::string& name, floa
   return button;
 }
 
+// A button of the panel's replay row (its parent's world y scale is 0.001): `size` design units.
+Object& addReplayButton(Game& game, Object& block, const std::string& name, glm::vec2 place, glm::vec2 size,
+                        const std::string& label) {
+  const glm::vec3 scale{size.x, kPanelThickness, size.y};
+  Object& button = game.createObject(name, &block);
+  button.setLocalPosition({place.x, 0.0f, place.y});
+  button.setLocalScale(scale);
+  addQuad(button, "ui/button");
+  addTapBox(button, kPanelThickness * scale.y);
+  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / scale.y, 0.0f}, 0.4f,
+                           TextAnchor::MiddleCenter, label);
+  text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
+  text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
+  button.add<TapTarget>().label = &text.object();
+  return button;
+}
+
 // A statistic line: its label, right-aligned, and its value text, which is returned.
 Object& addResultLine(Game& game, Object& holder, const std::string& name, const std::string& label, float z) {
   addText(game, holder, name + " label", {kLabelColumn, 100.0f, z}, kLineSize, TextAnchor::MiddleRight, label);
@@ -196,6 +231,55 @@ Prefab burstEffect() {
             look.sortingOrder = drawLayer::kResults;
             root.game().remove(root, 1.0f);
           }};
+}
+
+// The battle's graphs on the results panel, in design units about their block's centre:
+// the legend of the sides on top, then the units and the bases of each side over the
+// battle's time, each titled, with its top value at its right, and the battle's length under
+// the time axis they share.
+constexpr float kGraphWidth = 4.6f;
+constexpr float kGraphHeight = 1.6f;
+constexpr float kGraphLabelSize = 0.3f;
+
+Object& addGraph(Game& game, Object& block, const std::string& name, const std::string& title, StoryMeasure measure,
+                 float z) {
+  const float left = -0.5f * kGraphWidth, right = 0.5f * kGraphWidth;
+  const float top = z + 0.5f * kGraphHeight;
+  addText(game, block, name + " title", {left, 100.0f, top + 0.2f}, kGraphLabelSize, TextAnchor::MiddleLeft, title);
+  TextMesh& topValue =
+      addText(game, block, name + " top", {right, 100.0f, top + 0.2f}, kGraphLabelSize, TextAnchor::MiddleRight, "");
+  Object& graph = game.createObject(name, &block);
+  graph.setLocalPosition({0.0f, 100.0f, z});
+  graph.setLocalScale({kGraphWidth, 1.0f, kGraphHeight});
+  addQuad(graph, "graph/" + name);
+  BattleGraphView& view = graph.add<BattleGraphView>();
+  view.picture = "graph/" + name;
+  view.measure = measure;
+  view.width = 640;
+  view.height = 224;
+  view.topLabel = &topValue.object();
+  return graph;
+}
+
+void buildResultsGraphs(Game& game, Object& block) {
+  const float left = -0.5f * kGraphWidth;
+  Object& units = addGraph(game, block, "unitsGraph", "Units", StoryMeasure::Units, 1.05f);
+  addGraph(game, block, "basesGraph", "Bases", StoryMeasure::Bases, -0.95f);
+  BattleGraphView& view = *units.get<BattleGraphView>();
+  const float legendX[] = {0.0f, left, left + 0.9f, left + 2.2f};
+  for (int side = 1; side < 4; ++side) {
+    TextMesh& entry = addText(game, block, std::string("graphLegend ") + storySideName(side),
+                              {legendX[side], 100.0f, 2.6f}, 0.34f, TextAnchor::MiddleLeft, storySideName(side));
+    entry.color = storySideColor(side);
+    view.legend[static_cast<size_t>(side)] = &entry.object();
+  }
+  const float axis = -0.95f - 0.5f * kGraphHeight + LineGraph::kBottom * kGraphHeight;
+  const float inset = LineGraph::kLeft * kGraphWidth;
+  addText(game, block, "graphStart", {left + inset, 100.0f, axis - 0.35f}, kGraphLabelSize, TextAnchor::MiddleLeft,
+          graphClockText(0.0f));
+  view.endLabel = &addText(game, block, "graphEnd", {-left - inset, 100.0f, axis - 0.35f}, kGraphLabelSize,
+                           TextAnchor::MiddleRight, "")
+                       .object();
 }
 
 // A block of the results panel under its holder: its layout moves and scales the block.
@@ -236,6 +320,9 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& rank = addBlock(game, holder, "rankBlock");
   Object& bar = addBlock(game, holder, "xpBlock");
   Object& row = addBlock(game, holder, "buttonsBlock");
+  Object& graphs = addBlock(game, holder, "graphsBlock");
+  Object& replayRow = addBlock(game, holder, "replayBlock");
+  buildResultsGraphs(game, graphs);
 
   winPlane& results = panel.add<winPlane>();
   results.winLoseText =
@@ -293,6 +380,9 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   Object& back = addPanelButton(game, row, "__backToMenu", -6.145f, "Back");
   results.reloadButton = &addPanelButton(game, row, "__reloadLevel", 0.0f, "Replay");
   results.nextButton = &addPanelButton(game, row, "__nextLevel", 6.145f, "Next");
+  // Under the rank, clear of the statistics' labels and the experience bar.
+  results.watchButton = &addReplayButton(game, replayRow, "__watchReplay", {-6.85f, -1.9f}, {2.7f, 1.0f}, "Watch replay");
+  results.keepButton = &addReplayButton(game, replayRow, "__keepReplay", {-4.55f, -1.9f}, {1.6f, 1.0f}, "Keep");
 
   results.scanLine = &line;
   results.holder = &holder;
@@ -310,7 +400,7 @@ void buildResultsPanel(Game& game, const std::string& sceneName) {
   layout.holder = &holder;
   layout.badgeFrame = &badgeFrame;
   layout.badge = &badge;
-  layout.blocks = {&title, &stats, &rank, &bar, &row};
+  layout.blocks = {&title, &stats, &rank, &bar, &row, &graphs, &replayRow};
   layout.buttons = {&back, results.reloadButton.get(), results.nextButton.get()};
   panel.setActive(true);
 }

@@ -1,5 +1,5 @@
 // BattlePresentation: the conquest battle's HUD (pause page, pause overlay, sound switch,
-// pause button) and its results panel (texts, rank badge, experience bar, gold badge, the
+// pause button, speed button) and its results panel (texts, rank badge, experience bar, gold badge, the
 // next, replay and back buttons), built as world objects under the top-down camera. Each
 // hangs from a screen anchor (platform/ScreenAnchor.h): the HUD from the top-right corner,
 // the pause page and the results panel from the centre (the panel's layout chooses a wide
@@ -12,9 +12,11 @@
 // scene being built: on "Multiplayer demo", whose player side the computer plays, the results
 // panel shows its results and saves nothing.
 //
-// Buttons a script can tap by name: "pauseBtn" and "_sound" at the top right; "_resume",
+// Buttons a script can tap by name: "pauseBtn" and "_sound" at the top right, "speedBtn"
+// (1x, 2x, 4x, showing the speed chosen; none in a network match) at the bottom left; "_resume",
 // "_replay", "_menu" and "_back" on the pause page (shown while paused); "__backToMenu",
-// "__reloadLevel" and "__nextLevel" on the results panel (shown once it has faded in).
+// "__reloadLevel", "__nextLevel", "__watchReplay" and "__keepReplay" on the results panel
+// (shown once it has faded in).
 //
 // Pictures by name: "ui/button", "ui/pause", "ui/sound_on", "ui/sound_off",
 // "ui/pause_overlay", "ui/results_backdrop" (kept opaque so the battle does not show

@@ -8,7 +8,9 @@
 #include "castle/DESTROY.h"
 #include "castle/Manager.h"
 #include "frontend/levelmenu.h"
+#include "game/BattleGraph.h"
 #include "platform/Game.h"
+#include "platform/LineGraph.h"
 #include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/InterfaceBuild.h"
@@ -24,6 +26,9 @@ constexpr float kMargin = 12.0f;           // points kept free at the screen's e
 constexpr float kButtonHeight = 52.0f;     // points
 constexpr float kButtonsBottom = 24.0f;    // points from a panel's bottom edge to its buttons
 constexpr int kEndButtonSlots = 4;         // one more than the most buttons: room for another
+// The end panels' graphs: the legend row, two titled plots, the time row under them; points.
+constexpr float kPlot = 76.0f;
+constexpr float kGraphsHeight = 18.0f + 2.0f * (16.0f + kPlot) + 16.0f;
 
 using Choice = void (levelmenu::*)();
 
@@ -77,6 +82,63 @@ void buttonRow(Game& g, Object& parent, const std::vector<Button>& buttons, int 
   }
 }
 
+// One graph of the battle's story in the graph area: its title and top value on a row,
+// the picture under them; returns its view.
+BattleGraphView& endGraph(Game& g, const std::string& name, Object& area, const std::string& title,
+                          StoryMeasure measure, float top) {
+  constexpr float kTitleRow = 16.0f;
+  text(g, name + " title", area, 0.0f, 0.7f, top, kTitleRow, title, 13, TextAnchor::MiddleLeft);
+  UIText& topValue = text(g, name + " top", area, 0.7f, 1.0f, top, kTitleRow, "", 13, TextAnchor::MiddleRight);
+  UIImage& picture = inRow<UIImage>(g, name, &area, 0.0f, 1.0f, top + kTitleRow, kPlot);
+  picture.sprite = "graph/" + name;
+  picture.raycastTarget = false;
+  BattleGraphView& view = picture.object().add<BattleGraphView>();
+  view.picture = picture.sprite;
+  view.measure = measure;
+  view.width = 576;
+  view.height = 160;
+  view.topLabel = &topValue.object();
+  return view;
+}
+
+// The battle's story beside its figures: the sides' names in their colours, both castles'
+// strength and both sides' units over the battle's time, and the time it lasted.
+void buildEndGraphs(Game& g, const std::string& panel, Object& area) {
+  const std::string name = panel == "Victory panel" ? "victoryGraph" : "defeatGraph";
+  BattleGraphView& strength = endGraph(g, name + " strength", area, "Castle strength", StoryMeasure::Strength, 18.0f);
+  endGraph(g, name + " units", area, "Units", StoryMeasure::Units, 18.0f + 16.0f + kPlot);
+  for (int side = 1; side <= 2; ++side) {
+    const float x0 = 0.3f * static_cast<float>(side - 1);
+    UIText& entry = text(g, name + " legend " + storySideName(side), area, x0, x0 + 0.3f, 0.0f, 18.0f,
+                         storySideName(side), 14, TextAnchor::MiddleLeft);
+    entry.color = storySideColor(side);
+    strength.legend[static_cast<size_t>(side)] = &entry.object();
+  }
+  text(g, name + " start", area, 0.0f, 0.5f, kGraphsHeight - 16.0f, 16.0f, graphClockText(0.0f), 12, TextAnchor::MiddleLeft);
+  strength.roundUp = false;  // as the figures give the time
+  strength.endLabel = &text(g, name + " end", area, 0.5f, 1.0f, kGraphsHeight - 16.0f, 16.0f, "", 12, TextAnchor::MiddleRight).object();
+}
+
+// Under the figures: the battle's replay watched in the replay view, or kept for good (the
+// button then says so).
+void buildReplayButtons(Game& g, const std::string& panel, Object& end, float top) {
+  const float s = 1.0f;  // sizes are points: the layout scales them by the density
+  UIButton& watch = inRow<UIButton>(g, panel + " watch replay button", &end, 0.06f, 0.3f, top, 40.0f * s, 8.0f * s);
+  watch.addListener([&g] { g.replays().watchLastBattle(); });
+  dressButton(g, watch.object(), "Watch replay", 16);
+  UIButton& keep = inRow<UIButton>(g, panel + " keep button", &end, 0.3f, 0.46f, top, 40.0f * s, 8.0f * s);
+  dressButton(g, keep.object(), "Keep", 16);
+  UIText* caption = nullptr;
+  for (Object* child : keep.object().children())
+    if (UIText* text = child->get<UIText>()) caption = text;
+  keep.addListener([&g, &keep, caption] {
+    if (!keep.interactable) return;
+    g.replays().keepLastBattle();
+    keep.interactable = false;  // kept once is kept for good
+    if (caption) caption->text = "Kept";
+  });
+}
+
 void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
   const float s = 1.0f;  // sizes are points: the layout scales them by the density
   // The veil over the battle, then the card on it.
@@ -89,9 +151,10 @@ void buildEndPanel(Game& g, const std::string& name, bool won, bool hasNext) {
   text(g, name + " figure names", end, 0.06f, 0.34f, figuresTop, figuresHeight, Manager::kFigureNames, 20,
        TextAnchor::UpperLeft);
   text(g, "Battle figures", end, 0.34f, 0.5f, figuresTop, figuresHeight, "", 20, TextAnchor::UpperRight);
-  // Kept free for a graph of the battle.
-  UIRect& graph = inRow<UIRect>(g, name + " graph area", &end, 0.54f, 0.94f, figuresTop, figuresHeight);
+  UIRect& graph = inRow<UIRect>(g, name + " graph area", &end, 0.54f, 0.94f, figuresTop, kGraphsHeight * s);
   graph.raycastTarget = false;
+  buildEndGraphs(g, name, graph.object());
+  buildReplayButtons(g, name, end, figuresTop + figuresHeight + 10.0f * s);
   std::vector<Button> buttons{{name + " retry button", "Retry", &levelmenu::replay}};
   if (won && hasNext) buttons.push_back({name + " next button", "Next level", &levelmenu::nextlevel});
   buttons.push_back({name + " menu button", "Main menu", &levelmenu::home});

@@ -5,7 +5,8 @@
 // game still while it shows, and a veil under it, "Pause menu veil", keeps presses beside
 // it from the battle), and the two end panels "Game over panel" and "Victory panel"
 // (the title, the battle's figures that the battle manager writes into "Battle figures",
-// room for a graph, and Retry, Next level on victory when there is one, and Main menu).
+// the battle's graphs (game/BattleGraph.h: both castles' strength and both sides' units over
+// time), and Retry, Next level on victory when there is one, and Main menu).
 //
 // The end panels lie in the end layer over every menu; sizes are in points of the screen,
 // panels anchored at the screen's centre and kept inside it.

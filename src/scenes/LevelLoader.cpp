@@ -463,6 +463,13 @@ Object& buildGamePanel(Game& g) {
          onManager(g, &Manager::openMissionPanel));
   button(g, "Surrender button", &play, "Surrender", {0.0f, 1.0f}, {60.0f, -160.0f}, {100.0f, 36.0f},
          onManager(g, &Manager::surrender));
+  // The game's speed, shown on the button it is chosen with (under the level menu's Pause).
+  Object& speed = button(g, "Speed button", &play, "", {0.0f, 1.0f}, {60.0f, -240.0f}, {100.0f, 36.0f},
+                         [&g] { nextGameSpeed(g); });
+  GameSpeedCaption& caption = speed.add<GameSpeedCaption>();
+  caption.caption = &label(g, "Speed button caption", &speed, "Speed " + gameSpeedText(1), {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 36.0f}, 16,
+                           kDarkText).object();
+  caption.prefix = "Speed ";
   button(g, "Camera half turn button", &play, "180", {1.0f, 1.0f}, {-60.0f, -70.0f}, {80.0f, 36.0f},
          onManager(g, &Manager::camrotate));
   button(g, "Camera reset button", &play, "Reset", {1.0f, 1.0f}, {-60.0f, -112.0f}, {80.0f, 36.0f}, [&g] {

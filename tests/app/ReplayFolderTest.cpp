@@ -88,6 +88,22 @@ TEST_F(ReplayFolderTest, ABattleKeptForGoodLeavesTheRotation) {
   EXPECT_NE(textOf(log).find("Replay kept for good: "), std::string::npos) << textOf(log);
 }
 
+TEST_F(ReplayFolderTest, AWishToWatchNamesTheLastBattleOnce) {
+  Log log;
+  ReplayFolder shelf(root_ / "replays", 2);
+  shelf.attachLog(log);
+  shelf.watchLastBattle();
+  EXPECT_FALSE(shelf.watchAsked()) << "no battle yet";
+  EXPECT_NE(textOf(log).find("No battle's replay to watch yet"), std::string::npos) << textOf(log);
+  shelf.add("first", "scene11");
+  const fs::path last = shelf.add("second", "scene12");
+  shelf.watchLastBattle();
+  EXPECT_TRUE(shelf.watchAsked());
+  EXPECT_EQ(shelf.takeWatchRequest(), last);
+  EXPECT_FALSE(shelf.watchAsked());
+  EXPECT_EQ(shelf.takeWatchRequest(), fs::path()) << "taken once";
+}
+
 TEST_F(ReplayFolderTest, KeepingANameTakenThereAddsANumber) {
   fs::create_directories(root_ / "replays" / "kept");
   std::ofstream(root_ / "replays" / "kept" / "000001-scene11.opr") << "kept before";

@@ -340,6 +340,34 @@ TEST_F(ReplayTest, AScriptedSessionFromTheSplashReplaysItsBattle) {
   EXPECT_EQ(again.out, read.replay->end.result);
 }
 
+// The HUD's speed button is a tap like any other: the stream holds it, the battle it sped
+// up plays back the same, and it is not the battle it would have been at 1x.
+TEST_F(ReplayTest, TheSpeedButtonIsInTheStreamAndPlaysBack) {
+  auto record = [this](const std::string& file, const std::string& taps) {
+    HeadlessOptions options;
+    options.data = shippedData();
+    options.scene = "scene12";
+    options.scriptText = "wait 1\n" + taps + "wait 20\nquit\n";
+    options.prefsPath = ":memory:";
+    options.record = path(file);
+    std::ostringstream out, err;
+    EXPECT_EQ(runHeadless(options, out, err), 0) << err.str();
+    ReplayRead read = readReplayFile(path(file));
+    EXPECT_TRUE(read.replay) << read.fault;
+    return read;
+  };
+  const ReplayRead fast = record("fast.opr", "tap speedBtn\ntap speedBtn\n");
+  const ReplayRead normal = record("normal.opr", "");
+  ASSERT_TRUE(fast.replay && normal.replay);
+  int touches = 0;
+  for (const ReplayFrame& frame : fast.replay->frames)
+    for (const InputEvent& e : frame.events) touches += e.kind == InputEventKind::TouchBegan || e.kind == InputEventKind::TouchEnded;
+  EXPECT_EQ(touches, 4) << "two taps, each a touch that begins and ends";
+  EXPECT_NE(fast.replay->end.digest, normal.replay->end.digest) << "4x for 20 s is not the 1x battle";
+  const Outcome again = replayHeadless(path("fast.opr"));
+  EXPECT_EQ(again.status, 0) << again.err;
+}
+
 TEST_F(ReplayTest, EachBattleOfASessionIsAReplayOfItsOwn) {
   SessionConfig config;
   config.prefsPath = ":memory:";

@@ -10,6 +10,7 @@
 #include "castle/Manager.h"
 #include "game/GameSpeed.h"
 #include "platform/Game.h"
+#include "platform/UI.h"
 #include "scenes/SceneList.h"
 #include "../ShippedData.h"
 
@@ -94,6 +95,29 @@ TEST(GameSpeed, TheHudsButtonGoesRoundTheSpeeds) {
   EXPECT_EQ(scales, (std::vector<float>{2.0f, 4.0f, 1.0f, 2.0f}));
   chooseGameSpeed(game, 3);
   EXPECT_EQ(chosenGameSpeed(game), 2) << "3x is no speed of the game";
+}
+
+// The castle battle's Speed button, on the game panel that Start shows, chooses like the
+// HUD's and shows the speed chosen.
+TEST(GameSpeed, TheCastlesSpeedButtonChoosesAndShowsTheSpeed) {
+  Game game;
+  registerScenes(game, shippedData());
+  game.loadScene("scene2");
+  game.tick(kFrame);
+  game.tick(kFrame);
+  press(game, "start");
+  for (int frame = 0; frame < 120; ++frame) game.tick(kFrame);  // the start panel fades out
+  Object* button = game.find("Speed button");
+  Object* caption = game.find("Speed button caption");
+  ASSERT_TRUE(button && caption);
+  EXPECT_EQ(caption->get<UIText>()->text, "Speed 1\u00d7");
+  const std::pair<float, const char*> after[] = {{2.0f, "Speed 2\u00d7"}, {4.0f, "Speed 4\u00d7"}, {1.0f, "Speed 1\u00d7"}};
+  for (const auto& [timeScale, shown] : after) {
+    button->get<UIButton>()->click();
+    game.tick(kFrame);
+    EXPECT_FLOAT_EQ(game.clock().timeScale(), timeScale);
+    EXPECT_EQ(caption->get<UIText>()->text, shown);
+  }
 }
 
 }  // namespace

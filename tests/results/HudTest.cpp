@@ -72,6 +72,32 @@ TEST(HudPause, PauseButtonPausesAndResumeButtonResumes) {
   EXPECT_EQ(b.object("pauseHolder").localPosition().y, -5.0f);
 }
 
+// The speed button goes round 1x, 2x, 4x, shows the speed chosen, and composes with the
+// pause: a speed chosen while paused waits, and resuming returns to the speed chosen.
+TEST(HudSpeed, TheSpeedButtonCyclesShowsTheSpeedAndComposesWithThePause) {
+  struct Tap {
+    const char* button;
+    float timeScale;  // after it
+    const char* shown;
+  };
+  const Tap taps[] = {
+      {"speedBtn", 2.0f, "2\u00d7"}, {"speedBtn", 4.0f, "4\u00d7"},  {"pauseBtn", 0.001f, "4\u00d7"},
+      {"speedBtn", 0.001f, "1\u00d7"}, {"speedBtn", 0.001f, "2\u00d7"}, {"_resume", 2.0f, "2\u00d7"},
+      {"speedBtn", 4.0f, "4\u00d7"}, {"speedBtn", 1.0f, "1\u00d7"},
+  };
+  Battle b;
+  b.open("scene12");
+  EXPECT_EQ(b.text("speedBtn label"), "1\u00d7");
+  std::string done;
+  for (const Tap& t : taps) {
+    b.tap(t.button);
+    b.frame();  // the pause page moves in a frame after its toggle
+    done += std::string(" ") + t.button;
+    EXPECT_FLOAT_EQ(b.game.clock().timeScale(), t.timeScale) << "after" << done;
+    EXPECT_EQ(b.text("speedBtn label"), t.shown) << "after" << done;
+  }
+}
+
 TEST(HudPause, GameTimeCrawlsWhilePaused) {
   Battle b;
   b.open("scene12");

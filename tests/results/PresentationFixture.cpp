@@ -14,9 +14,10 @@ namespace outposts::presentation {
 
 namespace {
 
-GameConfig withPrefs(std::unique_ptr<PrefStore> prefs) {
+GameConfig withPrefs(std::unique_ptr<PrefStore> prefs, std::unique_ptr<ReplayShelf> replays = nullptr) {
   GameConfig config;
   config.prefs = std::move(prefs);
+  config.replays = std::move(replays);
   return config;
 }
 
@@ -24,7 +25,12 @@ GameConfig withPrefs(std::unique_ptr<PrefStore> prefs) {
 
 Battle::Battle() : Battle(makeMemoryPrefStore()) {}
 
-Battle::Battle(std::unique_ptr<PrefStore> prefs) : game(withPrefs(std::move(prefs))) {
+Battle::Battle(std::unique_ptr<PrefStore> prefs) : Battle(std::move(prefs), nullptr) {}
+
+Battle::Battle(std::unique_ptr<ReplayShelf> replays) : Battle(makeMemoryPrefStore(), std::move(replays)) {}
+
+Battle::Battle(std::unique_ptr<PrefStore> prefs, std::unique_ptr<ReplayShelf> replays)
+    : game(withPrefs(std::move(prefs), std::move(replays))) {
   for (const char* menu : {"menu-c#", "levelSelection-c#", "levelselect2"}) game.scenes().add(menu, [](Game&) {});
   game.setSceneListener([this](const std::string& name) { loads.push_back(name); });
 }

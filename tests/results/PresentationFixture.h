@@ -31,6 +31,9 @@ class Battle {
  public:
   Battle();
   explicit Battle(std::unique_ptr<PrefStore> prefs);  // the game's store (a memory one for Battle())
+  explicit Battle(std::unique_ptr<ReplayShelf> replays);  // the game's shelf of replays, a memory store
+
+  Battle(std::unique_ptr<PrefStore> prefs, std::unique_ptr<ReplayShelf> replays);
 
   Game game;
   std::vector<std::string> loads;  // every scene change, in order

@@ -213,14 +213,18 @@ TEST_P(BattleScreens, TheHudButtonsAreInsideTheScreenAndClearOfTheBattle) {
   const Screen screen(b.game, std::get<1>(GetParam()));
   const Pixels pause = screen.collider(b.object("pauseBtn"));
   const Pixels sound = screen.collider(b.object("_sound"));
+  const Pixels speed = screen.collider(b.object("speedBtn"));
   const Pixels clock = screen.text(b.object("GUIClockText"));
-  for (const Pixels& r : {pause, sound, clock}) EXPECT_TRUE(screen.inside(r)) << r;
+  for (const Pixels& r : {pause, sound, speed, clock}) EXPECT_TRUE(screen.inside(r)) << r;
   EXPECT_FALSE(pause.overlaps(sound)) << pause << " and " << sound;
-  EXPECT_FALSE(clock.overlaps(pause) || clock.overlaps(sound)) << "the clock " << clock;
-  for (const Pixels& r : {pause, sound}) EXPECT_GE(std::min(r.size().x, r.size().y), screen.touchTarget()) << r;
+  EXPECT_FALSE(speed.overlaps(pause) || speed.overlaps(sound)) << "the speed button " << speed;
+  EXPECT_FALSE(clock.overlaps(pause) || clock.overlaps(sound) || clock.overlaps(speed)) << "the clock " << clock;
+  for (const Pixels& r : {pause, sound, speed})
+    EXPECT_GE(std::min(r.size().x, r.size().y), screen.touchTarget()) << r;
   for (Object* base : bases()) {
     const Pixels counter = screen.text(counterOf(*base));
-    EXPECT_FALSE(counter.overlaps(pause) || counter.overlaps(sound) || counter.overlaps(clock))
+    EXPECT_FALSE(counter.overlaps(pause) || counter.overlaps(sound) || counter.overlaps(clock) ||
+                 counter.overlaps(speed))
         << "the counter of " << base->name() << " at " << counter;
   }
 }
