@@ -75,7 +75,8 @@ GroundBox worldTextBound(const TextMesh& text) {
 
 std::vector<GroundBox> ColumnLabelClearance::hudBoxes() const {
   std::vector<GroundBox> boxes;
-  if (const Object* h = hud.get()) addBoxesUnder(*h, boxes);
+  for (const ObjectRef& ref : huds)
+    if (const Object* h = ref.get()) addBoxesUnder(*h, boxes);
   for (const ObjectRef& ref : textRows)
     if (const Object* row = ref.get(); row && row->activeInHierarchy())
       for (const Object* child : row->children())
@@ -90,7 +91,9 @@ void ColumnLabelClearance::placeNow(std::vector<float>& place) const {
     const glm::vec3 p = o.localPosition();
     place.insert(place.end(), {p.x, p.y, p.z, o.activeSelf() ? 1.0f : 0.0f});
   };
-  if (const Object* h = hud.get()) {
+  for (const ObjectRef& ref : huds) {
+    const Object* h = ref.get();
+    if (!h) continue;
     addPlace(*h);
     place.push_back(static_cast<float>(h->children().size()));
   }

@@ -38,7 +38,8 @@ struct GroundBox {
 
 class ColumnLabelClearance final : public Component, public FollowsView {
  public:
-  ObjectRef hud;                    // its box colliders are rectangles to keep clear
+  std::vector<ObjectRef> huds;      // their box colliders are rectangles to keep clear (the
+                                    // HUD's corner, the speed button's)
   std::vector<ObjectRef> textRows;  // their child texts are rectangles to keep clear (the top row's)
 
   // How far from its column a count may reach, world units: columns farther from every

@@ -414,7 +414,8 @@ void addBattlePresentation(Game& game, const std::string& sceneName, Object* top
   Object& clearance = game.createObject("ColumnLabelClearance");
   clearance.setPerScreen(true);
   ColumnLabelClearance& labels = clearance.add<ColumnLabelClearance>();
-  labels.hud = leftmost.parent();
+  labels.huds.emplace_back(leftmost.parent());
+  if (Object* speed = game.find("SpeedAnchor")) labels.huds.emplace_back(speed);
   for (Object* texts : {topRow, otherTexts})
     if (texts) labels.textRows.emplace_back(texts);
   buildResultsPanel(game, sceneName);

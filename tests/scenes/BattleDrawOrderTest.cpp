@@ -215,7 +215,8 @@ TEST_F(BattleDrawOrder, AColumnsCountNeverCoversTheClockOrTheHud) {
       {"on the clock", "GUIClockText", false},
       {"on the pause button", "pauseBtn", false},
       {"on the sound button", "_sound", false},
-      {"on a button the HUD gained", "speedBtn", false},
+      {"on the speed button", "speedBtn", false},
+      {"on a button the HUD gained", "newBtn", false},
       {"on a base in the middle of the map", "", true},
   };
   // Wide, and held upright (where the view is turned a quarter).
@@ -223,7 +224,7 @@ TEST_F(BattleDrawOrder, AColumnsCountNeverCoversTheClockOrTheHud) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     load(size.x, size.y);
     Object& hud = *b.game.find("HUD");
-    Object& extra = b.game.createObject("speedBtn", &hud);
+    Object& extra = b.game.createObject("newBtn", &hud);
     extra.setLocalPosition({-3.8f, 1.0f, -0.85f});
     extra.setLocalScale({0.9f, 1.0f, 0.9f});
     extra.add<BoxCollider>().size = {1.0f, 0.1f, 1.0f};

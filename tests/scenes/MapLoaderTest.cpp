@@ -181,7 +181,10 @@ TEST_F(MapLoaderTest, TapsHitTheBaseUnderThemAndTheGroundElsewhere) {
     ASSERT_TRUE(hit.has_value()) << node;
     EXPECT_EQ(hit->object, &base) << node;
   }
-  for (glm::vec3 empty : {glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(8.5f, 0.0f, -4.8f), glm::vec3(-8.8f, 0.0f, -4.9f)}) {
+  // Open ground: the middle, and the bottom-right and top-left corners (the HUD's buttons hold
+  // the other two).
+  for (glm::vec3 empty : {glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(8.5f, 0.0f, -4.8f), glm::vec3(-8.8f, 0.0f, 4.6f)}) {
+    SCOPED_TRACE(empty.x);
     auto hit = game.physics().raycastFromScreen(*game.physics().worldToScreenPoint(empty));
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object->tag(), "Deactivator");
