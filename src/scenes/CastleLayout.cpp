@@ -166,8 +166,9 @@ void layOutTop(const Frame& f, Object* play) {
     place(count, {0.5f * f.W, top - 0.5f * kBarHeight}, {f.inner, kBarHeight});
   }
   top -= kBarHeight + kMargin;
-  top = flowRow({part("Mission button"), part("Surrender button"), part("Pause button"), part("Settings button"),
-                 part("Camera turn button"), part("Camera half turn button"), part("Camera reset button")},
+  top = flowRow({part("Mission button"), part("Surrender button"), part("Pause button"), part("Speed button"),
+                 part("Settings button"), part("Camera turn button"), part("Camera half turn button"),
+                 part("Camera reset button")},
                 {kTopButton.x, std::max(kTopButton.y, f.finger)}, {kMargin, top}, f.inner);
   top -= kMargin;
   put(part("Gold"), {kMargin + 0.5f * kGold.x, top - 0.5f * kGold.y}, kGold);
