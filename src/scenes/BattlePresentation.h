@@ -39,7 +39,7 @@ inline constexpr float kHudButtonSize = 0.9f;
 inline constexpr float kHudBand = 1.2f;
 inline constexpr float kHudBandWithWaves = 1.45f;
 // With the demo's label under the buttons (a battle the computer plays for the player).
-inline constexpr float kHudBandWithDemo = 2.25f;
+inline constexpr float kHudBandWithDemo = 1.8f;
 // The rectangle of the HUD's buttons from the screen's top-right corner, design units
 // leftwards and downwards, with a little room: no base may lie under it.
 inline constexpr float kHudCornerWidth = 3.2f;

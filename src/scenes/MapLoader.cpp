@@ -116,9 +116,9 @@ constexpr float kWaveTextSize = 0.4f;
 constexpr float kClockZ = 4.55f;
 constexpr float kWaveTextZ = 4.0f;
 // The demo's label hangs below the HUD's buttons, across the middle of the screen.
-constexpr float kDemoTextSize = 0.28f;
-constexpr float kDemoTextZ = 3.65f;
-const char* const kDemoText = "DEMO\nThe computer plays every side\nTo play: II, then Menu";
+constexpr float kDemoTextSize = 0.26f;
+constexpr float kDemoTextZ = 3.75f;
+const char* const kDemoText = "DEMO: the computer plays\nTo play: II, then Menu";
 const glm::vec2 kTopMiddle{0.0f, 1.0f};
 
 constexpr float kBaseTapSide = 0.8862269f;  // sqrt(pi) / 2
