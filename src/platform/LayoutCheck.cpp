@@ -331,6 +331,16 @@ bool related(const LayoutElement& a, const LayoutElement& b) {
   return false;
 }
 
+bool ofTaggedThing(const LayoutElement& e) {
+  for (const Object* o = e.object; o; o = o->parent())
+    if (!o->tag().empty()) return true;
+  return false;
+}
+
+bool sameSlot(const LayoutElement& a, const LayoutElement& b) {
+  return a.object && b.object && a.object->parent() && a.object->parent() == b.object->parent();
+}
+
 Rect overlapOf(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -389,6 +399,18 @@ std::vector<std::string> layoutFaults(Game& game, const LayoutRules& rules) {
       if (std::min(e->rect.width, e->rect.height) < rules.leastTarget - kSlack)
         faults.push_back(named(*e) + " at " + place(e->rect) + " is smaller than a touch target of " +
                          number(rules.leastTarget) + " pixels a side");
+  // A text of the interface that is no button's label must not lie over a button: it would
+  // hide the button's own label. Texts that go with a thing of the world (a tagged object: a
+  // column's count passing over a base) and covers of one slot (a lock over its level's
+  // button and label) are left out.
+  for (const LayoutElement& e : elements) {
+    if (e.interactive() || e.box != screen || ofTaggedThing(e)) continue;
+    for (const LayoutElement* t : targets) {
+      const Rect both = overlapOf(e.rect, t->rect);
+      if (both.width <= kSlack || both.height <= kSlack || related(e, *t) || sameSlot(e, *t)) continue;
+      faults.push_back(named(e) + " at " + place(e.rect) + " lies over " + named(*t) + " at " + place(t->rect));
+    }
+  }
   for (const LayoutElement& e : elements) {
     if (e.interactive()) continue;
     if (e.box != screen && !within(e.rect, e.box))

@@ -38,6 +38,13 @@ float textWidthBound(const TextMesh& text) {
   return kCharacterWidth * line * static_cast<float>(longest);
 }
 
+glm::vec3 HudTopRow::restScaleOf(Object& text) {
+  for (const auto& [ref, scale] : restScales_)
+    if (ref.get() == &text) return scale;
+  restScales_.emplace_back(ObjectRef(&text), text.localScale());
+  return text.localScale();
+}
+
 void HudTopRow::lateUpdate() {
   Object* button = leftmostButton.get();
   Object* cameraObject = camera_.get();
@@ -64,17 +71,27 @@ void HudTopRow::lateUpdate() {
 
   const GroundView view = groundViewOf(*camera);
   const float s = anchor->scale();
-  float right = -1e30f, left = 1e30f;
-  for (const Object* child : object().children()) {
-    const auto* text = child->get<TextMesh>();
-    if (!text || !child->activeInHierarchy()) continue;
-    // Texts here are centred on their place.
-    const float at = view.toScreenAxes(child->position()).x;
-    const float half = 0.5f * textWidthBound(*text) * s;
-    right = std::max(right, at + half);
-    left = std::min(left, at - half);
+  // The texts at their own size, then smaller if the row is wider than the room between the
+  // screen's edge and the button (a phone held upright, the endless counter's line).
+  float left = 0.0f, right = 0.0f;
+  float shrink = 1.0f;
+  for (int pass = 0; pass < 2; ++pass) {
+    right = -1e30f, left = 1e30f;
+    for (Object* child : object().children()) {
+      const auto* text = child->get<TextMesh>();
+      if (!text || !child->activeInHierarchy()) continue;
+      child->setLocalScale(restScaleOf(*child) * shrink);
+      // Texts here are centred on their place.
+      const float at = view.toScreenAxes(child->position()).x;
+      const float half = 0.5f * textWidthBound(*text) * s * shrink;
+      right = std::max(right, at + half);
+      left = std::min(left, at - half);
+    }
+    if (right < left) return;
+    const float room = (leftEdgeOf(*button, view) - gap * s) - (-view.half.x + margin * s);
+    if (right - left <= room || room <= 0.0f) break;
+    shrink = room / (right - left);
   }
-  if (right < left) return;
   const float shift =
       std::min(right - (leftEdgeOf(*button, view) - gap * s), left + view.half.x - margin * s);
   if (shift > 0.0f) object().setPosition(object().position() - view.right() * shift);

@@ -7,11 +7,14 @@
 // late update where the view, the button's place or the texts' lengths have changed, it
 // has the anchor place its object afresh, measures the texts (a character at most 0.6 of a
 // line wide) and the HUD's leftmost button where the anchors have placed them, and shifts
-// its object.
+// its object. Texts too wide for the room left of the button even at the screen's edge are
+// drawn smaller until they fit.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -33,7 +36,11 @@ class HudTopRow final : public Component, public FollowsView {
   void viewChanged() override { measured_ = false; }  // measured again in the late update
 
  private:
+  // A text's scale as it was built, before any shrinking.
+  glm::vec3 restScaleOf(Object& text);
+
   ObjectRef camera_;
+  std::vector<std::pair<ObjectRef, glm::vec3>> restScales_;
   std::array<glm::vec3, 2> buttonSeen_{};
   size_t characters_ = 0;
   bool measured_ = false;

@@ -421,8 +421,9 @@ void buildMainMenuScene(Game& game) {
   friends.gapAbove = 0.3f;
   friends.slots.push_back(
       slotOf(addButton(game, "MenuButton_Friends", "Play with friends\nover the network", 0.0f, 0.0f, 6.0f, 1.3f, 0.4f)));
-  MenuGroup pages;
+  MenuGroup pages;  // side by side where the screen is wide enough
   pages.grid.cell = {6.0f, 1.3f};
+  pages.grid.maxColumns = 2;
   pages.gapAbove = 0.5f;
   pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_02", 0.0f, -0.6f, 6.0f, 1.3f, 0.35f)));
   pages.slots.push_back(slotOf(addLinkButton(game, links, scene::kMenu, "MenuButton_03", 0.0f, -2.3f, 6.0f, 1.3f, 0.35f)));

@@ -190,6 +190,41 @@ TEST(LayoutCheck, ReportsWhatIsOffTheScreenOverlapsOrSpills) {
          t.anchor = TextAnchor::MiddleCenter;
        },
        {"world text \"Banner\" at 514,677 252x72 is not wholly inside the 1280x720 screen"}},
+      {"a world text of its own over a world button (a hint over the last button)",
+       [](Game& g) {
+         worldButton(g, "Credits", 0, 0, 4, 1);
+         Object& o = g.createObject("Hint");
+         o.setPosition({0, 0.2f, -0.4f});
+         o.setEulerAngles({90.0f, 0.0f, 0.0f});
+         TextMesh& t = o.add<TextMesh>();
+         t.text = "Hold Esc to leave";
+         t.characterSize = 0.3f;
+         t.anchor = TextAnchor::MiddleCenter;
+       },
+       {"world text \"Hint\" at 548,320 183x22 lies over world button \"Credits\" at 496,324 288x72"}},
+      {"a text that goes with a tagged thing of the world (a column's count over a base)",
+       [](Game& g) {
+         worldButton(g, "Base", 0, 0, 2, 2);
+         Object& column = g.createObject("Column");
+         column.setTag("Troop");
+         Object& count = g.createObject("Count", &column);
+         count.setPosition({0, 0.2f, 0});
+         count.setEulerAngles({90.0f, 0.0f, 0.0f});
+         TextMesh& t = count.add<TextMesh>();
+         t.text = "12";
+         t.characterSize = 0.3f;
+       },
+       {}},
+      {"a cover over its slot's button and label (a lock)",
+       [](Game& g) {
+         Object& slot = g.createObject("Slot");
+         Object& button = worldButton(g, "Level", 0, 0, 3, 1);
+         button.setParent(&slot);
+         TextMesh& label = worldLabel(g, button, "Level 2", 0.3f);
+         label.object().setParent(&slot);
+         worldButton(g, "Lock", 0, 0, 3, 1, true, 0.3f).setParent(&slot);
+       },
+       {}},
   };
   for (const LayoutCase& c : cases) expectFaults(c, faultsOf(c));
 }
