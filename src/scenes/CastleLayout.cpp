@@ -214,7 +214,8 @@ float layOutControls(const Frame& f, Object* play, Object* buttons, bool touchSc
   std::vector<Object*> controls{part("Character selection button"), part("Bomb button"), part("Show/hide units"),
                                 part("Show/hide minimap")};
   if (touchScheme)  // the touch scheme's modes: off its scheme they would leave gaps in the row
-    for (const char* name : {"Deploy units button", "Switch selection mode button"}) controls.push_back(touchPart(name));
+    for (const char* name : {"Deploy units button", "Switch selection mode button"})
+      controls.push_back(touchPart(name));
   std::erase_if(controls, [](const Object* o) { return !o || !o->activeSelf(); });
   const float controlsTop = bottom + rowsHeight(controls.size(), control, f.inner);
   flowRow(controls, control, {kMargin, controlsTop}, f.inner);
