@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -112,10 +114,13 @@ bool within(const Rect& inner, const Rect& outer);
 bool countsOnInterface(Game& game, const UIRect& element, const Rect& rect) {
   const glm::vec2 centre = rect.center();
   if (!screenOf(game).contains(centre)) return true;
-  const auto& objects = game.objects();
-  for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
-    if (!(*object)->hasUiElement() || !shown(**object)) continue;
-    const auto& components = (*object)->components();
+  // From the top of the stack down: by layer, then the later over the earlier (UI.h).
+  std::vector<std::pair<int, const Object*>> stacked;
+  for (const auto& object : game.objects())
+    if (object->hasUiElement() && shown(*object)) stacked.emplace_back(stackingLayer(*object), object.get());
+  std::stable_sort(stacked.begin(), stacked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto entry = stacked.rbegin(); entry != stacked.rend(); ++entry) {
+    const auto& components = entry->second->components();
     for (auto component = components.rbegin(); component != components.rend(); ++component) {
       if (component->get() == &element) return true;
       auto* over = dynamic_cast<const UIRect*>(component->get());

@@ -8,6 +8,7 @@
 #include "platform/Game.h"
 #include "platform/LayoutCheck.h"
 #include "platform/UI.h"
+#include "scenes/CastleMenuLayout.h"
 #include "scenes/InterfaceBuild.h"
 
 namespace outposts {
@@ -203,16 +204,19 @@ float layOutCards(const Frame& f, Object* play) {
   return bottom;
 }
 
-// The battle's controls and the touch scheme's modes above the cards (from `bottom` up);
-// returns the height above them that is free.
-float layOutControls(const Frame& f, Object* play, Object* buttons, float bottom) {
+// The battle's controls, and the touch scheme's modes while it shows, above the cards (from
+// `bottom` up), the shown ones flowed without gaps; returns the height above them that is free.
+float layOutControls(const Frame& f, Object* play, Object* buttons, bool touchScheme, float bottom) {
   auto part = [play](const char* name) { return childNamed(play, name); };
   auto touchPart = [buttons](const char* name) { return childNamed(buttons, name); };
   // --- Above the cards: the battle's controls, and the touch scheme's modes ---
   const glm::vec2 control{kBottomButton.x, std::max(kBottomButton.y, f.finger)};
   std::vector<Object*> controls{part("Character selection button"), part("Bomb button"), part("Show/hide units"),
-                                part("Show/hide minimap"), touchPart("Deploy units button"),
-                                touchPart("Switch selection mode button")};
+                                part("Show/hide minimap")};
+  if (touchScheme)  // the touch scheme's modes: off its scheme they would leave gaps in the row
+    for (const char* name : {"Deploy units button", "Switch selection mode button"})
+      controls.push_back(touchPart(name));
+  std::erase_if(controls, [](const Object* o) { return !o || !o->activeSelf(); });
   const float controlsTop = bottom + rowsHeight(controls.size(), control, f.inner);
   flowRow(controls, control, {kMargin, controlsTop}, f.inner);
   if (Object* bomb = part("Bomb button"))
@@ -241,7 +245,7 @@ void layOutSticks(const Frame& f, Object* buttons, float bottom) {
 }  // namespace
 
 void CastleLayout::start() {
-  for (ObjectRef* root : {&startPanel, &gamePanel, &mission, &mobile, &tutorial})
+  for (ObjectRef* root : {&startPanel, &gamePanel, &mission, &mobile, &tutorial, &settingsMenu, &pauseMenu})
     if (Object* o = root->get()) remember(*o);
   if (Object* t = tutorial.get())
     for (Object* page : t->children())
@@ -250,6 +254,11 @@ void CastleLayout::start() {
           pages_.emplace_back(ObjectRef(piece), text->text);
   started_ = true;
   layOut();
+}
+
+void CastleLayout::update() {
+  // The touch scheme comes on at the first touch: its modes join the controls' row.
+  if (started_ && (mobile.get() && mobile->activeSelf()) != touchScheme_) layOut();
 }
 
 void CastleLayout::remember(Object& root) {
@@ -281,19 +290,23 @@ void CastleLayout::layOut() {
   const float density = g.screen().dpiScale > 0.0f ? g.screen().dpiScale : 1.0f;
   const float touch = layoutRulesFor(g.screen()).leastTarget / density;  // 0 off a phone
   compact_ = screen.x < kWideScreen || touch > 0.0f;
+  touchScheme_ = mobile.get() && mobile->activeSelf();
+  const float finger = touch > 0.0f ? touch + 2.0f : 0.0f;  // a little over the least
+  layOutSettingsMenu(settingsMenu.get(), screen, finger);
+  layOutPauseMenu(pauseMenu.get(), screen, finger);
   if (!compact_) return;
   Frame f;
   f.W = screen.x;
   f.H = screen.y;
   f.inner = f.W - 2.0f * kMargin;
-  f.finger = touch > 0.0f ? touch + 2.0f : 0.0f;  // a little over the least
+  f.finger = finger;
   layOutPanels(f, startPanel.get(), mission.get(), tutorial.get());
   Object* play = gamePanel.get();
   if (!play) return;
   Object* buttons = childNamed(mobile.get(), "Buttons");
   layOutTop(f, play);
   const float aboveCards = layOutCards(f, play);
-  layOutSticks(f, buttons, layOutControls(f, play, buttons, aboveCards));
+  layOutSticks(f, buttons, layOutControls(f, play, buttons, touchScheme_, aboveCards));
 }
 
 }  // namespace outposts

@@ -171,7 +171,10 @@ Object& buildPauseMenu(Game& g, bool nextOpen) {
   const float height = kTop + kStep * static_cast<float>(buttons.size()) + kButtonsBottom;
   Object& veil = fullPanel(g, "Pause menu veil", nullptr, kMenuVeilColor);
   veil.get<UIImage>()->layer = kMenuLayer;
-  Object& pause = card(g, "Pause menu", nullptr, {420.0f, height}, kMenuLayer);
+  // At its full size: the interface layout fits it to the screen (CastleMenuLayout.h).
+  Object& pause = panel(g, "Pause menu", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, height},
+                        Color{0.08f, 0.08f, 0.1f, 0.96f});
+  pause.get<UIImage>()->layer = kMenuLayer;
   pause.add<Timestop>();  // the game stands still while the menu shows
   veil.add<MenuVeil>().menu = ObjectRef(&pause);  // and nothing reaches it past the menu
   text(g, "Pause menu title", pause, 0.0f, 1.0f, 18.0f * s, 56.0f * s, "Paused", 32, TextAnchor::MiddleCenter);

@@ -9,7 +9,9 @@
 // time), and Retry, Next level on victory when there is one, and Main menu).
 //
 // The end panels lie in the end layer over every menu; sizes are in points of the screen,
-// panels anchored at the screen's centre and kept inside it.
+// panels anchored at the screen's centre and kept inside it. The pause menu is built at its
+// full size and fitted to every screen, and again to each new one, by the interface layout
+// (CastleMenuLayout.h).
 #pragma once
 
 #include <string>

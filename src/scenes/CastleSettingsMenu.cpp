@@ -22,7 +22,7 @@ namespace {
 using namespace interfacebuild;
 
 // Points.
-constexpr float kWidth = 800.0f, kHeight = 560.0f, kMargin = 12.0f;
+constexpr float kWidth = 800.0f, kHeight = 560.0f;
 constexpr float kTabsTop = 64.0f, kTabHeight = 44.0f, kRowsTop = 124.0f;
 constexpr float kRowHeight = 50.0f, kControlHeight = 34.0f;
 constexpr int kLabelSize = 17, kNoteSize = 13;
@@ -150,8 +150,8 @@ class MuteCaption : public Component {
 
 Object& menuPanel(Game& g) {
   const float s = 1.0f;  // sizes are points: the layout scales them by the density
-  const float w = std::min(kWidth * s, screenPoints(g).x - 2.0f * kMargin);
-  const float h = std::min(kHeight * s, screenPoints(g).y - 2.0f * kMargin);
+  // At its full size: the interface layout fits it to the screen (CastleMenuLayout.h).
+  const float w = kWidth * s, h = kHeight * s;
   Object& veil = fullPanel(g, "Settings menu veil", nullptr, kMenuVeilColor);
   veil.get<UIImage>()->layer = kSettingsLayer;
   Object& content = panel(g, "Settings menu content", nullptr, {0.5f, 0.5f}, {0.0f, 0.0f}, {w, h},

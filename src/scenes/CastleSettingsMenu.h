@@ -11,7 +11,8 @@
 //
 // Built after the battle's own interface, so that the menu's tree lies over it, in a layer
 // of its own above the pause menu's (it opens over the pause menu too); sizes are in points
-// of the screen.
+// of the screen, the menu built at its full size and fitted to every screen, and again to
+// each new one, by the interface layout (CastleMenuLayout.h).
 #pragma once
 
 namespace outposts {

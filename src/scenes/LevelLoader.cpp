@@ -28,6 +28,7 @@
 #include "effects/FxSoundPlayer.h"
 #include "effects/MarkerFade.h"
 #include "effects/RisingText.h"
+#include "frontend/levelmenu.h"
 #include "game/GameSpeed.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -725,6 +726,8 @@ void buildLevelScene(Game& g, const LevelReadResult& read) {
   layout.mission = ObjectRef(g.find("Mission"));
   layout.mobile = ObjectRef(&mobile);
   layout.tutorial = ObjectRef(g.find("Tutorial"));
+  layout.settingsMenu = ObjectRef(g.find("Settings menu content"));
+  if (Object* menu = g.find("Level menu")) layout.pauseMenu = menu->get<levelmenu>()->pausemenu;  // hidden: no find
   makeTappable(g, startButton);
 }
 
