@@ -149,9 +149,28 @@ std::unique_ptr<Window> openReplayWindow(const ReplayHeader& header, std::ostrea
 
 namespace {
 
-// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits.
-int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& options, const Replay& replay,
-          std::ostream& err) {
+// The lender's own sound set aside for as long as the replay borrows its device.
+class AudioLoan {
+ public:
+  explicit AudioLoan(SdlAudio* audio) : audio_(audio) {
+    if (audio_) audio_->hold();
+  }
+  AudioLoan(const AudioLoan&) = delete;
+  AudioLoan& operator=(const AudioLoan&) = delete;
+  ~AudioLoan() {
+    if (audio_) audio_->giveBack();
+  }
+
+ private:
+  SdlAudio* audio_;
+};
+
+// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits;
+// over a given window, heard through `lent` (the sound device of the game that owns it).
+int watch(std::unique_ptr<Window>& owned, Window* given, SdlAudio* lent, const ReplayOptions& options,
+          const Replay& replay, std::ostream& err) {
+  // Made before the sessions, so that the sound is given back once the last replay's game is gone.
+  const AudioLoan loan(lent);
   std::optional<WatchScreen> screen;
   if (given) screen.emplace(*given);
   Viewing view;
@@ -163,9 +182,10 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
   for (;;) {
     SessionConfig config = replaySessionConfig(replay.header, options.data);
     config.logEcho = options.log ? &err : nullptr;
-    // Heard as the battle was, in a window of its own; over the game that asked for it, the
-    // game keeps the sound device and the replay is seen only.
+    // Heard as the battle was: through a device of its own in a window of its own, else
+    // through the device the game that asked for it lends.
     config.deviceServices = !given;
+    if (given && lent) config.audio = std::make_unique<SdlAudio::Lent>(*lent);
     config.opensAddresses = false;
     Session session(std::move(config), err);
     if (!checked) {
@@ -182,7 +202,7 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
     }
     ReplayPlayer player(session.game(), replay);
     player.setUpScreen();
-    WatchPacing pacing(session.game(), player, *screen, view, session.deviceAudio());
+    WatchPacing pacing(session.game(), player, *screen, view, given ? lent : session.deviceAudio());
     NoOutput unseen;  // the game draws only when the pacing shows a frame
     view.restart = false;
     session.run(player.input(), pacing, player.output(unseen),
@@ -207,12 +227,13 @@ int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ost
   (void)out;
   // Made before the sessions and so gone after them.
   std::unique_ptr<Window> window;
-  return watch(window, nullptr, options, replay, err);
+  return watch(window, nullptr, nullptr, options, replay, err);
 }
 
-int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err) {
+int watchReplayIn(Window& window, SdlAudio* audio, const ReplayOptions& options, const Replay& replay,
+                  std::ostream& err) {
   std::unique_ptr<Window> none;
-  return watch(none, &window, options, replay, err);
+  return watch(none, &window, audio, options, replay, err);
 }
 
 }  // namespace outposts
