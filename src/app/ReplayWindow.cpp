@@ -99,6 +99,12 @@ class WatchScreen {
   ReplayBar bar_;
 };
 
+// The replay is heard only while its frames are seen at their pace: not while a seek plays
+// them unseen, nor while paused.
+void hearAsShown(SdlAudio* audio, bool unseen, const Viewing& view) {
+  if (audio) audio->setMuted(unseen || view.paused);
+}
+
 // Paces the replay's frames to the display at the chosen speed: a shown frame lets the
 // recorded time it lasted times the speed be played, frame by frame, before the next.
 class WatchPacing final : public FramePacing {
@@ -106,13 +112,15 @@ class WatchPacing final : public FramePacing {
   WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view, SdlAudio* audio)
       : game_(game), player_(player), screen_(screen), view_(view), audio_(audio) {}
 
+  SdlAudio* audio() const { return audio_; }
+
   double nextFrame() override {
     const uint64_t frame = game_.clock().frameCount();
     const double seconds = player_.pacing().nextFrame();
     // The game draws nothing itself here: its seen frames show their puffs and sheets.
     game_.setFramesShown(frame >= view_.showFrom);
     // Frames played unseen, at full speed, are not heard either.
-    if (audio_) audio_->setMuted(frame < view_.showFrom || view_.paused);
+    hearAsShown(audio_, frame < view_.showFrom, view_);
     if (frame < view_.showFrom) {
       // Unseen; a look at the window now and then, so that Escape still quits.
       if (frame % kUnseenBetweenLooks == 0 && frame > 0) screen_.show(game_, view_, "Seeking...");
@@ -121,6 +129,7 @@ class WatchPacing final : public FramePacing {
     }
     while (budget_ < seconds && !view_.quit && !view_.restart && frame >= view_.showFrom) {
       const double shown = screen_.show(game_, view_, "");
+      hearAsShown(audio_, false, view_);  // a pause taken in this frame is silent at once
       budget_ = view_.paused ? 0.0 : std::min(budget_ + shown * view_.speed, kMostBudget * view_.speed);
     }
     budget_ -= seconds;
@@ -211,7 +220,10 @@ int watch(std::unique_ptr<Window>& owned, Window* given, SdlAudio* lent, const R
     if (view.restart) continue;
     // The end (or where the battle parted): the last frame stays until the viewer quits or seeks back.
     const std::string note = divergence ? divergenceText("this replay", *divergence) : "The end";
-    while (!view.quit && !view.restart) screen->show(session.game(), view, note);
+    while (!view.quit && !view.restart) {
+      screen->show(session.game(), view, note);
+      hearAsShown(pacing.audio(), false, view);
+    }
     if (view.quit) break;
   }
   if (divergence) {

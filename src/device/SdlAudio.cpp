@@ -256,6 +256,9 @@ void SdlAudio::play(const AudioSource& source) {
     return;
   }
   if (deck_) deck_->stop(&source);
+  // A clip that ends by itself is not started while muted: a seek plays many in a moment,
+  // and all would be heard at once when it ends. A loop is, and is heard from then on.
+  if (muted_ && !source.loop()) return;
   const Clip* clip = clipFor(source.clip);
   if (!clip) return;
   const int channel = freeChannel();

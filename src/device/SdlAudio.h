@@ -71,7 +71,8 @@ class SdlAudio final : public AudioPlayback {
   void setListener(float volume, bool paused) override;
   void setMusicTension(float tension) override;
   // Silences everything, over what the game asks of the listener, and starts no new
-  // one-shot while on: the replay view mutes a seek that plays frames at full speed.
+  // one-shot nor clip that does not loop while on: the replay view mutes a seek that plays
+  // frames at full speed, and what it started must not all sound at once when it ends.
   void setMuted(bool muted);
 
   // Sets the sound playing now aside for a borrower; giveBack() returns it. Not nested.

@@ -218,6 +218,22 @@ TEST_F(SdlAudioTest, AStoppedSoundFadesOutInsteadOfClicking) {
   }
 }
 
+// A seek mutes the device while it plays many seconds in a moment: what ends by itself is
+// not started then (it would all sound at once after the seek); a loop is, to be heard after.
+TEST_F(SdlAudioTest, AMutedDeviceStartsLoopsOnly) {
+  audio->setMuted(true);
+  source->clip = "tap";
+  source->play();
+  source->playOneShot("tap");
+  EXPECT_EQ(Mix_Playing(-1), 0) << "a clip that ends by itself started while muted";
+  source->clip = "tank";
+  source->setLoop(true);
+  source->play();
+  EXPECT_TRUE(audio->isPlaying(*source)) << "a loop is not started while muted";
+  audio->setMuted(false);
+  EXPECT_TRUE(audio->isPlaying(*source));
+}
+
 // The results panel's Watch replay plays the replay's game through the panel's device: the
 // panel's sound is set aside, the borrower's pause, mute and listener never wake it, and
 // giving back silences the borrower and returns the panel's sound and listener as they were.
