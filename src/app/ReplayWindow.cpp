@@ -99,6 +99,12 @@ class WatchScreen {
   ReplayBar bar_;
 };
 
+// The replay is heard only while its frames are seen at their pace: not while a seek plays
+// them unseen, nor while paused.
+void hearAsShown(SdlAudio* audio, bool unseen, const Viewing& view) {
+  if (audio) audio->setMuted(unseen || view.paused);
+}
+
 // Paces the replay's frames to the display at the chosen speed: a shown frame lets the
 // recorded time it lasted times the speed be played, frame by frame, before the next.
 class WatchPacing final : public FramePacing {
@@ -106,13 +112,15 @@ class WatchPacing final : public FramePacing {
   WatchPacing(Game& game, ReplayPlayer& player, WatchScreen& screen, Viewing& view, SdlAudio* audio)
       : game_(game), player_(player), screen_(screen), view_(view), audio_(audio) {}
 
+  SdlAudio* audio() const { return audio_; }
+
   double nextFrame() override {
     const uint64_t frame = game_.clock().frameCount();
     const double seconds = player_.pacing().nextFrame();
     // The game draws nothing itself here: its seen frames show their puffs and sheets.
     game_.setFramesShown(frame >= view_.showFrom);
     // Frames played unseen, at full speed, are not heard either.
-    if (audio_) audio_->setMuted(frame < view_.showFrom || view_.paused);
+    hearAsShown(audio_, frame < view_.showFrom, view_);
     if (frame < view_.showFrom) {
       // Unseen; a look at the window now and then, so that Escape still quits.
       if (frame % kUnseenBetweenLooks == 0 && frame > 0) screen_.show(game_, view_, "Seeking...");
@@ -121,6 +129,7 @@ class WatchPacing final : public FramePacing {
     }
     while (budget_ < seconds && !view_.quit && !view_.restart && frame >= view_.showFrom) {
       const double shown = screen_.show(game_, view_, "");
+      hearAsShown(audio_, false, view_);  // a pause taken in this frame is silent at once
       budget_ = view_.paused ? 0.0 : std::min(budget_ + shown * view_.speed, kMostBudget * view_.speed);
     }
     budget_ -= seconds;
@@ -149,9 +158,28 @@ std::unique_ptr<Window> openReplayWindow(const ReplayHeader& header, std::ostrea
 
 namespace {
 
-// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits.
-int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& options, const Replay& replay,
-          std::ostream& err) {
+// The lender's own sound set aside for as long as the replay borrows its device.
+class AudioLoan {
+ public:
+  explicit AudioLoan(SdlAudio* audio) : audio_(audio) {
+    if (audio_) audio_->hold();
+  }
+  AudioLoan(const AudioLoan&) = delete;
+  AudioLoan& operator=(const AudioLoan&) = delete;
+  ~AudioLoan() {
+    if (audio_) audio_->giveBack();
+  }
+
+ private:
+  SdlAudio* audio_;
+};
+
+// Plays `replay` in `window` (opened on the first session, when null) until the viewer quits;
+// over a given window, heard through `lent` (the sound device of the game that owns it).
+int watch(std::unique_ptr<Window>& owned, Window* given, SdlAudio* lent, const ReplayOptions& options,
+          const Replay& replay, std::ostream& err) {
+  // Made before the sessions, so that the sound is given back once the last replay's game is gone.
+  const AudioLoan loan(lent);
   std::optional<WatchScreen> screen;
   if (given) screen.emplace(*given);
   Viewing view;
@@ -163,9 +191,10 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
   for (;;) {
     SessionConfig config = replaySessionConfig(replay.header, options.data);
     config.logEcho = options.log ? &err : nullptr;
-    // Heard as the battle was, in a window of its own; over the game that asked for it, the
-    // game keeps the sound device and the replay is seen only.
+    // Heard as the battle was: through a device of its own in a window of its own, else
+    // through the device the game that asked for it lends.
     config.deviceServices = !given;
+    if (given && lent) config.audio = std::make_unique<SdlAudio::Lent>(*lent);
     config.opensAddresses = false;
     Session session(std::move(config), err);
     if (!checked) {
@@ -182,7 +211,7 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
     }
     ReplayPlayer player(session.game(), replay);
     player.setUpScreen();
-    WatchPacing pacing(session.game(), player, *screen, view, session.deviceAudio());
+    WatchPacing pacing(session.game(), player, *screen, view, given ? lent : session.deviceAudio());
     NoOutput unseen;  // the game draws only when the pacing shows a frame
     view.restart = false;
     session.run(player.input(), pacing, player.output(unseen),
@@ -191,7 +220,10 @@ int watch(std::unique_ptr<Window>& owned, Window* given, const ReplayOptions& op
     if (view.restart) continue;
     // The end (or where the battle parted): the last frame stays until the viewer quits or seeks back.
     const std::string note = divergence ? divergenceText("this replay", *divergence) : "The end";
-    while (!view.quit && !view.restart) screen->show(session.game(), view, note);
+    while (!view.quit && !view.restart) {
+      screen->show(session.game(), view, note);
+      hearAsShown(pacing.audio(), false, view);
+    }
     if (view.quit) break;
   }
   if (divergence) {
@@ -207,12 +239,13 @@ int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ost
   (void)out;
   // Made before the sessions and so gone after them.
   std::unique_ptr<Window> window;
-  return watch(window, nullptr, options, replay, err);
+  return watch(window, nullptr, nullptr, options, replay, err);
 }
 
-int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err) {
+int watchReplayIn(Window& window, SdlAudio* audio, const ReplayOptions& options, const Replay& replay,
+                  std::ostream& err) {
   std::unique_ptr<Window> none;
-  return watch(none, &window, options, replay, err);
+  return watch(none, &window, audio, options, replay, err);
 }
 
 }  // namespace outposts

@@ -8,8 +8,9 @@
 // reach it and it draws only when a frame is shown, so every digest is checked as headless
 // (whether a sound plays is the game's own count, with a sound device or without). Its
 // sounds and music are heard as the battle played them, muted while frames are played
-// unseen (a seek) and while paused; a replay watched over the game that asked for it
-// (watchReplayIn) is seen only, the game keeping the sound device.
+// unseen (a seek) and while paused. A replay watched over the game that asked for it
+// (watchReplayIn) borrows that game's sound device: the game's own sound is set aside
+// while the replay plays and comes back as it was when the viewer leaves.
 // One window for the whole run; each replay from the start is a new Session.
 #pragma once
 
@@ -26,8 +27,12 @@ int runReplayWindow(const ReplayOptions& options, const Replay& replay, std::ost
 
 class Window;
 
+class SdlAudio;
+
 // The same in a window already open (the game's own, for the results panel's Watch
 // replay): Escape, or closing the window, leaves the view; the window stays as it is.
-int watchReplayIn(Window& window, const ReplayOptions& options, const Replay& replay, std::ostream& err);
+// The replay is heard through `audio`, the game's device (null: seen only).
+int watchReplayIn(Window& window, SdlAudio* audio, const ReplayOptions& options, const Replay& replay,
+                  std::ostream& err);
 
 }  // namespace outposts

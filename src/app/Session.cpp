@@ -65,7 +65,10 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   // with a sound device or without one, so a battle plays back as it was played.
   gameConfig.clipSeconds = [](const std::string& clip) { return soundSeconds(clip); };
   std::function<void(Log&)> attachDeviceLogs;
-  if (config_.deviceServices) attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses, deviceAudio_);
+  if (config_.deviceServices)
+    attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses, deviceAudio_);
+  else
+    gameConfig.audio = std::move(config_.audio);
   game_ = std::make_unique<Game>(std::move(gameConfig));
   if (config_.logEcho) game_->log().setEcho(config_.logEcho);
   if (attachDeviceLogs) attachDeviceLogs(game_->log());

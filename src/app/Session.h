@@ -46,6 +46,9 @@ struct SessionConfig {
   // that only log. Off: the engine's recording stand-ins, and nothing opens a sound device.
   bool deviceServices = false;
   bool opensAddresses = true;  // with deviceServices: false, links are only recorded (playback)
+  // Without deviceServices, the sound to play through (a device lent by another session's
+  // game); null: the engine's recording stand-in.
+  std::unique_ptr<AudioPlayback> audio;
   std::unique_ptr<ReplayShelf> replays;  // where the game's "keep this battle" goes; null: nowhere
   std::ostream* logEcho = nullptr;     // where the engine log is echoed; null: nowhere
   std::ostream* sceneLines = nullptr;  // where "scene: NAME" goes at each scene change

@@ -59,8 +59,10 @@ SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& 
   return config;
 }
 
-// Shows a shelved battle's replay in the game's window; what went wrong goes to the log.
-void watchShelved(const std::filesystem::path& file, Window& window, const WindowedOptions& options, Log& log) {
+// Shows a shelved battle's replay in the game's window, heard through the game's sound
+// device; what went wrong goes to the log.
+void watchShelved(const std::filesystem::path& file, Window& window, SdlAudio* audio, const WindowedOptions& options,
+                  Log& log) {
   const ReplayRead read = readReplayFile(file.string());
   if (!read.replay) {
     log.write("The replay cannot be watched: " + read.fault);
@@ -71,7 +73,7 @@ void watchShelved(const std::filesystem::path& file, Window& window, const Windo
   watch.data = options.data;
   watch.log = options.log;
   std::ostringstream faults;
-  watchReplayIn(window, watch, *read.replay, faults);
+  watchReplayIn(window, audio, watch, *read.replay, faults);
   if (!faults.str().empty()) log.write("The replay: " + faults.str());
 }
 
@@ -124,7 +126,7 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
   for (;;) {
     session.run(recorded, pacing, output, [&] { return matches.started() || (shelf && shelf->watchAsked()); });
     if (!shelf || !shelf->watchAsked()) break;
-    watchShelved(shelf->takeWatchRequest(), *window, options, session.game().log());
+    watchShelved(shelf->takeWatchRequest(), *window, session.deviceAudio(), options, session.game().log());
   }
   recording.finish();
   if (!recording.error().empty()) session.game().log().write("The session's recording failed: " + recording.error());

@@ -33,7 +33,7 @@ const std::vector<int16_t>* MusicDeck::samplesOf(const std::string& name) const 
 const MusicDeck::Entry* MusicDeck::heard() const {
   const Entry* top = nullptr;
   for (const Entry& e : entries_)
-    if (!e.leaving && !e.ended && samplesOf(e.track) && (!top || e.serial > top->serial)) top = &e;
+    if (!e.leaving && !e.ended && !e.held && samplesOf(e.track) && (!top || e.serial > top->serial)) top = &e;
   return top;
 }
 
@@ -75,6 +75,19 @@ void MusicDeck::setListener(float volume, bool paused) {
 void MusicDeck::setTension(float tension) {
   std::lock_guard lock(mutex_);
   tension_ = std::clamp(tension, 0.0f, 1.0f);
+}
+
+void MusicDeck::hold() {
+  std::lock_guard lock(mutex_);
+  for (Entry& e : entries_) e.held = true;
+}
+
+void MusicDeck::release() {
+  std::lock_guard lock(mutex_);
+  for (Entry& e : entries_) {
+    if (!e.held) e.leaving = true;
+    e.held = false;
+  }
 }
 
 void MusicDeck::addTrack(const std::string& name, Samples frames) {
@@ -122,7 +135,7 @@ void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
     float left = 0.0f, right = 0.0f;
     for (size_t p = 0; p < count; ++p) {
       Entry& e = *playing[p].entry;
-      if (e.ended) continue;
+      if (e.ended || (e.held && e.gain <= 0.0f)) continue;  // set aside: it rests where it is
       e.gain = toward(e.gain, playing[p].target, fade, fade);
       const size_t i = 2 * e.at;
       float l = (*playing[p].calm)[i], r = (*playing[p].calm)[i + 1];
@@ -144,7 +157,7 @@ void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
   }
   // Entries that have faded out, or that left before their track arrived, or ended, go.
   std::erase_if(entries_, [this](const Entry& e) {
-    return e.ended || (e.leaving && (e.gain <= 0.0f || !samplesOf(e.track)));
+    return e.ended || (e.leaving && !e.held && (e.gain <= 0.0f || !samplesOf(e.track)));
   });
   auto sample = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
   for (size_t f = 0; f < frames; ++f) {

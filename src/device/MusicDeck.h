@@ -7,7 +7,10 @@
 //   - a track with a tense layer (art/Sounds.h) plays it in step, and the deck fades
 //     between the two as the tension set by the game rises and falls;
 //   - the listener's volume and pause fade in a few milliseconds instead of jumping, and a
-//     paused deck holds every track where it is.
+//     paused deck holds every track where it is;
+//   - the tracks playing when another game borrows the deck (a replay watched from the
+//     results panel) are set aside: they fade out, then rest where they are, unheard,
+//     until given back (release), when the borrower's tracks fade out and theirs return.
 // A track is played from its start once its samples have arrived (addTrack); until then
 // its source counts as playing and the track it covers stays heard.
 //
@@ -49,6 +52,10 @@ class MusicDeck {
   void setLoop(const void* source, bool loop);
   void setListener(float volume, bool paused);
   void setTension(float tension);  // 0..1
+  // Sets aside every track playing now; the tracks played after it are the borrower's.
+  void hold();
+  // The borrower's tracks fade out and are forgotten; the tracks set aside come back.
+  void release();
   // The samples of a track, once made.
   void addTrack(const std::string& name, Samples frames);
   bool hasTrack(const std::string& name) const;
@@ -69,6 +76,7 @@ class MusicDeck {
     size_t at = 0;    // frame
     float gain = 0.0f;
     bool leaving = false, ended = false;
+    bool held = false;  // set aside (hold): never heard, and still once faded out
   };
 
   Entry* find(const void* source);

@@ -256,6 +256,9 @@ void SdlAudio::play(const AudioSource& source) {
     return;
   }
   if (deck_) deck_->stop(&source);
+  // A clip that ends by itself is not started while muted: a seek plays many in a moment,
+  // and all would be heard at once when it ends. A loop is, and is heard from then on.
+  if (muted_ && !source.loop()) return;
   const Clip* clip = clipFor(source.clip);
   if (!clip) return;
   const int channel = freeChannel();
@@ -337,7 +340,7 @@ void SdlAudio::setListener(float volume, bool paused) {
     if (paused)
       Mix_Pause(-1);
     else
-      Mix_Resume(-1);
+      resumeChannels();
   }
   paused_ = paused;
   if (deck_) deck_->setListener(muted_ ? 0.0f : listenerVolume_, paused);
@@ -350,7 +353,46 @@ void SdlAudio::setMuted(bool muted) {
 }
 
 void SdlAudio::setMusicTension(float tension) {
+  tension_ = tension;
   if (deck_) deck_->setTension(tension);
+}
+
+// Every channel but those set aside for a borrower.
+void SdlAudio::resumeChannels() {
+  for (size_t c = 0; c < voices_.size(); ++c)
+    if (!voices_[c].held) Mix_Resume(static_cast<int>(c));
+}
+
+void SdlAudio::hold() {
+  if (held_) return;
+  held_ = Held{listenerVolume_, paused_, muted_, tension_};
+  if (!open_) return;
+  for (size_t c = 0; c < voices_.size(); ++c)
+    if (voices_[c].source) {
+      voices_[c].held = true;
+      Mix_Pause(static_cast<int>(c));
+    }
+  if (deck_) deck_->hold();
+}
+
+void SdlAudio::giveBack() {
+  if (!held_) return;
+  const Held was = *held_;
+  held_.reset();
+  muted_ = was.muted;
+  setMusicTension(was.tension);
+  // The listener as it was; the channels set aside stay paused through it.
+  setListener(was.volume, was.paused);
+  if (!open_) return;
+  // The borrower's sounds go (fading, like any stopped sound); its game may be gone.
+  for (size_t c = 0; c < voices_.size(); ++c)
+    if (voices_[c].source && !voices_[c].held) fadeOut(static_cast<int>(c));
+  if (deck_) deck_->release();
+  for (size_t c = 0; c < voices_.size(); ++c)
+    if (voices_[c].held) {
+      voices_[c].held = false;
+      if (!paused_) Mix_Resume(static_cast<int>(c));
+    }
 }
 
 }  // namespace outposts

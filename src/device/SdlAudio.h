@@ -24,6 +24,12 @@
 // the first time a source asks for it (and its tense layer after it); the deck starts it
 // as soon as it is made.
 //
+// Another game may borrow the mixer for a while (the results panel's Watch replay plays in
+// the game's window, heard as the battle was): hold() sets aside what plays now — its
+// channels pause, its music rests where it is (MusicDeck::hold) — and remembers the
+// listener; the borrower plays through a Lent (GameConfig::audio of its game); giveBack()
+// silences whatever the borrower left and returns the sound and the listener as they were.
+//
 // Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction and
 // closes it at destruction; destroy it (with its Game) before the window quits SDL.
 // All calls on the game's thread.
@@ -34,6 +40,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -64,8 +71,33 @@ class SdlAudio final : public AudioPlayback {
   void setListener(float volume, bool paused) override;
   void setMusicTension(float tension) override;
   // Silences everything, over what the game asks of the listener, and starts no new
-  // one-shot while on: the replay view mutes a seek that plays frames at full speed.
+  // one-shot nor clip that does not loop while on: the replay view mutes a seek that plays
+  // frames at full speed, and what it started must not all sound at once when it ends.
   void setMuted(bool muted);
+
+  // Sets the sound playing now aside for a borrower; giveBack() returns it. Not nested.
+  void hold();
+  void giveBack();
+  bool holding() const { return held_.has_value(); }
+
+  // The borrower's AudioPlayback: everything goes to the SdlAudio it was made from, which
+  // must outlive it (and its game).
+  class Lent final : public AudioPlayback {
+   public:
+    explicit Lent(SdlAudio& audio) : audio_(audio) {}
+    void play(const AudioSource& source) override { audio_.play(source); }
+    void playOneShot(const AudioSource& source, const std::string& clip, float volumeScale) override {
+      audio_.playOneShot(source, clip, volumeScale);
+    }
+    void stop(const AudioSource& source) override { audio_.stop(source); }
+    void sourceChanged(const AudioSource& source) override { audio_.sourceChanged(source); }
+    void sourceRemoved(const AudioSource& source) override { audio_.sourceRemoved(source); }
+    void setListener(float volume, bool paused) override { audio_.setListener(volume, paused); }
+    void setMusicTension(float tension) override { audio_.setMusicTension(tension); }
+
+   private:
+    SdlAudio& audio_;
+  };
 
   // The engine log that gets the mixer's lines (those written before come first).
   void attachLog(Log& log) { log_.attach(log); }
@@ -90,6 +122,14 @@ class SdlAudio final : public AudioPlayback {
     const AudioSource* source = nullptr;  // null: the channel is free
     bool main = false;                    // play()'s channel, as opposed to a one-shot's
     float volumeScale = 1.0f;
+    bool held = false;  // set aside for a borrower: paused until given back
+  };
+  // What the listener was when the sound was set aside.
+  struct Held {
+    float volume = 1.0f;
+    bool paused = false;
+    bool muted = false;
+    float tension = 0.0f;
   };
 
   // The fade of one stopping channel, run by the mixer's audio thread on the channel's
@@ -116,6 +156,7 @@ class SdlAudio final : public AudioPlayback {
   int freeChannel();
   void fadeOut(int channel);  // the channel's voice is freed; its sound fades and halts
   void applyVolume(int channel);
+  void resumeChannels();
 
   DeviceLog log_;
   bool open_ = false;
@@ -124,6 +165,8 @@ class SdlAudio final : public AudioPlayback {
   float listenerVolume_ = 1.0f;
   bool paused_ = false;
   bool muted_ = false;
+  float tension_ = 0.0f;
+  std::optional<Held> held_;
   std::unordered_map<std::string, Clip> clips_;
   std::set<std::string> unknown_;  // names already logged as missing
   std::vector<Voice> voices_;      // by mixer channel

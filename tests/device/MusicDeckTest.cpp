@@ -125,6 +125,34 @@ TEST_F(Deck, APausedListenerHoldsTheTrackWhereItIs) {
   EXPECT_TRUE(deck.isPlaying(&a));
 }
 
+// A replay watched from the results panel borrows the deck: the panel's music fades out and
+// rests where it is, the replay's is heard alone, and once given back the replay's music
+// goes and the panel's comes back from where it rested.
+TEST_F(Deck, ATrackSetAsideRestsWhereItIsUntilGivenBack) {
+  deck.addTrack("menu", trackOf(20000, [](size_t f) { return static_cast<int16_t>(f); }));
+  deck.addTrack("battle", level(20000, 16000));
+  deck.play(&a, "menu", "", true, 1.0f);
+  run(2.0);  // the menu is at its frame 2000
+  deck.hold();
+  EXPECT_TRUE(deck.isPlaying(&a)) << "set aside, not stopped";
+  deck.play(&b, "battle", "", true, 1.0f);
+  EXPECT_NEAR(last(MusicDeck::kCrossFadeSeconds + 0.1), 16000 * MusicDeck::kLevel, 2.0)
+      << "the borrower's track is heard alone";
+  run(3.0);
+  EXPECT_NEAR(last(1.0), 16000 * MusicDeck::kLevel, 2.0);
+  deck.release();
+  EXPECT_FALSE(deck.isPlaying(&b)) << "the borrower's track goes";
+  EXPECT_TRUE(deck.isPlaying(&a));
+  // Faded out over a cross-fade (to frame 3500) it rested; back, it fades in from there.
+  const std::vector<int16_t> back = run(MusicDeck::kCrossFadeSeconds + 0.1);
+  EXPECT_NEAR(back.back() / MusicDeck::kLevel, 3500 + 1600, 5.0) << "the menu went on while set aside";
+  // A second loan after the first sets aside the same way.
+  deck.hold();
+  EXPECT_EQ(last(MusicDeck::kCrossFadeSeconds + 0.1), 0) << "nothing else plays: the deck is silent";
+  deck.release();
+  EXPECT_TRUE(deck.isPlaying(&a));
+}
+
 TEST_F(Deck, TheListenersVolumeFadesInsteadOfJumping) {
   deck.addTrack("menu", level(5000, 20000));
   deck.play(&a, "menu", "", true, 1.0f);

@@ -218,6 +218,71 @@ TEST_F(SdlAudioTest, AStoppedSoundFadesOutInsteadOfClicking) {
   }
 }
 
+// A seek mutes the device while it plays many seconds in a moment: what ends by itself is
+// not started then (it would all sound at once after the seek); a loop is, to be heard after.
+TEST_F(SdlAudioTest, AMutedDeviceStartsLoopsOnly) {
+  audio->setMuted(true);
+  source->clip = "tap";
+  source->play();
+  source->playOneShot("tap");
+  EXPECT_EQ(Mix_Playing(-1), 0) << "a clip that ends by itself started while muted";
+  source->clip = "tank";
+  source->setLoop(true);
+  source->play();
+  EXPECT_TRUE(audio->isPlaying(*source)) << "a loop is not started while muted";
+  audio->setMuted(false);
+  EXPECT_TRUE(audio->isPlaying(*source));
+}
+
+// The results panel's Watch replay plays the replay's game through the panel's device: the
+// panel's sound is set aside, the borrower's pause, mute and listener never wake it, and
+// giving back silences the borrower and returns the panel's sound and listener as they were.
+TEST_F(SdlAudioTest, ABorrowerPlaysThroughTheDeviceAndTheSoundSetAsideComesBackAsItWas) {
+  source->clip = "tank";
+  source->setLoop(true);
+  source->play();
+  game->setListener(0.5f, false);
+  game->setMusicTension(0.25f);
+  audio->hold();
+  EXPECT_TRUE(audio->holding());
+  EXPECT_EQ(Mix_Paused(-1), 1) << "the lender's loop is paused";
+  {
+    GameConfig config;
+    config.audio = std::make_unique<SdlAudio::Lent>(*audio);
+    Game borrower(std::move(config));
+    AudioSource& hum = borrower.createObject("Hum").add<AudioSource>();
+    hum.clip = "tank";
+    hum.setLoop(true);
+    hum.play();
+    EXPECT_TRUE(audio->isPlaying(hum)) << "the borrower is heard";
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    borrower.setListener(1.0f, true);
+    borrower.setListener(1.0f, false);
+    audio->setMuted(true);
+    audio->setMuted(false);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the borrower's resume woke the lender's loop";
+    audio->setMuted(true);  // a seek, cut short by the viewer's Escape
+    borrower.setListener(0.2f, true);
+    audio->giveBack();
+    EXPECT_FALSE(audio->isPlaying(hum)) << "the borrower's loop plays on";
+  }
+  EXPECT_FALSE(audio->holding());
+  EXPECT_TRUE(audio->isPlaying(*source));
+  EXPECT_EQ(Mix_Paused(-1), 0) << "the lender's loop is resumed, its listener unpaused";
+  const Uint32 start = SDL_GetTicks();
+  while (Mix_Playing(-1) > 1 && SDL_GetTicks() - start < 2000) SDL_Delay(10);
+  EXPECT_EQ(Mix_Playing(-1), 1) << "only the lender's loop is left";
+  // Unmuted, at the lender's own volume: its loop is mixed into the stream again.
+  MixTap tap;
+  Mix_SetPostMix(&MixTap::hook, &tap);
+  SDL_Delay(300);
+  Mix_SetPostMix(nullptr, nullptr);
+  ASSERT_GT(tap.samples.size(), 200u);
+  EXPECT_GT(rmsOfFrames(tap.samples, 0, tap.samples.size() / 2), 50.0) << "the lender's loop is not heard";
+  source->playOneShot("tap");
+  EXPECT_EQ(Mix_Playing(-1), 2) << "a one-shot is refused: the seek's mute is left on";
+}
+
 // A track is made on the worker thread when a source first plays it, its tense layer after
 // it; the source plays on the music deck, not on a channel, from the moment it asks.
 TEST_F(SdlAudioTest, ATrackIsMadeWhenFirstPlayedAndPlaysOnTheDeck) {
