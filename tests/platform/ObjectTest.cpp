@@ -143,6 +143,18 @@ TEST(Transform, WorldAndLocalValuesAgree) {
                                                 << c.in.z << ")";
     }
   }
+  // The yaw is read on its own each march step: it must be the euler y to the bit, on both
+  // sides of the straight-up reading and under a turned parent.
+  Object& turned = game.createObject("turned");
+  turned.setEulerAngles({0, 33, 0});
+  Object& below = game.createObject("below", &turned);
+  for (const glm::vec3 in : {glm::vec3(0, 0, 0), glm::vec3(0, -90, 0), glm::vec3(30, 45, 10), glm::vec3(90, 20, 0),
+                             glm::vec3(-90, 200, 5), glm::vec3(89.9999f, 10, 3), glm::vec3(12, 359.99f, 181)}) {
+    for (Object* x : {&o, &below}) {
+      x->setEulerAngles(in);
+      EXPECT_EQ(x->yaw(), x->eulerAngles().y) << "(" << in.x << "," << in.y << "," << in.z << ") " << x->name();
+    }
+  }
   o.setPosition({0, 0, 0});
   o.lookAt({-1, 0, 0});
   EXPECT_NEAR(o.yaw(), 270.0f, 1e-3f);
