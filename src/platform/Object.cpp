@@ -92,6 +92,7 @@ bool Object::perScreenInHierarchy() const {
 void Object::refreshActive(bool parentActive) {
   const bool active = parentActive && activeSelf_;
   if (active != activeInHierarchy_ && !tag_.empty()) ++game_->tagVersion_;  // finds by tag see it come or go
+  if (active && !activeInHierarchy_) game_->parkedChanged_ = true;  // a parked component may wake now
   activeInHierarchy_ = active;
   for (Object* c : children_) c->refreshActive(activeInHierarchy_);
 }
