@@ -91,10 +91,22 @@ void Score::pattern(Voice voice, int bar, std::string_view steps, float velocity
   }
 }
 
-Sound renderScore(const Score& score, int rate, std::stop_token stop) {
+namespace {
+
+// A score mixed down: left and right, the room's answer in, and the gain that evens the
+// track's loudness. Empty when the score is silent or the making was stopped.
+struct Mixdown {
+  std::vector<float> left, right;
+  float gain = 1.0f;
+  size_t frames() const { return left.size(); }
+  float sample(const std::vector<float>& side, size_t i) const { return softLimit(side[i] * gain); }
+};
+
+Mixdown mixdown(const Score& score, int rate, std::stop_token stop) {
   const size_t frames = static_cast<size_t>(std::llround(score.seconds() * rate));
   if (frames == 0 || rate <= 0) return {};
-  std::vector<float> left(frames), right(frames), send(frames);
+  Mixdown m{std::vector<float>(frames), std::vector<float>(frames)};
+  std::vector<float> send(frames);
   const double framesPerBeat = score.secondsPerBeat() * rate;
   for (size_t i = 0; i < score.notes.size(); ++i) {
     if (stop.stop_requested()) return {};
@@ -107,19 +119,39 @@ Sound renderScore(const Score& score, int rate, std::stop_token stop) {
     const float angle = (std::clamp(mix.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;  // constant power
     const long start = std::lround(n.beat * framesPerBeat + early * static_cast<float>(rate));
     addWrapped(playNote(n.voice, tone, rate), start, mix.level * std::cos(angle) * 1.414f,
-               mix.level * std::sin(angle) * 1.414f, mix.level * mix.room, left, right, send);
+               mix.level * std::sin(angle) * 1.414f, mix.level * mix.room, m.left, m.right, send);
   }
   if (stop.stop_requested()) return {};
-  addRoom(send, left, right, rate, score.room);
+  addRoom(send, m.left, m.right, rate, score.room);
   std::vector<float>().swap(send);  // a track is tens of megabytes: the room's share goes before the output comes
   double power = 0.0;
-  for (size_t i = 0; i < frames; ++i) power += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
+  for (size_t i = 0; i < frames; ++i)
+    power += static_cast<double>(m.left[i]) * m.left[i] + static_cast<double>(m.right[i]) * m.right[i];
   const double rms = std::sqrt(power / (2.0 * static_cast<double>(frames)));
-  const float gain = rms > 0.0 ? static_cast<float>(score.loudness / rms) : 1.0f;
-  Sound out{rate, 2, std::vector<float>(frames * 2)};
-  for (size_t i = 0; i < frames; ++i) {
-    out.samples[2 * i] = softLimit(left[i] * gain);
-    out.samples[2 * i + 1] = softLimit(right[i] * gain);
+  m.gain = rms > 0.0 ? static_cast<float>(score.loudness / rms) : 1.0f;
+  return m;
+}
+
+}  // namespace
+
+Sound renderScore(const Score& score, int rate, std::stop_token stop) {
+  const Mixdown m = mixdown(score, rate, stop);
+  if (m.frames() == 0) return {};
+  Sound out{rate, 2, std::vector<float>(m.frames() * 2)};
+  for (size_t i = 0; i < m.frames(); ++i) {
+    out.samples[2 * i] = m.sample(m.left, i);
+    out.samples[2 * i + 1] = m.sample(m.right, i);
+  }
+  return out;
+}
+
+std::vector<int16_t> renderScorePcm(const Score& score, int rate, std::stop_token stop) {
+  const Mixdown m = mixdown(score, rate, stop);
+  std::vector<int16_t> out(m.frames() * 2);
+  auto pcm = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
+  for (size_t i = 0; i < m.frames(); ++i) {
+    out[2 * i] = pcm(m.sample(m.left, i));
+    out[2 * i + 1] = pcm(m.sample(m.right, i));
   }
   return out;
 }

@@ -50,5 +50,10 @@ struct Score {
 // evened to `score.loudness` and its peaks kept under full scale. Returns an empty sound if
 // `stop` is asked for before it is done (the device stops a making it no longer needs).
 Sound renderScore(const Score& score, int rate, std::stop_token stop = {});
+// The same track as 16-bit stereo frames, left then right, each renderScore's sample
+// clamped and rounded to full scale 32767: the form the device plays. Made straight from
+// the mixdown, so a track never exists as floats and as 16-bit at once (a minute and more
+// of float stereo is tens of megabytes).
+std::vector<int16_t> renderScorePcm(const Score& score, int rate, std::stop_token stop = {});
 
 }  // namespace outposts

@@ -97,6 +97,12 @@ Sound makeSound(std::string_view clip, int rate, std::stop_token stop) {
   return sound;
 }
 
+std::vector<int16_t> makeTrackPcm(std::string_view clip, int rate, std::stop_token stop) {
+  const Maker* m = makerFor(clip);
+  if (!m || m->kind != Kind::music || rate <= 0) return {};
+  return renderScorePcm(m->score(), rate, stop);
+}
+
 double soundSeconds(std::string_view clip) {
   const Maker* m = makerFor(clip);
   if (!m) return 0.0;

@@ -22,6 +22,7 @@
 // the device makes them away from the game's thread.
 #pragma once
 
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ std::string tenseLayerOf(std::string_view clip);
 // that soundExists() refuses or a rate of 0 or less, or when `stop` is asked for while a
 // track is being made.
 Sound makeSound(std::string_view clip, int rate, std::stop_token stop = {});
+// A track as the device plays it: makeSound's stereo frames as 16-bit samples, left then
+// right (renderScorePcm), made without the float copy. Empty for a name that is not a
+// track, and when `stop` is asked for before it is done.
+std::vector<int16_t> makeTrackPcm(std::string_view clip, int rate, std::stop_token stop = {});
 // The clip's length in seconds as it is made at 44100 samples a second (known without
 // making it); 0 for a name that soundExists() refuses. The game's own answer to whether a sound
 // still plays counts with it (platform/SoundTimeline.h), on every device alike.

@@ -142,6 +142,7 @@ void troopMover::init() {
     waypoints.clear();
     for (Object* marker : pathToFollow->children()) waypoints.emplace_back(marker);
     targetwaypoint = 0;
+    waypointAtIndex_ = -1;
     if (waypoints.empty()) {
       game().log("No waypoints on " + object().name());
       setEnabled(false);
@@ -186,7 +187,7 @@ void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, 
     waypoint = waypoints[static_cast<size_t>(targetwaypoint)].get();
     if (!waypoint) return;  // a marker that has gone: the column waits
   }
-  const glm::vec3 aim = onRoute ? waypoint->position() : target->position();
+  const glm::vec3 aim = onRoute ? waypointAt(*waypoint) : target->position();
 
   const float dt = game().clock().fixedDeltaTime();
   Object& self = object();
@@ -221,7 +222,7 @@ void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, 
     }
     return;
   }
-  if (glm::distance(self.position(), waypoint->position()) <= waypointRadius) {
+  if (glm::distance(self.position(), aim) <= waypointRadius) {
     ++targetwaypoint;
     if (static_cast<size_t>(targetwaypoint) >= waypoints.size()) {
       targetwaypoint = 0;
@@ -229,6 +230,14 @@ void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, 
       unloadAndDestroy(*target);
     }
   }
+}
+
+glm::vec3 troopMover::waypointAt(Object& marker) {
+  if (waypointAtIndex_ != targetwaypoint) {
+    waypointAt_ = marker.position();
+    waypointAtIndex_ = targetwaypoint;
+  }
+  return waypointAt_;
 }
 
 // ---------------------------------------------------------------------------------------

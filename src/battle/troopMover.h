@@ -79,7 +79,14 @@ class troopMover final : public Component {
   void updateBaseMaterial(Object& _targetBase, int32_t _level);
 
  private:
+  // Where the column's current waypoint stands: a route's markers stay where the map put
+  // them for the whole battle, so the world position (through the path's and the map's
+  // matrices) is worked out once a waypoint, not twice a step.
+  glm::vec3 waypointAt(Object& marker);
+
   bool arrived_ = false;
+  int32_t waypointAtIndex_ = -1;  // the waypoint waypointAt_ was read for; -1 none yet
+  glm::vec3 waypointAt_{0.0f};
 };
 
 // A column's body colour by its side: player grey, enemy red, outlander orange.

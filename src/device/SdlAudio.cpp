@@ -128,15 +128,8 @@ void SdlAudio::makeTracks(std::stop_token stop) {
       name = toMake_.front();
       toMake_.pop_front();
     }
-    const Sound track = makeSound(name, frequency_, stop);
-    if (track.samples.empty()) continue;  // stopped half way
-    const size_t from = static_cast<size_t>(track.channels);
-    auto frames = std::make_shared<std::vector<int16_t>>(track.frames() * 2);
-    for (size_t f = 0; f < track.frames(); ++f)
-      for (size_t c = 0; c < 2; ++c) {
-        const float v = std::clamp(track.samples[f * from + std::min(c, from - 1)], -1.0f, 1.0f);
-        (*frames)[2 * f + c] = static_cast<int16_t>(std::lround(v * 32767.0f));
-      }
+    auto frames = std::make_shared<std::vector<int16_t>>(makeTrackPcm(name, frequency_, stop));
+    if (frames->empty()) continue;  // stopped half way
     deck_->addTrack(name, std::move(frames));
     // What the making took (tens of megabytes) stays in this thread's heap unless given back.
     malloc_trim(0);

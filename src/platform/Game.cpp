@@ -158,17 +158,28 @@ void Game::wakePending() {
   if (buildDepth_ > 0) return;
   // awake() may copy templates, which wakes their components through a nested call: each
   // call takes the waiting list as it stands, so no component is woken twice.
-  std::vector<Component*> batch;
-  batch.swap(pendingAwake_);
+  const size_t parked = parkedChanged_ || wakeDepth_ > 0 ? 0 : std::min(parkedCount_, pendingAwake_.size());
+  parkedChanged_ = false;
+  ++wakeDepth_;
+  const uint64_t call = ++wakeCalls_;
+  std::vector<Component*> batch(pendingAwake_.begin() + static_cast<long>(parked), pendingAwake_.end());
+  pendingAwake_.resize(parked);
   pendingMayWake_ = false;  // those put back below are inactive; awake() may add others
+  size_t putBack = 0;
+  bool nested = false;
   for (Component* c : batch) {
     if (c->object_->removed_ || c->awoken_) continue;
     if (!c->object_->activeInHierarchy_) {
       pendingAwake_.push_back(c);
+      ++putBack;
       continue;
     }
     awakeComponent(*c);
+    nested = nested || wakeCalls_ != call || pendingAwake_.size() != parked + putBack;
   }
+  --wakeDepth_;
+  // Only a list that holds nothing but what this call parked may be skipped next time.
+  parkedCount_ = nested || pendingAwake_.size() != parked + putBack ? 0 : pendingAwake_.size();
 }
 
 void Game::runAwakeAndStart() {
@@ -319,6 +330,7 @@ void Game::markRemoved(Object& object) {
   if (object.removed_) return;
   object.removed_ = true;
   removalsPending_ = true;
+  parkedChanged_ = true;
   for (Object* c : object.children_) markRemoved(*c);
 }
 
@@ -385,6 +397,7 @@ void Game::compactLists() {
   for (auto* list :
        {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &screenListeners_, &pendingAwake_, &pendingStart_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  parkedChanged_ = true;
 }
 
 void Game::indexName(Object& object, const std::string& oldName) {

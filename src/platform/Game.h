@@ -290,6 +290,14 @@ class Game {
   // woke: one added during a build, or a tree moved under an active parent. While it is
   // false, waking a tree needs only a look at that tree, not at every waiting component.
   bool pendingMayWake_ = false;
+  // The first parkedCount_ waiting components were found on inactive objects by the last
+  // wake, and none of them can have changed since unless parkedChanged_ (an object came to
+  // life, one was removed, the list was compacted): a wake then skips them, as a look at
+  // each would only put it back where it was. A battle parks thousands (hidden trails).
+  size_t parkedCount_ = 0;
+  bool parkedChanged_ = false;
+  int wakeDepth_ = 0;       // wakePending calls under way: a nested one reorders the list
+  uint64_t wakeCalls_ = 0;  // every wakePending call that looked at the list
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
   std::vector<DelayedRemoval> delayed_;

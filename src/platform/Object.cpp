@@ -23,21 +23,29 @@ float wrapDegrees(float degrees) {
   return d >= 360.0f ? 0.0f : d;
 }
 
-// The inverse of eulerToQuat: q = Ry · Rx · Rz, read from the rotation matrix.
+// The inverse of eulerToQuat: q = Ry · Rx · Rz, read from the rotation matrix `m`.
+struct EulerReading {
+  glm::mat3 m;
+  float at(int row, int col) const { return m[col][row]; }  // glm is column-major
+  float x() const { return std::asin(std::clamp(-at(1, 2), -1.0f, 1.0f)); }
+  // Looking straight up or down (cos x near 0), only y + z is defined, so z takes none of it.
+  static bool upright(float x) { return std::cos(x) > 1e-6f; }
+  float y(float x) const { return upright(x) ? std::atan2(at(0, 2), at(2, 2)) : std::atan2(-at(2, 0), at(0, 0)); }
+  float z(float x) const { return upright(x) ? std::atan2(at(1, 0), at(1, 1)) : 0.0f; }
+};
+
 glm::vec3 quatToEuler(glm::quat q) {
-  glm::mat3 m = glm::mat3_cast(q);
-  auto at = [&](int row, int col) { return m[col][row]; };  // glm is column-major
-  float x = std::asin(std::clamp(-at(1, 2), -1.0f, 1.0f));
-  float y, z;
-  if (std::cos(x) > 1e-6f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
-  } else {  // looking straight up or down: only y + z is defined, so z takes none of it
-    y = std::atan2(-at(2, 0), at(0, 0));
-    z = 0.0f;
-  }
-  glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+  const EulerReading r{glm::mat3_cast(q)};
+  const float x = r.x();
+  glm::vec3 d = glm::degrees(glm::vec3(x, r.y(x), r.z(x)));
   return {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
+}
+
+// quatToEuler(q).y by the same steps, without the two angles a yaw does not need: the
+// march turns every column's sprite by it each step.
+float yawOf(glm::quat q) {
+  const EulerReading r{glm::mat3_cast(q)};
+  return wrapDegrees(glm::degrees(r.y(r.x())));
 }
 
 }  // namespace
@@ -84,6 +92,7 @@ bool Object::perScreenInHierarchy() const {
 void Object::refreshActive(bool parentActive) {
   const bool active = parentActive && activeSelf_;
   if (active != activeInHierarchy_ && !tag_.empty()) ++game_->tagVersion_;  // finds by tag see it come or go
+  if (active && !activeInHierarchy_) game_->parkedChanged_ = true;  // a parked component may wake now
   activeInHierarchy_ = active;
   for (Object* c : children_) c->refreshActive(activeInHierarchy_);
 }
@@ -153,6 +162,7 @@ void Object::setRotation(glm::quat world) {
 }
 
 glm::vec3 Object::eulerAngles() const { return quatToEuler(rotation()); }
+float Object::yaw() const { return yawOf(rotation()); }
 void Object::setEulerAngles(glm::vec3 degrees) { setRotation(eulerToQuat(degrees)); }
 glm::vec3 Object::localEulerAngles() const { return quatToEuler(localRotation_); }
 void Object::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = eulerToQuat(degrees); }

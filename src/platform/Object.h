@@ -123,7 +123,7 @@ class Object {
   void setEulerAngles(glm::vec3 degrees);
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(glm::vec3 degrees);
-  float yaw() const { return eulerAngles().y; }
+  float yaw() const;  // eulerAngles().y, to the bit
   glm::vec3 forward() const;
   glm::vec3 right() const;
   glm::vec3 up() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ TEST_P(Track, VariesFromPassToPass) {
     }
     EXPECT_GT(std::sqrt(difference / power), 0.7) << "the track repeats itself every " << bars << " bars";
   }
+}
+
+// The device plays the 16-bit form, made without the floats: it must be the same track,
+// every sample the float one rounded to full scale, as long, and in the same order.
+TEST_P(Track, SixteenBitFormIsTheFloatTrackRounded) {
+  const Sound& t = track();
+  const std::vector<int16_t> pcm = makeTrackPcm(GetParam(), kRate);
+  ASSERT_EQ(pcm.size(), t.samples.size());
+  size_t wrong = 0;
+  for (size_t i = 0; i < pcm.size(); ++i)
+    if (pcm[i] != static_cast<int16_t>(std::lround(std::clamp(t.samples[i], -1.0f, 1.0f) * 32767.0f))) ++wrong;
+  EXPECT_EQ(wrong, 0u) << "samples that differ from the float track's";
+  EXPECT_TRUE(makeTrackPcm("boom", kRate).empty()) << "an effect is no track";
+  EXPECT_TRUE(makeTrackPcm(GetParam(), 0).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, Track, testing::Values("music/menu", "music/battle", "music/battle-tense"),

@@ -143,6 +143,18 @@ TEST(Transform, WorldAndLocalValuesAgree) {
                                                 << c.in.z << ")";
     }
   }
+  // The yaw is read on its own each march step: it must be the euler y to the bit, on both
+  // sides of the straight-up reading and under a turned parent.
+  Object& turned = game.createObject("turned");
+  turned.setEulerAngles({0, 33, 0});
+  Object& below = game.createObject("below", &turned);
+  for (const glm::vec3 in : {glm::vec3(0, 0, 0), glm::vec3(0, -90, 0), glm::vec3(30, 45, 10), glm::vec3(90, 20, 0),
+                             glm::vec3(-90, 200, 5), glm::vec3(89.9999f, 10, 3), glm::vec3(12, 359.99f, 181)}) {
+    for (Object* x : {&o, &below}) {
+      x->setEulerAngles(in);
+      EXPECT_EQ(x->yaw(), x->eulerAngles().y) << "(" << in.x << "," << in.y << "," << in.z << ") " << x->name();
+    }
+  }
   o.setPosition({0, 0, 0});
   o.lookAt({-1, 0, 0});
   EXPECT_NEAR(o.yaw(), 270.0f, 1e-3f);
@@ -235,6 +247,53 @@ TEST(Templates, CopyBuildsAFreshTreeAndWakesIt) {
   EXPECT_EQ(b.position(), glm::vec3(4, 5, 6));
   EXPECT_TRUE(a.get<marker>()->sawChild) << "awake runs when the whole copy exists";
   EXPECT_EQ(game.findAllWithTag("Troop").size(), 2u);
+}
+
+// Copies whose hidden parts wait for their awake (a column's trails): each part wakes once,
+// when it is shown, however many copies came between; a removed one never wakes; and one
+// that comes to life by a move out from under a hidden parent wakes at the next copy.
+TEST(Templates, HiddenPartsOfManyCopiesWakeWhenShownAndNoSooner) {
+  Game game;
+  std::vector<std::string> woke;
+  class logged : public Component {
+   public:
+    explicit logged(std::vector<std::string>& log) : log_(log) {}
+    void awake() override { log_.push_back(object().parent()->name()); }
+    std::vector<std::string>& log_;
+  };
+  Object& shelf = game.createObject("shelf");
+  shelf.setActive(false);
+  auto copy = [&](const std::string& name, Object* parent = nullptr) -> Object& {
+    return game.instantiate(Prefab{name, [&woke](Object& root) {
+                              Object& hidden = root.game().createObject("hidden", &root);
+                              hidden.setActive(false);
+                              hidden.add<logged>(woke);
+                            }},
+                            {}, {1, 0, 0, 0}, parent);
+  };
+  auto show = [](Object& copied) { copied.findChild("hidden")->setActive(true); };
+  std::vector<Object*> copies;
+  for (int i = 0; i < 5; ++i) copies.push_back(&copy("c" + std::to_string(i)));
+  Object& shelved = copy("shelved", &shelf);
+  show(shelved);  // its own part is shown, but the shelf hides the whole copy
+  EXPECT_TRUE(woke.empty());
+  show(*copies[3]);
+  EXPECT_EQ(woke, (std::vector<std::string>{"c3"}));
+  copy("c5");
+  copy("c6");
+  show(*copies[1]);
+  EXPECT_EQ(woke, (std::vector<std::string>{"c3", "c1"})) << "a part parked behind other copies is still woken";
+  game.remove(*copies[0]);
+  game.tick(kFrame);
+  copy("c7");
+  shelved.setParent(nullptr);
+  EXPECT_EQ(woke.size(), 2u) << "a moved tree waits for the next wake";
+  copy("c8");
+  EXPECT_EQ(woke, (std::vector<std::string>{"c3", "c1", "shelved"}));
+  show(*copies[4]);
+  show(*copies[2]);
+  show(*copies[1]);  // shown already: no second awake
+  EXPECT_EQ(woke, (std::vector<std::string>{"c3", "c1", "shelved", "c4", "c2"}));
 }
 
 TEST(Scenes, LoadByNameAndPositionKeepingPersistentObjects) {
