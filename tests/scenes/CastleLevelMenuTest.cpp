@@ -14,54 +14,13 @@
 #include "platform/PrefStore.h"
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
-#include "../ShippedData.h"
+#include "ShippedCastle.h"
 
 namespace outposts {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class CastleLevelMenuTest : public testing::Test {
+class CastleLevelMenuTest : public testing::Test, protected shippedcastle::ShippedCastle {
  protected:
-  void SetUp() override { registerScenes(game, shippedData()); }
-
-  void open(const std::string& scene) {
-    game.loadScene(scene);
-    frame();
-    ASSERT_EQ(game.activeSceneName(), scene);
-    click("Start button");
-    frames(150);  // the start panel fades out
-    ASSERT_TRUE(showing("Game panel"));
-  }
-  void frame() {
-    game.tick(kFrame);
-    game.input().beginFrame();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  bool showing(const std::string& name) {
-    const Object* o = game.find(name);
-    return o && o->activeInHierarchy();
-  }
-  void clickAt(glm::vec2 p) {
-    game.input().mouseMoved(p);
-    game.input().mouseButtonDown(MouseButton::Primary);
-    frame();
-    game.input().mouseButtonUp(MouseButton::Primary);
-    frame();
-  }
-  void click(const std::string& name) {
-    Object* o = game.find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name << " is not there to click";
-    clickAt(o->get<UIRect>()->screenRect().center());
-  }
-  void key(Key k) {
-    game.input().keyDown(k);
-    frame();
-    game.input().keyUp(k);
-    frame();
-  }
   std::string text(const std::string& name) {
     Object* o = game.find(name);
     return o && o->get<UIText>() ? o->get<UIText>()->text : "<none>";
@@ -72,8 +31,6 @@ class CastleLevelMenuTest : public testing::Test {
     game.shared<ManagerState>().enemiesKilled = 100000;  // the levels that also ask for kills
     frames(2);
   }
-
-  Game game;
 };
 
 TEST(BattleFigures, TimeAsMinutesAndSecondsThenTheCounts) {

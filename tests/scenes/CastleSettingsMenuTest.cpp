@@ -15,17 +15,14 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/SceneList.h"
-#include "../ShippedData.h"
+#include "ShippedCastle.h"
 
 namespace outposts {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class CastleSettingsMenuTest : public testing::Test {
+class CastleSettingsMenuTest : public testing::Test, protected shippedcastle::ShippedCastle {
  protected:
   void SetUp() override {
-    registerScenes(game, shippedData());
     game.loadScene("scene2");  // scene1 opens with its tutorial
     frame();
     ASSERT_EQ(game.activeSceneName(), "scene2");
@@ -35,32 +32,6 @@ class CastleSettingsMenuTest : public testing::Test {
     ASSERT_TRUE(showing("Settings menu content"));
   }
 
-  void frame() {
-    game.tick(kFrame);
-    game.input().beginFrame();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  bool showing(const std::string& name) {
-    const Object* o = game.find(name);
-    return o && o->activeInHierarchy();
-  }
-  Rect rectOf(const std::string& name) {
-    Object* o = game.find(name);
-    EXPECT_TRUE(o) << name;
-    const UIRect* r = o ? o->get<UIRect>() : nullptr;
-    EXPECT_TRUE(r) << name;
-    return r ? r->screenRect() : Rect{};
-  }
-  void clickAt(glm::vec2 p) {
-    game.input().mouseMoved(p);
-    game.input().mouseButtonDown(MouseButton::Primary);
-    frame();
-    game.input().mouseButtonUp(MouseButton::Primary);
-    frame();
-  }
-  void click(const std::string& name) { clickAt(rectOf(name).center()); }
   void tap(const std::string& name) {
     const glm::vec2 p = rectOf(name).center();
     game.input().touchBegan(1, p);
@@ -77,20 +48,12 @@ class CastleSettingsMenuTest : public testing::Test {
     game.input().mouseButtonUp(MouseButton::Primary);
     frame();
   }
-  void key(Key k) {
-    game.input().keyDown(k);
-    frame();
-    game.input().keyUp(k);
-    frame();
-  }
   template <class T>
   T& control(const std::string& name) {
     Object* o = game.find(name);
     EXPECT_TRUE(o) << name;
     return *o->get<T>();
   }
-
-  Game game;
 };
 
 struct DropdownCase {
