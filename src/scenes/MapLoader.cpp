@@ -90,10 +90,12 @@ TextMesh& addText(Object& object, float characterSize, Color color) {
   return text;
 }
 
-// Quads lie in the ground plane (x-z, facing up) already: no turn needed.
-Renderer& addFlatQuad(Object& object, const std::string& texture, int sortingOrder) {
+// A renderer drawing the picture `texture` (its material's name too) on `mesh` in a draw layer.
+// The quad, disc and ring meshes lie in the ground plane (x-z, facing up) already: no turn
+// needed.
+Renderer& addPicture(Object& object, const std::string& texture, int sortingOrder, const char* mesh = "quad") {
   Renderer& r = object.add<Renderer>();
-  r.mesh = "quad";
+  r.mesh = mesh;
   r.material.name = texture;
   r.material.mainTexture = texture;
   r.sortingOrder = sortingOrder;
@@ -156,11 +158,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   Object& bubble = game.createObject("selectedUnitBubble", &base);
   bubble.setLocalPosition({0.35f, 0.25f * kAboveBase, 0.35f});
   bubble.setLocalScale({0.3f, 1.0f, 0.3f});
-  Renderer& bubbleLook = bubble.add<Renderer>();
-  bubbleLook.mesh = "disc";
-  bubbleLook.material.name = "base/bubble";
-  bubbleLook.material.mainTexture = "base/bubble";
-  bubbleLook.sortingOrder = drawLayer::kCounter;
+  addPicture(bubble, "base/bubble", drawLayer::kCounter, "disc");
   bubble.setActive(false);  // shown while a player's selection is on the base
 
   Object& selected = game.createObject("selectedUnitCounter", &base);
@@ -177,11 +175,7 @@ Object& buildBase(Game& game, const MapBase& data, const Prefab& columnTemplate,
   flash.setPerScreen(true);
   flash.setLocalPosition({0.0f, 0.05f * kAboveBase, 0.0f});
   flash.setLocalScale({1.25f, 1.0f, 1.25f});
-  Renderer& flashLook = flash.add<Renderer>();
-  flashLook.mesh = "disc";
-  flashLook.material.name = "fx/flash";
-  flashLook.material.mainTexture = "fx/flash";
-  flashLook.sortingOrder = drawLayer::kBaseFlash;
+  Renderer& flashLook = addPicture(flash, "fx/flash", drawLayer::kBaseFlash, "disc");
   flashLook.visible = false;
   flash.add<resetMaterialColor>();
 
@@ -222,7 +216,7 @@ void addRouteSegment(Game& game, Object& marker, glm::vec2 from, glm::vec2 to, R
   segment.setPosition({middle.x, -0.45f, middle.y});  // just above the ground
   segment.setRotation(glm::angleAxis(std::atan2(d.x, d.y), glm::vec3(0.0f, 1.0f, 0.0f)));
   segment.setLocalScale({road ? 0.22f : 0.26f, 1.0f, length});
-  Renderer& r = addFlatQuad(segment, road ? "fx/road" : "fx/route_arrow", drawLayer::kRoute);
+  Renderer& r = addPicture(segment, road ? "fx/road" : "fx/route_arrow", drawLayer::kRoute);
   r.material.color = Color{1.0f, 1.0f, 1.0f, road ? 0.4f : 0.6f};
   r.staticLayer = true;
   r.material.textureScale = {1.0f, road ? 1.0f : length / 0.45f};  // a chevron every 0.45 units
@@ -249,11 +243,7 @@ Prefab captureEffect() {
   return {"baseCaptureFx", [](Object& root) {
             Object& ring = root.game().createObject("ring", &root);
             ring.setLocalScale({2.5f, 1.0f, 2.5f});
-            Renderer& r = ring.add<Renderer>();
-            r.mesh = "ring";
-            r.material.name = "fx/capture";
-            r.material.mainTexture = "fx/capture";
-            r.sortingOrder = drawLayer::kEffect;
+            addPicture(ring, "fx/capture", drawLayer::kEffect, "ring");
             // Its sound is the battle's feedback's: one for a base won, another for one lost.
             root.add<DeleteParticles>().lifetime = 1.5f;
           }};
@@ -264,7 +254,7 @@ Prefab captureEffect() {
 Prefab puffEffect() {
   return {"dustPuff", [](Object& root) {
             root.setLocalScale({1.4f, 1.0f, 1.1f});  // wider than the column on its base
-            Renderer& r = addFlatQuad(root, "fx/cloud", drawLayer::kEffect);
+            Renderer& r = addPicture(root, "fx/cloud", drawLayer::kEffect);
             r.material.color = Color::fromBytes(235, 225, 200, 240);
             root.add<KeepsUpright>();  // its flat underside down on a turned view too
             root.add<DeleteParticles>().lifetime = 0.8f;
@@ -274,8 +264,7 @@ Prefab puffEffect() {
 Prefab impactEffect() {
   return {"impactFx", [](Object& root) {
             root.setLocalScale({0.8f, 1.0f, 0.8f});
-            Renderer& r = addFlatQuad(root, "fx/selection", drawLayer::kEffect);
-            r.mesh = "ring";
+            Renderer& r = addPicture(root, "fx/selection", drawLayer::kEffect, "ring");
             r.material.color = Color::fromBytes(255, 240, 200, 230);
             root.add<DeleteParticles>().lifetime = 0.45f;
           }};
@@ -286,7 +275,7 @@ Prefab impactEffect() {
 Prefab cloudTemplate() {
   return {"cloudFX", [](Object& root) {
             root.setLocalScale({6.0f, 1.0f, 3.5f});
-            Renderer& r = addFlatQuad(root, "fx/cloud", drawLayer::kCloud);
+            Renderer& r = addPicture(root, "fx/cloud", drawLayer::kCloud);
             r.material.color = Color{1.0f, 1.0f, 1.0f, 0.3f};
             root.add<CloudMover>();
           }};
@@ -294,7 +283,7 @@ Prefab cloudTemplate() {
 
 // A plane's exhaust trail: the dust sheet drawn thin and fast, so the trail flickers.
 void addExhaust(Object& trail) {
-  Renderer& look = addFlatQuad(trail, "fx/dust_sheet", drawLayer::kColumnTrail);
+  Renderer& look = addPicture(trail, "fx/dust_sheet", drawLayer::kColumnTrail);
   look.material.textureScale = {0.25f, 0.25f};
   look.material.color = Color::fromBytes(255, 235, 210, 220);
   AnimatedTextureUV& flicker = trail.add<AnimatedTextureUV>();
@@ -373,13 +362,9 @@ void addBattleMusic(Game& game) {
 Object& buildSelectionGlow(Game& game) {
   Object& glow = game.createObject("selectionGlow");
   glow.setPerScreen(true);
-  Renderer& r = glow.add<Renderer>();
-  r.mesh = "quad";
-  r.material.name = "fx/glow_sheet";
-  r.material.mainTexture = "fx/glow_sheet";
+  Renderer& r = addPicture(glow, "fx/glow_sheet", drawLayer::kSelectionGlow);
   r.material.textureScale = {0.25f, 0.25f};
   r.material.color = Color{1.0f, 0.85f, 0.35f, 0.95f};  // warm: apart from the white rings
-  r.sortingOrder = drawLayer::kSelectionGlow;
   AnimatedTextureUV& shimmer = glow.add<AnimatedTextureUV>();
   shimmer.uvAnimationTileX = 4;
   shimmer.uvAnimationTileY = 4;
@@ -400,12 +385,8 @@ std::vector<ObjectRef> buildHomeRings(Game& game) {
     ring.setPerScreen(true);
     ring.setLocalPosition({0.0f, 0.02f * kAboveBase, 0.0f});
     ring.setLocalScale({1.6f, 1.0f, 1.6f});
-    Renderer& r = ring.add<Renderer>();
-    r.mesh = "ring";
-    r.material.name = "fx/selection";
-    r.material.mainTexture = "fx/selection";
+    Renderer& r = addPicture(ring, "fx/selection", drawLayer::kReachMark, "ring");
     r.material.color = Color{1.0f, 1.0f, 1.0f, 0.7f};
-    r.sortingOrder = drawLayer::kReachMark;
     ring.add<DestroyDelayed>();
     rings.emplace_back(&ring);
   }
@@ -437,12 +418,9 @@ Prefab floatingTextTemplate(const std::string& name, Color color, const std::str
             TextMesh& text = addText(root, 0.035f, color);
             text.fontSize = 100;
             text.sortingOrder = drawLayer::kFloatingText;
-            Renderer& r = root.add<Renderer>();  // carries the fade; the text itself is drawn
+            // Carries the fade; the text itself is drawn.
+            Renderer& r = addPicture(root, "fx/retreat", drawLayer::kFloatingText);
             r.visible = false;
-            r.mesh = "quad";
-            r.material.name = "fx/retreat";
-            r.material.mainTexture = "fx/retreat";
-            r.sortingOrder = drawLayer::kFloatingText;
             root.add<AudioSource>();
             root.add<FxSoundPlayer>().sfx = sound;
             root.add<KeepsUpright>();  // reads upright on a quarter-turned view too
@@ -458,12 +436,8 @@ Prefab makeNoRouteTextTemplate() { return floatingTextTemplate("noRouteFX", Colo
 
 Prefab makeWaveCircleTemplate() {
   return {"waveCircle", [](Object& root) {
-            Renderer& r = root.add<Renderer>();
-            r.mesh = "ring";
-            r.material.name = "fx/wavecircle";
-            r.material.mainTexture = "fx/wavecircle";
+            Renderer& r = addPicture(root, "fx/wavecircle", drawLayer::kEffect, "ring");
             r.material.color = Color::fromBytes(255, 80, 60, 220);
-            r.sortingOrder = drawLayer::kEffect;
             root.add<waveCircleManager>();
           }};
 }
@@ -475,12 +449,8 @@ Prefab makeSirenPlaneTemplate() {
             plane.setLocalScale({2.0f * kMapHalfWidth, 1.0f, 2.0f * kMapHalfHeight});
             plane.add<ViewCover>();  // the whole screen on every shape
             plane.setPerScreen(true);
-            Renderer& r = plane.add<Renderer>();
-            r.mesh = "quad";
-            r.material.name = "fx/siren";
-            r.material.mainTexture = "fx/siren";
+            Renderer& r = addPicture(plane, "fx/siren", drawLayer::kSiren);
             r.material.color = Color{1.0f, 0.1f, 0.05f, 0.0f};
-            r.sortingOrder = drawLayer::kSiren;
             root.add<AudioSource>();
             root.add<sirenPlaneManager>().sirenSfx = "sfx/siren";
           }};
@@ -496,14 +466,14 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             indicator.add<KeepsUpright>().turnsPlace = true;  // above its column on the screen
             Object& body = game.createObject("troopBody", &root);
             body.setLocalScale({0.85f, 1.0f, 0.85f});
-            Renderer& bodyLook = addFlatQuad(body, "troop/sheet", drawLayer::kColumn);
+            Renderer& bodyLook = addPicture(body, "troop/sheet", drawLayer::kColumn);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
             smoke.setLocalScale({0.35f, 1.0f, 0.35f});
             // Dust churned up behind the tracks: a sheet of sixteen frames, played in a loop.
-            addFlatQuad(smoke, "fx/dust_sheet", drawLayer::kColumnTrail).material.textureScale = {0.25f, 0.25f};
+            addPicture(smoke, "fx/dust_sheet", drawLayer::kColumnTrail).material.textureScale = {0.25f, 0.25f};
             AnimatedTextureUV& dust = smoke.add<AnimatedTextureUV>();
             dust.uvAnimationTileX = 4;
             dust.uvAnimationTileY = 4;
@@ -555,12 +525,8 @@ void buildMapScene(Game& game, const MapReadResult& read) {
   ground.setLocalScale({20.0f, 1.0f, 12.0f});  // wider than the 16:9 screen; grown to cover others
   ground.add<ViewCover>();
   ground.setPerScreen(true);  // sized by the screen
-  Renderer& groundLook = ground.add<Renderer>();
-  groundLook.mesh = "quad";
-  groundLook.material.name = "ground/conquest";
-  groundLook.material.mainTexture = "ground/conquest";
+  Renderer& groundLook = addPicture(ground, "ground/conquest", drawLayer::kGround);
   groundLook.material.color = Color::fromBytes(70, 110, 60);
-  groundLook.sortingOrder = drawLayer::kGround;
   groundLook.staticLayer = true;
   ground.add<BoxCollider>().size = {1.0f, 0.02f, 1.0f};
 
