@@ -8,12 +8,9 @@
 #include "app/BattleReport.h"
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
-#include "app/LockstepInput.h"
 #include "app/MatchDigest.h"
 #include "app/MatchMaps.h"
-#include "app/MatchRecorder.h"
 #include "app/Session.h"
-#include "battle/SeatBot.h"
 #include "battle/SeatResult.h"
 #include "battle/gameManager.h"
 #include "device/Stopwatch.h"
@@ -103,13 +100,8 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   Game& game = session.game();
   seatMatch(game, peer);
 
-  const std::string path = matchReplayPath(peer, options);
-  MatchRecorder recorder(game, path, matchHeader(peer));
-  if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
-  SeatBot bot(peer.seat());
-  LockstepInput::SeatPlayer player;
-  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.beforeFrame(g, commands); };
-  LockstepInput input(connection, &recorder, player);
+  MatchFeed feed(game, connection, peer, options, err);
+  LockstepInput& input = feed.lockstep;
 
   const Stopwatch wall;
   FixedPacing fast;
@@ -125,15 +117,32 @@ int playMatchHeadless(MatchConnection& connection, const MatchPlayOptions& optio
   std::ostringstream lines;
   lines << reportText(battleReport(game, BattleKind::Conquest, session.frames()), false);
   if (state.GameIsFinished) lines << seatResultsLine(game) << "\n";
-  recorder.finish(session.frames(), lines.str());
+  feed.recorder.finish(session.frames(), lines.str());
   if (options.log) writeNetworkLines(connection, input, wall.seconds(), err);
   if (end.reason == SessionEnd::Reason::Failed) {
     err << end.error << "\n";
-    if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
+    feed.sayWhereTheReplayIs(err);
     return 1;
   }
   out << lines.str() << "digest: " << hex64(matchDigest(game)) << std::endl;
   return 0;
+}
+
+MatchFeed::MatchFeed(Game& game, MatchConnection& connection, const MatchPeer& peer, const MatchPlayOptions& options,
+                     std::ostream& err)
+    : replayPath(matchReplayPath(peer, options)),
+      recorder(game, replayPath, matchHeader(peer)),
+      bot(peer.seat()),
+      lockstep(connection, &recorder,
+               options.bot ? LockstepInput::SeatPlayer([this](Game& g, std::vector<SeatCommand>& commands) {
+                 bot.beforeFrame(g, commands);
+               })
+                           : LockstepInput::SeatPlayer()) {
+  if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
+}
+
+void MatchFeed::sayWhereTheReplayIs(std::ostream& err) const {
+  if (recorder.error().empty()) err << "the replay of this peer is kept: " << replayPath << "\n";
 }
 
 void closeAfterMatch(MatchConnection& connection) {

@@ -11,7 +11,10 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/LockstepInput.h"
+#include "app/MatchRecorder.h"
 #include "app/Session.h"
+#include "battle/SeatBot.h"
 #include "platform/DataFolder.h"
 #include "platform/ReplayFile.h"
 
@@ -50,6 +53,23 @@ std::string matchReplayPath(const MatchPeer& peer, const MatchPlayOptions& optio
 // The header of this peer's replay of the match: its scene, map, seed, the seats of people
 // at the start and this peer's own.
 ReplayHeader matchHeader(const MatchPeer& peer);
+
+// What feeds a match's session on this peer, for the session's life: the replay recorder (a
+// line on `err` when it cannot write, and the match goes on without it), the seat bot when
+// `options.bot` asks for it, and the lockstep that gives every seat's commands.
+struct MatchFeed {
+  MatchFeed(Game& game, MatchConnection& connection, const MatchPeer& peer, const MatchPlayOptions& options,
+            std::ostream& err);
+  MatchFeed(const MatchFeed&) = delete;  // its lockstep's seat player points at its bot
+  MatchFeed& operator=(const MatchFeed&) = delete;
+  // After a match that failed: where this peer's replay is kept, on `err`.
+  void sayWhereTheReplayIs(std::ostream& err) const;
+
+  const std::string replayPath;
+  MatchRecorder recorder;
+  SeatBot bot;
+  LockstepInput lockstep;
+};
 
 // After this peer's battle: a host goes on serving until the others are done or gone (30 s
 // at most), then the connection says goodbye.

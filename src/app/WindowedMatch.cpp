@@ -6,12 +6,9 @@
 #include "app/FrameOutputs.h"
 #include "app/FramePacings.h"
 #include "app/InputSources.h"
-#include "app/LockstepInput.h"
 #include "app/MatchPlay.h"
-#include "app/MatchRecorder.h"
 #include "app/Session.h"
 #include "app/WindowRunner.h"
-#include "battle/SeatBot.h"
 #include "device/EventPump.h"
 #include "device/GlDrawer.h"
 #include "device/Window.h"
@@ -31,13 +28,8 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
   Game& game = session.game();
   seatMatch(game, peer);
 
-  const std::string path = matchReplayPath(peer, options);
-  MatchRecorder recorder(game, path, matchHeader(peer));
-  if (!recorder.error().empty()) err << recorder.error() << " (the match is played without its replay)\n";
-  SeatBot bot(peer.seat());
-  LockstepInput::SeatPlayer player;
-  if (options.bot) player = [&bot](Game& g, std::vector<SeatCommand>& commands) { bot.beforeFrame(g, commands); };
-  LockstepInput lockstep(connection, &recorder, player);
+  MatchFeed feed(game, connection, peer, options, err);
+  LockstepInput& lockstep = feed.lockstep;
 
   GlDrawer drawer;
   EventPump pump(game, [&window] {
@@ -59,11 +51,11 @@ WindowedMatchEnd playMatchIn(Window& window, MatchConnection& connection, const 
   // A player who leaves the battle before its end leaves the match.
   const bool over = lockstep.battleDone();
   lockstep.finish(game, !over);
-  recorder.finish(session.frames(), "");
+  feed.recorder.finish(session.frames(), "");
   const bool closed = end.reason == SessionEnd::Reason::InputEnded || end.reason == SessionEnd::Reason::Quit;
   if (end.reason == SessionEnd::Reason::Failed) {
     err << end.error << "\n";
-    if (recorder.error().empty()) err << "the replay of this peer is kept: " << path << "\n";
+    feed.sayWhereTheReplayIs(err);
     return {1, false, true, end.error};
   }
   out << "left the match after " << session.frames() << " frames" << std::endl;
