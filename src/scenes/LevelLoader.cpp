@@ -574,11 +574,8 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
                            interfacebuild::placed(root.add<UIImage>(), {0.0f, 0.5f}, {55.0f, 0.0f},
                                                   {100.0f, 96.0f});
                            root.add<UIOutline>();
-                           UIText& t = root.game().createObject("Text", &root).add<UIText>();
-                           t.anchorMin = {0.0f, 0.0f};
-                           t.anchorMax = {1.0f, 1.0f};
-                           t.sizeDelta = {-8.0f, -8.0f};
-                           t.units = UIRect::Units::Points;
+                           UIText& t = interfacebuild::stretched<UIText>(root.game(), "Text", &root,
+                                                                         glm::vec4(4.0f));
                            t.alignment = TextAnchor::MiddleLeft;
                            t.color = kDarkText;
                            t.raycastTarget = false;
@@ -591,11 +588,8 @@ void buildManager(Game& g, const LevelData& level, Object& minimap) {
                            back.pivot = {0.5f, 0.0f};
                            back.color = Color{0.08f, 0.08f, 0.1f, 0.92f};
                            back.raycastTarget = false;
-                           UIText& figures = root.game().createObject("Stats text", &stats).add<UIText>();
-                           figures.anchorMin = {0.0f, 0.0f};
-                           figures.anchorMax = {1.0f, 1.0f};
-                           figures.sizeDelta = {-16.0f, -12.0f};
-                           figures.units = UIRect::Units::Points;
+                           UIText& figures = interfacebuild::stretched<UIText>(root.game(), "Stats text", &stats,
+                                                                               {8.0f, 6.0f, 8.0f, 6.0f});
                            figures.alignment = TextAnchor::MiddleLeft;
                            figures.color = kLightText;
                            figures.raycastTarget = false;
