@@ -30,7 +30,7 @@ class Animator;
 class NavAgent;
 class UISlider;
 
-class Character : public Component {
+class Character final : public Component {
  public:
   // How long the unit's animation takes to blend into "Running" or "Attacking".
   static constexpr float kCrossFadeSeconds = 0.3f;
