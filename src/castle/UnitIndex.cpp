@@ -113,6 +113,11 @@ void UnitIndex::Tagged::consider(int x, int z, glm::vec3 from, float margin, flo
   const int end = cellStart_[static_cast<size_t>(cell) + 1];
   for (int e = cellStart_[static_cast<size_t>(cell)]; e < end; ++e) {
     const Entry& entry = entries_[static_cast<size_t>(e)];
+    // The square alone turns away a unit beyond the reach, where the root could not win:
+    // the distance is the root of this same sum, and the margin covers its rounding.
+    const glm::vec3 apart = from - entry.position;
+    const float squared = glm::dot(apart, apart);
+    if (squared > reach * reach) continue;
     const float d = glm::distance(from, entry.position);
     if (d < best || (d == best && entry.order < bestOrder)) {
       best = d;
