@@ -65,9 +65,11 @@ class Navigation {
   static constexpr int kCrowdRoom = 512;
   static constexpr int kMaxAgents = 8192;
   // Above this many agents in the crowd, it thins its work so that thousands of units fit
-  // in a frame: each agent samples its avoidance velocity only every few frames (in turns,
-  // more frames apart the larger the crowd) and walks its plain path velocity, kept apart
-  // by separation and collisions, in between; neighbours are looked for in a smaller
+  // in a frame: the whole crowd steps in every other frame, for the time of both, and its
+  // agents glide on at their velocities in the frame between; each agent samples its
+  // avoidance velocity and looks for a shortcut along its path only every few steps (in
+  // turns, more steps apart the larger the crowd) and walks its plain path velocity, kept
+  // apart by separation and collisions, in between; neighbours are looked for in a smaller
   // range; and a destination that moved only a little (a unit chasing another) slides the
   // end of the agent's path instead of asking for a new one. The crowd goes back to the
   // full work below three quarters of this. A crowd that never grew past this walks
@@ -126,6 +128,7 @@ class Navigation {
   void join(NavAgent& agent);    // into the crowd, at its object's position
   void thin(bool thinned, size_t walking);  // the crowd's work for its size (kThinCrowdAbove)
   bool slideTarget(NavAgent& agent);        // the end of the path moved, no new path
+  void glide(float dt);  // a frame the thinned crowd skips: each agent on at its velocity
   void leave(NavAgent& agent);   // out of the crowd
   void request(NavAgent& agent);
   void halt(NavAgent& agent);
@@ -137,7 +140,9 @@ class Navigation {
   std::vector<NavAgent*> agents_;  // in the order they woke
   bool thinned_ = false;        // the crowd does the thinned work (kThinCrowdAbove)
   bool paramsThinned_ = false;  // the agents' crowd parameters are the thinned ones
-  uint64_t stepCount_ = 0;      // navigation stages run, for the avoidance turns
+  uint64_t stepCount_ = 0;      // crowd steps run, for the avoidance turns
+  bool heldBack_ = false;       // the thinned crowd skipped the last frame's step
+  float heldTime_ = 0.0f;       // s: the skipped frame's time, walked at the next step
 };
 
 // A unit that walks the navigation mesh. It joins the crowd when it wakes (at its object's
