@@ -12,7 +12,7 @@
 namespace outposts {
 namespace {
 
-constexpr float kUnitsPerCell = 2.0f;
+constexpr float kUnitsPerCell = 8.0f;
 // Below this many units a scan of the cached positions is as quick as the grid.
 constexpr size_t kScanBelow = 16;
 // How much the ring bound must exceed the best distance before the search stops, relative
@@ -106,12 +106,13 @@ float UnitIndex::Tagged::squaredDistanceToCells(glm::vec3 from, int x0, int x1, 
 }
 
 void UnitIndex::Tagged::consider(int x, int z, glm::vec3 from, float margin, float& best, int& bestOrder) const {
+  const int cell = z * columns_ + x;
+  const int begin = cellStart_[static_cast<size_t>(cell)], end = cellStart_[static_cast<size_t>(cell) + 1];
+  if (begin == end) return;  // most cells far from the fighting are empty
   // A cell wholly beyond the best distance so far cannot hold the winner, nor a tie.
   const float reach = best + margin;
   if (squaredDistanceToCells(from, x, x, z, z) > reach * reach) return;
-  const int cell = z * columns_ + x;
-  const int end = cellStart_[static_cast<size_t>(cell) + 1];
-  for (int e = cellStart_[static_cast<size_t>(cell)]; e < end; ++e) {
+  for (int e = begin; e < end; ++e) {
     const Entry& entry = entries_[static_cast<size_t>(e)];
     // The square alone turns away a unit beyond the reach, where the root could not win:
     // the distance is the root of this same sum, and the margin covers its rounding.
