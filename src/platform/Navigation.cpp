@@ -307,10 +307,11 @@ bool Navigation::slideTarget(NavAgent& agent) {
   return true;
 }
 
-void Navigation::thin(bool thinned, size_t walking) {
+void Navigation::thin(bool thinned, size_t walking, int stride) {
   if (!thinned && !paramsThinned_) return;  // a crowd that was never large is left alone
-  // Avoidance in turns: agent i samples in the frames where (i + frame) % turns == 0.
-  const auto turns = static_cast<int>(std::clamp<size_t>(walking / 250, 2, 8));
+  // Avoidance in turns: agent i samples in the steps where (i + step) % turns == 0, about
+  // every eighth frame in a crowd of 2 000, and less often in a larger one.
+  const auto turns = static_cast<int>(std::clamp<size_t>(walking / (250 * static_cast<size_t>(stride)), 2, 8));
   const auto turn = static_cast<int>(stepCount_ % static_cast<uint64_t>(turns));
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
@@ -401,18 +402,18 @@ void Navigation::step(float dt) {
   size_t walking = 0;
   for (const NavAgent* agent : agents_) walking += agent->crowdIndex_ >= 0 ? 1 : 0;
   thinned_ = walking > (thinned_ ? kThinCrowdAbove * 3 / 4 : kThinCrowdAbove);
-  // Thinned, the crowd steps in every other frame with the time of both; in the frame
-  // between, its agents glide on at the velocities it gave them.
-  if (thinned_ && !heldBack_) {
-    heldBack_ = true;
+  // Thinned, the crowd steps in every second or third frame with the time of them all; in
+  // the frames between, its agents glide on at the velocities it gave them.
+  const int stride = walking > kThinCrowdAbove * 5 ? 3 : 2;
+  if (thinned_ && ++heldFrames_ < stride) {
     heldTime_ += dt;
     glide(dt);
     return;
   }
-  heldBack_ = false;
+  heldFrames_ = 0;
   dt += heldTime_;
   heldTime_ = 0.0f;
-  thin(thinned_, walking);
+  thin(thinned_, walking, stride);
   ++stepCount_;
   crowd->update(dt, nullptr);
   for (NavAgent* agent : agents_) {
