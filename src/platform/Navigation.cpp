@@ -402,9 +402,10 @@ void Navigation::step(float dt) {
   size_t walking = 0;
   for (const NavAgent* agent : agents_) walking += agent->crowdIndex_ >= 0 ? 1 : 0;
   thinned_ = walking > (thinned_ ? kThinCrowdAbove * 3 / 4 : kThinCrowdAbove);
-  // Thinned, the crowd steps in every second or third frame with the time of them all; in
-  // the frames between, its agents glide on at the velocities it gave them.
-  const int stride = walking > kThinCrowdAbove * 5 ? 3 : 2;
+  // Thinned, the crowd steps in every second, third or fourth frame (from 2 000 and 4 000
+  // agents on) with the time of them all; in the frames between, its agents glide on at the
+  // velocities it gave them.
+  const int stride = 2 + static_cast<int>(std::min<size_t>(walking / (kThinCrowdAbove * 5), 2));
   if (thinned_ && ++heldFrames_ < stride) {
     heldTime_ += dt;
     glide(dt);

@@ -65,9 +65,9 @@ class Navigation {
   static constexpr int kCrowdRoom = 512;
   static constexpr int kMaxAgents = 8192;
   // Above this many agents in the crowd, it thins its work so that thousands of units fit
-  // in a frame: the whole crowd steps in every other frame (every third above five times
-  // this), for the time of them all, and its agents glide on at their velocities in the
-  // frames between; each agent samples its avoidance velocity and looks for a shortcut
+  // in a frame: the whole crowd steps in every other frame (every third from five times
+  // this on, every fourth from ten times), for the time of them all, and its agents glide
+  // on at their velocities in the frames between; each agent samples its avoidance velocity and looks for a shortcut
   // along its path only every few steps (in turns, more steps apart the larger the crowd)
   // and walks its plain path velocity, kept apart by separation and collisions, in
   // between; neighbours are looked for in a smaller range; and a destination that moved
