@@ -4,7 +4,8 @@
 // Every frame the unit looks for the nearest castle part and the nearest opposing unit by
 // tag (the unit in every other frame in a crowd of thousands), walks on its own NavAgent
 // (whose speed and stopping distance the template sets) towards the unit when one is
-// within minAttackDistance and towards the castle part otherwise, and takes lives from what it reaches at `damage` per second of game time.
+// within minAttackDistance and towards the castle part otherwise, and takes lives from
+// what it reaches at `damage` per second of game time.
 // Below one life it dies: its bounty goes into the player's gold whichever side it was on,
 // and an "Enemy" counts towards the kill mission. The player's units also carry out move
 // orders given by clicking the battle ground while they are selected. The opposing unit is

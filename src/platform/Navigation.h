@@ -67,13 +67,14 @@ class Navigation {
   // Above this many agents in the crowd, it thins its work so that thousands of units fit
   // in a frame: the whole crowd steps in every other frame (every third from five times
   // this on, every fourth from ten times), for the time of them all, and its agents glide
-  // on at their velocities in the frames between; each agent samples its avoidance velocity and looks for a shortcut
-  // along its path only every few steps (in turns, more steps apart the larger the crowd)
-  // and walks its plain path velocity, kept apart by separation and collisions, in
-  // between; neighbours are looked for in a smaller range; and a destination that moved
-  // only a little (a unit chasing another) slides the end of the agent's path instead of
-  // asking for a new one. The crowd goes back to the full work below three quarters of
-  // this. A crowd that never grew past this walks exactly as it always did.
+  // on at their velocities in the frames between; each agent samples its avoidance
+  // velocity and looks for a shortcut along its path only every few steps (in turns, more
+  // steps apart the larger the crowd) and walks its plain path velocity, kept apart by
+  // separation and collisions, in between; neighbours are looked for in a smaller range;
+  // and a destination that moved only a little (a unit chasing another) slides the end of
+  // the agent's path instead of asking for a new one. The crowd goes back to the full work
+  // below three quarters of this. A crowd that never grew past this walks exactly as it
+  // always did.
   static constexpr size_t kThinCrowdAbove = 400;
 
   explicit Navigation(Game& game);
