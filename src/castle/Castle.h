@@ -11,7 +11,7 @@
 
 namespace outposts {
 
-class Castle : public Component {
+class Castle final : public Component {
  public:
   float lives = 1000.0f;
   float size = 2.0f;  // the part's radius, added to the attackers' reach

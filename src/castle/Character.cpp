@@ -58,6 +58,10 @@ void Character::findClosestCastle() {
 }
 
 void Character::findCurrentTarget() {
+  // In a crowd of thousands a unit that still has a target looks again only in every other
+  // frame, half the units in each: from one frame to the next the nearest seldom changes.
+  if (currentTarget && game().navigation().thinned() && (game().clock().frameCount() + object().serial()) % 2 != 0)
+    return;
   const UnitIndex::Tagged& opponents = game().shared<UnitIndex>().of(game(), attackTag);
   enemies_ = &opponents.units();
   if (Object* nearest = opponents.nearest(object().position())) currentTarget = nearest;

@@ -2,9 +2,10 @@
 // ("Enemy") alike; which side it is on comes only from its tag and its attack tags.
 //
 // Every frame the unit looks for the nearest castle part and the nearest opposing unit by
-// tag, walks on its own NavAgent (whose speed and stopping distance the template sets)
-// towards the unit when one is within minAttackDistance and towards the castle part
-// otherwise, and takes lives from what it reaches at `damage` per second of game time.
+// tag (the unit in every other frame in a crowd of thousands), walks on its own NavAgent
+// (whose speed and stopping distance the template sets) towards the unit when one is
+// within minAttackDistance and towards the castle part otherwise, and takes lives from
+// what it reaches at `damage` per second of game time.
 // Below one life it dies: its bounty goes into the player's gold whichever side it was on,
 // and an "Enemy" counts towards the kill mission. The player's units also carry out move
 // orders given by clicking the battle ground while they are selected. The opposing unit is
@@ -30,12 +31,13 @@ class Animator;
 class NavAgent;
 class UISlider;
 
-class Character : public Component {
+class Character final : public Component {
  public:
   // How long the unit's animation takes to blend into "Running" or "Attacking".
   static constexpr float kCrossFadeSeconds = 0.3f;
   // In a thinned crowd (Navigation::thinned), how far a destination must move from the last
-  // one handed to the agent before the agent is given it; metres.
+  // one handed to the agent before the agent is given it; metres. There, too, a unit that
+  // has a target looks for the nearest opposing unit only in every other frame.
   static constexpr float kChaseSlack = 0.25f;
 
   // --- Settings (the template's; only `lives` changes) ---

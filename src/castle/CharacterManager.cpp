@@ -216,9 +216,12 @@ void CharacterManager::update() {
 
   // 3. A press on the scene.
   const glm::vec2 point = pointer();
-  const std::optional<RaycastHit> hit = g.physics().raycastFromScreen(point);
-  const bool overUi = g.ui().pointerOverElement(point);
   const bool press = pressed();
+  // What lies under the pointer matters only to a press and to the bomb's range marker; the
+  // ray crosses every unit's collider, so a frame with neither casts none.
+  const bool aims = press || isPlacingBomb;
+  const std::optional<RaycastHit> hit = aims ? g.physics().raycastFromScreen(point) : std::nullopt;
+  const bool overUi = aims && g.ui().pointerOverElement(point);
   const Troop* chosen = selectedUnit >= 0 && static_cast<size_t>(selectedUnit) < troops.size()
                             ? &troops[static_cast<size_t>(selectedUnit)]
                             : nullptr;

@@ -12,7 +12,7 @@
 namespace outposts {
 namespace {
 
-constexpr float kUnitsPerCell = 2.0f;
+constexpr float kUnitsPerCell = 8.0f;
 // Below this many units a scan of the cached positions is as quick as the grid.
 constexpr size_t kScanBelow = 16;
 // How much the ring bound must exceed the best distance before the search stops, relative
@@ -25,9 +25,11 @@ bool finiteXZ(glm::vec3 p) { return std::isfinite(p.x) && std::isfinite(p.z); }
 }  // namespace
 
 const UnitIndex::Tagged& UnitIndex::of(const Game& game, std::string_view tag) {
-  auto it = tags_.find(tag);
-  if (it == tags_.end()) it = tags_.emplace(std::string(tag), Tagged{}).first;
-  Tagged& tagged = it->second;
+  // A battle asks for two or three tags, thousands of times a frame: a look along a short
+  // list, where the first letter nearly always tells them apart, beats a tree of strings.
+  auto it = std::find_if(tags_.begin(), tags_.end(), [tag](const auto& entry) { return entry.first == tag; });
+  if (it == tags_.end()) it = tags_.insert(tags_.end(), {std::string(tag), std::make_unique<Tagged>()});
+  Tagged& tagged = *it->second;
   const uint64_t frame = game.clock().frameCount();
   if (!tagged.built_ || tagged.frame_ != frame || tagged.version_ != game.tagVersion()) {
     tagged.build(game, tag);
@@ -106,13 +108,19 @@ float UnitIndex::Tagged::squaredDistanceToCells(glm::vec3 from, int x0, int x1, 
 }
 
 void UnitIndex::Tagged::consider(int x, int z, glm::vec3 from, float margin, float& best, int& bestOrder) const {
+  const int cell = z * columns_ + x;
+  const int begin = cellStart_[static_cast<size_t>(cell)], end = cellStart_[static_cast<size_t>(cell) + 1];
+  if (begin == end) return;  // most cells far from the fighting are empty
   // A cell wholly beyond the best distance so far cannot hold the winner, nor a tie.
   const float reach = best + margin;
   if (squaredDistanceToCells(from, x, x, z, z) > reach * reach) return;
-  const int cell = z * columns_ + x;
-  const int end = cellStart_[static_cast<size_t>(cell) + 1];
-  for (int e = cellStart_[static_cast<size_t>(cell)]; e < end; ++e) {
+  for (int e = begin; e < end; ++e) {
     const Entry& entry = entries_[static_cast<size_t>(e)];
+    // The square alone turns away a unit beyond the reach, where the root could not win:
+    // the distance is the root of this same sum, and the margin covers its rounding.
+    const glm::vec3 apart = from - entry.position;
+    const float squared = glm::dot(apart, apart);
+    if (squared > reach * reach) continue;
     const float d = glm::distance(from, entry.position);
     if (d < best || (d == best && entry.order < bestOrder)) {
       best = d;
@@ -140,15 +148,21 @@ Object* UnitIndex::Tagged::nearest(glm::vec3 from) const {
 
   const int home = cellOf(from.x, from.z);
   const int cx = home % columns_, cz = home / columns_;
+  const int lastColumn = columns_ - 1, lastRow = rows_ - 1;
+  // How far `from` lies beyond the grid across x and across z (0 within it): a block of
+  // whole columns is at least outZ away along z, a block of whole rows outX along x.
+  const float outX = std::max({0.0f, minX_ - from.x, from.x - (minX_ + static_cast<float>(columns_) * cellSize_)});
+  const float outZ = std::max({0.0f, minZ_ - from.z, from.z - (minZ_ + static_cast<float>(rows_) * cellSize_)});
+  const float marginBase = kRelativeMargin * (1.0f + scale_ + std::abs(from.x) + std::abs(from.z));
   float best = std::numeric_limits<float>::infinity();
   int bestOrder = std::numeric_limits<int>::max();
   for (int r = 0;; ++r) {
     // Ring r: the cells at Chebyshev distance r from the home cell, inside the grid.
     const int x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
-    const float margin = kRelativeMargin * (1.0f + scale_ + std::abs(from.x) + std::abs(from.z) + best);
-    for (int z = std::max(z0, 0); z <= std::min(z1, rows_ - 1); ++z) {
+    const float margin = marginBase + kRelativeMargin * best;
+    for (int z = std::max(z0, 0); z <= std::min(z1, lastRow); ++z) {
       if (z == z0 || z == z1) {
-        for (int x = std::max(x0, 0); x <= std::min(x1, columns_ - 1); ++x) consider(x, z, from, margin, best, bestOrder);
+        for (int x = std::max(x0, 0); x <= std::min(x1, lastColumn); ++x) consider(x, z, from, margin, best, bestOrder);
       } else {
         if (x0 >= 0) consider(x0, z, from, margin, best, bestOrder);
         if (x1 < columns_) consider(x1, z, from, margin, best, bestOrder);
@@ -158,15 +172,18 @@ Object* UnitIndex::Tagged::nearest(glm::vec3 from) const {
     // so at least as far away across the ground as the nearest of those blocks of cells,
     // and its distance (with height) no less.
     constexpr float kNone = std::numeric_limits<float>::infinity();
-    const int lastColumn = columns_ - 1, lastRow = rows_ - 1;
-    const float squared = std::min({x0 > 0 ? squaredDistanceToCells(from, 0, x0 - 1, 0, lastRow) : kNone,
-                                    x1 < lastColumn ? squaredDistanceToCells(from, x1 + 1, lastColumn, 0, lastRow) : kNone,
-                                    z0 > 0 ? squaredDistanceToCells(from, 0, lastColumn, 0, z0 - 1) : kNone,
-                                    z1 < lastRow ? squaredDistanceToCells(from, 0, lastColumn, z1 + 1, lastRow) : kNone});
-    const float bound = std::sqrt(squared);
-    if (bound == kNone) break;  // the ring has reached every side of the grid
-    const float after = kRelativeMargin * (1.0f + scale_ + std::abs(from.x) + std::abs(from.z) + best);
-    if (bound > best + after) break;  // strictly beyond: nothing there can even tie
+    float squared = kNone;
+    const auto nearer = [&squared](float along, float across) {
+      const float gap = std::max(0.0f, along);
+      squared = std::min(squared, gap * gap + across * across);
+    };
+    if (x0 > 0) nearer(from.x - (minX_ + static_cast<float>(x0) * cellSize_), outZ);
+    if (x1 < lastColumn) nearer(minX_ + static_cast<float>(x1 + 1) * cellSize_ - from.x, outZ);
+    if (z0 > 0) nearer(from.z - (minZ_ + static_cast<float>(z0) * cellSize_), outX);
+    if (z1 < lastRow) nearer(minZ_ + static_cast<float>(z1 + 1) * cellSize_ - from.z, outX);
+    if (squared == kNone) break;  // the ring has reached every side of the grid
+    const float reach = best + marginBase + kRelativeMargin * best;
+    if (squared > reach * reach) break;  // strictly beyond: nothing there can even tie
   }
   return bestOrder == std::numeric_limits<int>::max() ? nullptr : units_[static_cast<size_t>(bestOrder)];
 }

@@ -17,9 +17,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -68,7 +69,7 @@ class UnitIndex {
   const Tagged& of(const Game& game, std::string_view tag);
 
  private:
-  std::map<std::string, Tagged, std::less<>> tags_;
+  std::vector<std::pair<std::string, std::unique_ptr<Tagged>>> tags_;  // in the order first asked for
 };
 
 }  // namespace outposts

@@ -15,7 +15,7 @@ namespace outposts {
 class Animator;
 class Character;
 
-class archer : public Component {
+class archer final : public Component {
  public:
   static constexpr float kShotSeconds = 0.5f;  // at most one arrow this often
 

@@ -26,7 +26,10 @@ constexpr int kMaxQueryNodes = 4096;
 constexpr unsigned char kFullWork = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 constexpr float kFullQueryRange = 12.0f;
-constexpr float kThinQueryRange = 5.0f;
+// Thinned, an agent still sees every neighbour it can touch (two radii apart) and a little
+// room beyond for separation; the neighbour grid's cells are larger than that, so the
+// query covers one to four of them instead of up to nine.
+constexpr float kThinQueryRange = 3.0f;
 
 struct NavMeshFree { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
 struct QueryFree { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
@@ -304,20 +307,33 @@ bool Navigation::slideTarget(NavAgent& agent) {
   return true;
 }
 
-void Navigation::thin(bool thinned, size_t walking) {
+void Navigation::thin(bool thinned, size_t walking, int stride) {
   if (!thinned && !paramsThinned_) return;  // a crowd that was never large is left alone
-  // Avoidance in turns: agent i samples in the frames where (i + frame) % turns == 0.
-  const auto turns = static_cast<int>(std::clamp<size_t>(walking / 250, 2, 8));
+  // Avoidance in turns: agent i samples in the steps where (i + step) % turns == 0, about
+  // every eighth frame in a crowd of 2 000, and less often in a larger one.
+  const auto turns = static_cast<int>(std::clamp<size_t>(walking / (250 * static_cast<size_t>(stride)), 2, 8));
   const auto turn = static_cast<int>(stepCount_ % static_cast<uint64_t>(turns));
   for (NavAgent* agent : agents_) {
     if (agent->crowdIndex_ < 0) continue;
     dtCrowdAgentParams& p = impl_->crowd->getEditableAgent(agent->crowdIndex_)->params;
     const bool avoids = !thinned || (agent->crowdIndex_ + turn) % turns == 0;
     p.updateFlags = kFullWork;
-    if (!avoids) p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    // The shortcut to a corner further on (a ray cast along the mesh) is looked for in the
+    // same turns: in between, the agent walks the corridor it has.
+    if (!avoids) p.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS));
     p.collisionQueryRange = agent->radius * (thinned ? kThinQueryRange : kFullQueryRange);
   }
   paramsThinned_ = thinned;
+}
+
+void Navigation::glide(float dt) {
+  for (NavAgent* agent : agents_) {
+    if (agent->crowdIndex_ < 0 || agent->stopped_) continue;
+    const float* v = impl_->crowd->getAgent(agent->crowdIndex_)->vel;
+    const glm::vec3 at = agent->object().position() + glm::vec3(v[0], 0.0f, v[2]) * dt;
+    agent->object().setPosition(at);
+    agent->lastPosition_ = agent->object().position();
+  }
 }
 
 void Navigation::halt(NavAgent& agent) {
@@ -386,7 +402,19 @@ void Navigation::step(float dt) {
   size_t walking = 0;
   for (const NavAgent* agent : agents_) walking += agent->crowdIndex_ >= 0 ? 1 : 0;
   thinned_ = walking > (thinned_ ? kThinCrowdAbove * 3 / 4 : kThinCrowdAbove);
-  thin(thinned_, walking);
+  // Thinned, the crowd steps in every second, third or fourth frame (from 2 000 and 4 000
+  // agents on) with the time of them all; in the frames between, its agents glide on at the
+  // velocities it gave them.
+  const int stride = 2 + static_cast<int>(std::min<size_t>(walking / (kThinCrowdAbove * 5), 2));
+  if (thinned_ && ++heldFrames_ < stride) {
+    heldTime_ += dt;
+    glide(dt);
+    return;
+  }
+  heldFrames_ = 0;
+  dt += heldTime_;
+  heldTime_ = 0.0f;
+  thin(thinned_, walking, stride);
   ++stepCount_;
   crowd->update(dt, nullptr);
   for (NavAgent* agent : agents_) {

@@ -65,13 +65,16 @@ class Navigation {
   static constexpr int kCrowdRoom = 512;
   static constexpr int kMaxAgents = 8192;
   // Above this many agents in the crowd, it thins its work so that thousands of units fit
-  // in a frame: each agent samples its avoidance velocity only every few frames (in turns,
-  // more frames apart the larger the crowd) and walks its plain path velocity, kept apart
-  // by separation and collisions, in between; neighbours are looked for in a smaller
-  // range; and a destination that moved only a little (a unit chasing another) slides the
-  // end of the agent's path instead of asking for a new one. The crowd goes back to the
-  // full work below three quarters of this. A crowd that never grew past this walks
-  // exactly as it always did.
+  // in a frame: the whole crowd steps in every other frame (every third from five times
+  // this on, every fourth from ten times), for the time of them all, and its agents glide
+  // on at their velocities in the frames between; each agent samples its avoidance
+  // velocity and looks for a shortcut along its path only every few steps (in turns, more
+  // steps apart the larger the crowd) and walks its plain path velocity, kept apart by
+  // separation and collisions, in between; neighbours are looked for in a smaller range;
+  // and a destination that moved only a little (a unit chasing another) slides the end of
+  // the agent's path instead of asking for a new one. The crowd goes back to the full work
+  // below three quarters of this. A crowd that never grew past this walks exactly as it
+  // always did.
   static constexpr size_t kThinCrowdAbove = 400;
 
   explicit Navigation(Game& game);
@@ -124,8 +127,10 @@ class Navigation {
   bool makeCrowd(int room);      // a new, empty crowd on the mesh
   void grow(NavAgent& waiting);  // a crowd with twice the room, the agents in it again
   void join(NavAgent& agent);    // into the crowd, at its object's position
-  void thin(bool thinned, size_t walking);  // the crowd's work for its size (kThinCrowdAbove)
+  // The crowd's work for its size (kThinCrowdAbove), stepping every `stride` frames.
+  void thin(bool thinned, size_t walking, int stride);
   bool slideTarget(NavAgent& agent);        // the end of the path moved, no new path
+  void glide(float dt);  // a frame the thinned crowd skips: each agent on at its velocity
   void leave(NavAgent& agent);   // out of the crowd
   void request(NavAgent& agent);
   void halt(NavAgent& agent);
@@ -137,7 +142,9 @@ class Navigation {
   std::vector<NavAgent*> agents_;  // in the order they woke
   bool thinned_ = false;        // the crowd does the thinned work (kThinCrowdAbove)
   bool paramsThinned_ = false;  // the agents' crowd parameters are the thinned ones
-  uint64_t stepCount_ = 0;      // navigation stages run, for the avoidance turns
+  uint64_t stepCount_ = 0;      // crowd steps run, for the avoidance turns
+  int heldFrames_ = 0;          // frames the thinned crowd has skipped since its last step
+  float heldTime_ = 0.0f;       // s: the skipped frames' time, walked at the next step
 };
 
 // A unit that walks the navigation mesh. It joins the crowd when it wakes (at its object's

@@ -1,7 +1,7 @@
 // The nearest-unit grid against the scan it replaces: random layouts with many queries,
 // exact ties and duplicates, queries far outside the units, empty and single-unit tags,
 // units created, switched off and removed in the middle of a frame, and every unit's target
-// in a running battle.
+// in a running battle (at most a frame old in a battle of thousands).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -258,38 +258,67 @@ TEST(CastleUnitIndex, ABuiltGridServesTheWholeFrameAndTheNextFrameSeesNewPositio
   EXPECT_EQ(indexed(game, {0, 0, 0}), scanned(game, {0, 0, 0}));
 }
 
-// A running battle: after each frame's update stage every unit's target is the unit that
-// the scan over its attack tag picks.
-TEST(CastleUnitIndex, EveryUnitTargetsWhatTheScanPicksInABattle) {
+// A running battle of `count` units, half a side, checked after each frame's update stage
+// against the scan over each unit's attack tag: how many targets were not the unit the scan
+// picks in this frame, and how many were neither that nor the one it picked a frame before.
+struct TargetCheck {
+  int checked = 0, notNow = 0, notNowNorBefore = 0, listMismatches = 0;
+  bool thinned = false;
+};
+
+TargetCheck checkTargets(int count, int frames) {
   Game game;
   battleGround(game);
   Random random(11);
   std::vector<ObjectRef> units;
-  for (int i = 0; i < 240; ++i) {
+  for (int i = 0; i < count; ++i) {
     const Side side = i % 2 ? Side::Enemy : Side::Player;
     const float x = side == Side::Player ? random.range(-28.0f, -2.0f) : random.range(2.0f, 28.0f);
     units.emplace_back(&addUnit(game, side, {x, 0.0f, random.range(-28.0f, 28.0f)}));
   }
-  int checked = 0, mismatches = 0;
+  TargetCheck result;
+  std::vector<ObjectRef> before(units.size());
   class Checker : public Component {
    public:
     std::function<void()> check;
     void lateUpdate() override { check(); }
   };
   game.createObject("checker").add<Checker>().check = [&] {
-    for (const ObjectRef& ref : units) {
-      Object* unit = ref.get();
+    for (size_t i = 0; i < units.size(); ++i) {
+      Object* unit = units[i].get();
       if (!unit) continue;
       Character& c = unitOf(*unit);
       Object* expected = Character::findNearest(game.findAllWithTag(c.attackTag), unit->position());
-      ++checked;
-      if (!c.currentTarget.is(expected)) ++mismatches;
-      if (c.enemies() != game.findAllWithTag(c.attackTag)) ++mismatches;
+      ++result.checked;
+      if (!c.currentTarget.is(expected)) {
+        ++result.notNow;
+        if (!(c.currentTarget == before[i])) ++result.notNowNorBefore;
+      }
+      before[i] = expected;
+      if (c.enemies() != game.findAllWithTag(c.attackTag)) ++result.listMismatches;
     }
+    result.thinned = result.thinned || game.navigation().thinned();
   };
-  castlefixture::runFrames(game, 240);
-  EXPECT_GT(checked, 240 * 100);
-  EXPECT_EQ(mismatches, 0);
+  castlefixture::runFrames(game, frames);
+  return result;
+}
+
+TEST(CastleUnitIndex, EveryUnitTargetsWhatTheScanPicksInABattle) {
+  const TargetCheck check = checkTargets(240, 240);
+  EXPECT_FALSE(check.thinned);
+  EXPECT_GT(check.checked, 240 * 100);
+  EXPECT_EQ(check.notNow, 0);
+  EXPECT_EQ(check.listMismatches, 0);
+}
+
+// Above the crowd's thinning threshold a unit with a target looks again only in every other
+// frame: its target may be a frame old, never older.
+TEST(CastleUnitIndex, InAThinnedBattleATargetIsAtMostAFrameOld) {
+  const int count = static_cast<int>(Navigation::kThinCrowdAbove) + 100;
+  const TargetCheck check = checkTargets(count, 120);
+  EXPECT_TRUE(check.thinned);
+  EXPECT_GT(check.checked, count * 60);
+  EXPECT_EQ(check.notNowNorBefore, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Large crowds: the crowd grows past its first room, thins its work above its threshold
 // (and only there), and a thinned crowd still arrives, keeps its agents apart, lets a
-// chaser keep up with a moving point and replays exactly.
+// chaser keep up with a moving point, walks on in every frame and replays exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -151,6 +151,31 @@ TEST(NavigationLargeCrowd, AChaserInAThinnedCrowdKeepsUpWithAMovingPoint) {
   EXPECT_TRUE(game.navigation().thinned());
   EXPECT_GT(o.position().x, 0.0f);
   EXPECT_LT(farthest, 2.0f);
+}
+
+// The thinned crowd steps in every other frame only, but its agents must not stand still
+// in one frame and leap in the next: each frame carries every walker on by about its speed.
+TEST(NavigationLargeCrowd, AThinnedCrowdWalksOnInEveryFrame) {
+  Game game;
+  game.navigation().build(bigField());
+  std::vector<NavAgent*> agents = block(game, static_cast<int>(kThreshold) + 50, -22.0f, -38.0f);
+  for (NavAgent* a : agents) a->setDestination(a->object().position() + glm::vec3(0.0f, 0.0f, 40.0f));
+  runFor(game, 1.0);  // up to speed
+  ASSERT_TRUE(game.navigation().thinned());
+  const float stride = agents.front()->speed * static_cast<float>(kFrame);
+  for (int frame = 0; frame < 6; ++frame) {
+    std::vector<glm::vec3> before;
+    for (NavAgent* a : agents) before.push_back(a->object().position());
+    game.tick(kFrame);
+    float shortest = 1e9f, longest = 0.0f;
+    for (size_t i = 0; i < agents.size(); ++i) {
+      const float moved = glm::distance(agents[i]->object().position(), before[i]);
+      shortest = std::min(shortest, moved);
+      longest = std::max(longest, moved);
+    }
+    EXPECT_GT(shortest, 0.5f * stride) << "frame " << frame;
+    EXPECT_LT(longest, 1.5f * stride) << "frame " << frame;
+  }
 }
 
 TEST(NavigationLargeCrowd, AThinnedCrowdReplaysExactly) {
