@@ -11,15 +11,17 @@
 
 namespace outposts {
 
-WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats)
+WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats, bool drawsDamage)
     : game_(game), window_(window), drawer_(drawer) {
   drawer_.setSkipsRepeats(skipRepeats);
+  drawer_.setDrawsDamage(drawsDamage);
   game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
 }
 
 WindowOutput::~WindowOutput() {
   game_.setDrawer({});
   drawer_.setSkipsRepeats(false);
+  drawer_.setDrawsDamage(false);
   // How often the window was drawn, for measuring its cost per frame and per second.
   if (shown_ && shownFor_.seconds() > 0.0) {
     char line[128];

@@ -107,7 +107,9 @@
 
 #include "art/Model.h"
 #include "art/Models.h"
+#include "device/FrameDamage.h"
 #include "device/GlTextures.h"
+#include "device/KeptFrame.h"
 #include "device/StaticLayer.h"
 #include "platform/DrawOrder.h"
 
@@ -158,6 +160,15 @@ class GlDrawer {
   // The next draw() draws whatever it finds: the window lost what it showed (it was
   // uncovered, or shown again).
   void redrawNext() { redraw_ = true; }
+  // Only what changed is drawn again: each frame is first worked out without GL, to a
+  // signature of each tile of the screen (device/FrameDamage.h), drawn into a picture of the
+  // drawer's own that keeps it (device/KeptFrame.h), in the rectangles whose tiles differ
+  // from the last frame (the whole frame when much differs), and copied whole into the
+  // framebuffer bound when draw() began. Off by default (an offscreen picture is drawn whole
+  // each time); the window's output turns it on.
+  void setDrawsDamage(bool on) { drawsDamage_ = on; }
+  // What the last draw() drew again, with damage tracking on: nothing, its rectangles, or all.
+  const FrameDamage::Damage& lastDamage() const { return lastDamage_; }
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -215,8 +226,22 @@ class GlDrawer {
   // The frame, or without GL (dry_) only its signature, which it returns either way.
   uint64_t drawFrame(Game& game);
   // Folds into the frame's signature: bytes, and the batch of the pass about to end.
+  // foldWide: what every pixel depends on, into the damage's frame-wide signature too.
   void fold(const void* bytes, size_t size);
+  void foldWide(const void* bytes, size_t size);
   void foldBatch();
+  // Damage tracking: the frame worked out without GL, then drawn where it differs.
+  void drawTracked(Game& game);
+  // The batch's triangles, and a GUI command, into the tiles they cover.
+  void foldTiles();
+  void foldGuiTiles(const void* look, size_t size, const std::string& text, float x, float y, float width,
+                    float height, int screenHeight);
+  // Runs `draw` once, or, when only damaged rectangles are drawn, once in each of them (inside
+  // `clip`, the pixels x, y, width, height the pass is scissored to when `clipped`), with the
+  // scissor on it.
+  template <class Draw>
+  void eachDamaged(const glm::ivec4& clip, bool clipped, Draw&& draw);
+  void renderGuiInDamage(int screenHeight);
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
   void gatherText(const TextMesh& text);
@@ -346,6 +371,19 @@ class GlDrawer {
     bool broken = false;  // it could not be made or resolved: no multisampling from now on
   } multisampled_;
   StaticLayer staticLayer_;
+  // Damage tracking.
+  bool drawsDamage_ = false;
+  bool tracking_ = false;  // this dry frame folds into damage_
+  bool keeping_ = false;   // this frame is drawn into kept_
+  bool intoLayer_ = false;  // drawing into the static layer's picture: not scissored to the damage
+  FrameDamage damage_;
+  FrameDamage::Damage lastDamage_;
+  std::vector<glm::ivec4> damaged_;  // this frame's rectangles; empty: the whole frame
+  KeptFrame kept_;
+  StaticLayer::Use foreseen_ = StaticLayer::Use::Straight;
+  glm::ivec4 passArea_{0};  // the pixels the pass draws into
+  bool passClipped_ = false;  // ... scissored to them
+  uint64_t passOrdinal_ = 0;
   // Repeated frames.
   bool skipsRepeats_ = false;
   bool dry_ = false;    // this frame is worked out without GL
