@@ -46,6 +46,8 @@ class WindowOutput final : public FrameOutput {
  private:
   Game& game_;
   Window& window_;
+  bool drawsDamage_ = true;
+  bool partsShown_ = false;  // this frame is shown by copying what it drew again, not by a swap
   GlDrawer& drawer_;
   bool shown_ = false;
   uint64_t frames_ = 0;

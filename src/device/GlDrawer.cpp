@@ -587,7 +587,7 @@ void GlDrawer::paintGraphs(Game& game) {
 }
 
 void GlDrawer::draw(Game& game) {
-  if (drawsDamage_ && !kept_.broken()) {
+  if (drawsDamage_ && (targetKeeps_ || !kept_.broken())) {
     drawTracked(game);
     return;
   }
@@ -628,11 +628,18 @@ void GlDrawer::drawTracked(Game& game) {
   const int samples =
       rs.antiAliasing > 0 && !multisampled_.broken && mostSamples_ > 0 ? std::min(rs.antiAliasing, mostSamples_) : 0;
   bool held = false;
-  keeping_ = kept_.begin(screen.width, screen.height, samples, static_cast<unsigned>(target), held);
+  if (targetKeeps_) {
+    kept_.release();
+    keeping_ = true;
+    held = targetHeld_ && heldTarget_ == static_cast<unsigned>(target);
+  } else {
+    keeping_ = intoKept_ = kept_.begin(screen.width, screen.height, samples, static_cast<unsigned>(target), held);
+  }
   lastDamage_ = keeping_ && held && !redraw_ ? damage_.damage() : FrameDamage::Damage{};
   // Mesa's software rasteriser does not give a multisampled triangle cut by the scissor the
   // same edge pixels as the whole one: such a frame is drawn whole when anything changed.
   if (lastDamage_.kind == FrameDamage::Kind::Part && samples > 0) lastDamage_ = FrameDamage::Damage{};
+  countDamage(screen);
   if (lastDamage_.kind == FrameDamage::Kind::Part) damaged_ = lastDamage_.rectangles;
   if (lastDamage_.kind == FrameDamage::Kind::None) {
     drawCalls_ = 0;
@@ -640,16 +647,38 @@ void GlDrawer::drawTracked(Game& game) {
     drawFrame(game);
   }
   damaged_.clear();
-  if (keeping_) {
-    kept_.show();
+  if (intoKept_) kept_.show();
+  if (keeping_)
     damage_.keep();
-  } else {
+  else
     damage_.forget();
-  }
-  keeping_ = false;
+  targetHeld_ = targetKeeps_;
+  heldTarget_ = static_cast<unsigned>(target);
+  keeping_ = intoKept_ = false;
   lastFrame_ = frame;
   drew_ = true;
   redraw_ = false;
+}
+
+void GlDrawer::setTargetKeepsPicture(bool on) {
+  if (on == targetKeeps_) return;
+  targetKeeps_ = on;
+  targetHeld_ = false;
+  damage_.forget();
+}
+
+void GlDrawer::countDamage(const Screen& screen) {
+  switch (lastDamage_.kind) {
+    case FrameDamage::Kind::None: ++damageCounts_.none; break;
+    case FrameDamage::Kind::Whole: ++damageCounts_.whole; break;
+    case FrameDamage::Kind::Part: {
+      ++damageCounts_.part;
+      double pixels = 0.0;
+      for (const glm::ivec4& r : lastDamage_.rectangles) pixels += static_cast<double>(r.z) * r.w;
+      damageCounts_.partShare += pixels / (static_cast<double>(screen.width) * screen.height);
+      break;
+    }
+  }
 }
 
 uint64_t GlDrawer::drawFrame(Game& game) {
@@ -670,7 +699,7 @@ uint64_t GlDrawer::drawFrame(Game& game) {
     paintGraphs(game);
     drawCalls_ = 0;
     passIndex_ = 0;
-    if (!keeping_) beginMultisampled(screen, game.renderSettings().antiAliasing);
+    if (!intoKept_) beginMultisampled(screen, game.renderSettings().antiAliasing);
     glViewport(0, 0, screen.width, screen.height);
     glUseProgram(plain_.id);
     glDisable(GL_CULL_FACE);
@@ -1116,7 +1145,7 @@ void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& backgrou
       break;
   }
   giveStaticDepth();  // first: the copy's pass takes the batch's place
-  if (multisampled_.active || (keeping_ && kept_.samples() > 0))
+  if (multisampled_.active || (intoKept_ && kept_.samples() > 0))
     drawStaticLayerQuad();
   else
     eachDamaged(passArea_, passClipped_, [&] { staticLayer_.copyInto(static_cast<unsigned>(target), viewport); });

@@ -167,8 +167,19 @@ class GlDrawer {
   // framebuffer bound when draw() began. Off by default (an offscreen picture is drawn whole
   // each time); the window's output turns it on.
   void setDrawsDamage(bool on) { drawsDamage_ = on; }
+  // The framebuffer bound when draw() begins keeps what is drawn into it until the next
+  // draw() (a window shown by copying its back buffer, never swapping it): the damage is
+  // drawn straight into it, and the drawer keeps no picture of its own.
+  void setTargetKeepsPicture(bool on);
   // What the last draw() drew again, with damage tracking on: nothing, its rectangles, or all.
   const FrameDamage::Damage& lastDamage() const { return lastDamage_; }
+  // Frames drawn with damage tracking since construction, by what they drew again, and the
+  // share of the screen the partly drawn ones drew, summed.
+  struct DamageCounts {
+    long whole = 0, part = 0, none = 0;
+    double partShare = 0.0;
+  };
+  const DamageCounts& damageCounts() const { return damageCounts_; }
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -232,6 +243,7 @@ class GlDrawer {
   void foldBatch();
   // Damage tracking: the frame worked out without GL, then drawn where it differs.
   void drawTracked(Game& game);
+  void countDamage(const Screen& screen);
   // The batch's triangles, and a GUI command, into the tiles they cover.
   void foldTiles();
   void foldGuiTiles(const void* look, size_t size, const std::string& text, float x, float y, float width,
@@ -374,10 +386,15 @@ class GlDrawer {
   // Damage tracking.
   bool drawsDamage_ = false;
   bool tracking_ = false;  // this dry frame folds into damage_
-  bool keeping_ = false;   // this frame is drawn into kept_
+  bool keeping_ = false;   // this frame is drawn into a picture that keeps it: kept_ or the target
+  bool intoKept_ = false;  // ... into kept_
+  bool targetKeeps_ = false;  // setTargetKeepsPicture
+  bool targetHeld_ = false;   // the target holds the last frame drawn
+  unsigned heldTarget_ = 0;
   bool intoLayer_ = false;  // drawing into the static layer's picture: not scissored to the damage
   FrameDamage damage_;
   FrameDamage::Damage lastDamage_;
+  DamageCounts damageCounts_;
   std::vector<glm::ivec4> damaged_;  // this frame's rectangles; empty: the whole frame
   KeptFrame kept_;
   StaticLayer::Use foreseen_ = StaticLayer::Use::Straight;

@@ -9,8 +9,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "device/SubBufferCopy.h"
 
 struct SDL_Window;
 
@@ -77,6 +81,13 @@ class Window {
 
   // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
   void present();
+  // Whether frames can be shown by copying parts of the back buffer, never swapping it, so
+  // that it keeps its picture (device/SubBufferCopy.h): on X11 with GLX_MESA_copy_sub_buffer,
+  // and only while no swap waits for the display (a copy does not wait).
+  bool canPresentParts() const { return copier_.available() && vsync_ == 0; }
+  // Shows the rectangles (x, y, width, height, pixels from the bottom-left) of the frame just
+  // drawn, or all of it when `whole`, by copying them from the back buffer.
+  void presentParts(const std::vector<glm::ivec4>& rectangles, bool whole);
   // The frame was not drawn (it was the same as the last): the window keeps showing the last
   // one, and no swap waits for the display, so the pacing has to.
   void keepShowing() { presented_ = false; }
@@ -91,6 +102,7 @@ class Window {
   int vsync_ = 0;
   bool canWait_ = false;
   bool presented_ = true;
+  SubBufferCopy copier_;
 };
 
 }  // namespace outposts

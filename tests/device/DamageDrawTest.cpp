@@ -157,10 +157,12 @@ class Board {
 };
 
 // One hidden window; a tracking drawer and its twin that draws whole frames, each into an
-// offscreen picture of the game's screen size (made again when that changes).
+// offscreen picture of its own of the game's screen size (made again when that changes).
+// `targetKeeps`: the tracker draws straight into its picture, which nothing else draws
+// into, as into a window shown by copies; else into a picture of its own copied into it.
 class Frames {
  public:
-  explicit Frames(Game& game) : game_(game) {
+  Frames(Game& game, bool targetKeeps) : game_(game) {
     WindowOptions options;
     options.width = kWidth;
     options.height = kHeight;
@@ -170,46 +172,51 @@ class Frames {
     if (!window_) return;
     tracking_ = std::make_unique<GlDrawer>();
     tracking_->setDrawsDamage(true);
+    tracking_->setTargetKeepsPicture(targetKeeps);
     whole_ = std::make_unique<GlDrawer>();
   }
-  ~Frames() {  // the drawers and the target go before the window and its GL context
-    target_.reset();
+  ~Frames() {  // the drawers and the targets go before the window and its GL context
+    trackedInto_.target.reset();
+    wholeInto_.target.reset();
     tracking_.reset();
     whole_.reset();
   }
 
-  bool ready() { return window_ && target().complete(); }
+  bool ready() { return window_ && picture(trackedInto_).complete() && picture(wholeInto_).complete(); }
   GlDrawer& tracking() { return *tracking_; }
 
-  std::vector<uint8_t> tracked() { return drawnBy(*tracking_); }
-  std::vector<uint8_t> twin() { return drawnBy(*whole_); }
+  std::vector<uint8_t> tracked() { return drawnBy(*tracking_, trackedInto_); }
+  std::vector<uint8_t> twin() { return drawnBy(*whole_, wholeInto_); }
   std::vector<uint8_t> fresh() {
     GlDrawer once;
-    return drawnBy(once);
+    return drawnBy(once, wholeInto_);
   }
 
  private:
-  OffscreenTarget& target() {
+  struct Into {
+    std::unique_ptr<OffscreenTarget> target;
+    int width = 0, height = 0;
+  };
+  OffscreenTarget& picture(Into& into) {
     const Screen& s = game_.screen();
-    if (!target_ || width_ != s.width || height_ != s.height) {
-      target_ = std::make_unique<OffscreenTarget>(s.width, s.height);
-      width_ = s.width;
-      height_ = s.height;
+    if (!into.target || into.width != s.width || into.height != s.height) {
+      into.target = std::make_unique<OffscreenTarget>(s.width, s.height);
+      into.width = s.width;
+      into.height = s.height;
     }
-    return *target_;
+    return *into.target;
   }
-  std::vector<uint8_t> drawnBy(GlDrawer& drawer) {
-    OffscreenTarget& into = target();
-    into.bind();
+  std::vector<uint8_t> drawnBy(GlDrawer& drawer, Into& into) {
+    OffscreenTarget& target = picture(into);
+    target.bind();
     drawer.draw(game_);
-    return into.readPixels();
+    return target.readPixels();
   }
 
   Game& game_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlDrawer> tracking_, whole_;
-  std::unique_ptr<OffscreenTarget> target_;
-  int width_ = 0, height_ = 0;
+  Into trackedInto_, wholeInto_;
 };
 
 // Pixels whose colour differs at all (-1: pictures of different sizes).
@@ -233,6 +240,7 @@ struct Setting {
   const char* name;
   bool perspective;
   int antiAliasing;
+  bool targetKeeps;  // drawn straight into a target that keeps its picture
 };
 
 void PrintTo(const Setting& s, std::ostream* out) { *out << s.name; }
@@ -244,7 +252,7 @@ TEST_P(DamageDraw, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
                     GetParam().name);
   Board board(GetParam().perspective);
   board.game().renderSettings().antiAliasing = GetParam().antiAliasing;
-  Frames frames(board.game());
+  Frames frames(board.game(), GetParam().targetKeeps);
   ASSERT_TRUE(frames.ready());
   // Settle: the first frames are drawn whole (nothing kept yet, then the static layer).
   for (int i = 0; i < 3; ++i) {
@@ -317,7 +325,7 @@ TEST_P(DamageDraw, AFramePartlyDrawnKeepsItsRectanglesFewAndApart) {
                     GetParam().name);
   Board board(GetParam().perspective);
   board.game().renderSettings().antiAliasing = GetParam().antiAliasing;
-  Frames frames(board.game());
+  Frames frames(board.game(), GetParam().targetKeeps);
   ASSERT_TRUE(frames.ready());
   for (int i = 0; i < 3; ++i) {
     frames.twin();
@@ -343,8 +351,11 @@ TEST_P(DamageDraw, AFramePartlyDrawnKeepsItsRectanglesFewAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DamageDraw,
-                         testing::Values(Setting{"TopDown", false, 0}, Setting{"TopDownFourSamples", false, 4},
-                                         Setting{"Castle", true, 0}, Setting{"CastleFourSamples", true, 4}),
+                         testing::Values(Setting{"TopDown", false, 0, false}, Setting{"TopDownFourSamples", false, 4, false},
+                                         Setting{"Castle", true, 0, false}, Setting{"CastleFourSamples", true, 4, false},
+                                         Setting{"TopDownIntoTarget", false, 0, true},
+                                         Setting{"TopDownFourSamplesIntoTarget", false, 4, true},
+                                         Setting{"CastleIntoTarget", true, 0, true}),
                          [](const testing::TestParamInfo<Setting>& shown) { return std::string(shown.param.name); });
 
 }  // namespace
