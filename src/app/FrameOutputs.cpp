@@ -48,6 +48,9 @@ void WindowOutput::beforeTick(Game& game) {
   // in it: the drawer draws what changed straight into it, and only that is shown.
   partsShown_ = drawsDamage_ && window_.canPresentParts();
   drawer_.setTargetKeepsPicture(partsShown_);
+  // Someone else swapped the window (a replay watched in it): what its back buffer holds is
+  // not this drawer's last frame.
+  if (window_.swaps() != swapsSeen_) drawer_.redrawNext();
 }
 
 void WindowOutput::afterTick(Game& game) {
@@ -62,6 +65,7 @@ void WindowOutput::afterTick(Game& game) {
   } else {
     window_.present();
   }
+  swapsSeen_ = window_.swaps();
   ++frames_;
   if (shown_) return;
   shown_ = true;

@@ -48,6 +48,7 @@ class WindowOutput final : public FrameOutput {
   Window& window_;
   bool drawsDamage_ = true;
   bool partsShown_ = false;  // this frame is shown by copying what it drew again, not by a swap
+  uint64_t swapsSeen_ = 0;   // the window's swaps after this output's last frame shown
   GlDrawer& drawer_;
   bool shown_ = false;
   uint64_t frames_ = 0;

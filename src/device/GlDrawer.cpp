@@ -237,6 +237,10 @@ glm::vec4 faded(glm::vec4 c, bool on) { return on ? c : glm::vec4(glm::vec3(c), 
 
 // A renderer or a world text of this frame and what every camera needs of it, gathered
 // once per frame (gatherFrame) and read by each camera's pass.
+struct GlDrawer::GuiCommands {
+  std::vector<ImVector<ImDrawCmd>> lists;
+};
+
 struct GlDrawer::Drawable {
   const Renderer* renderer = nullptr;  // or
   const TextMesh* text = nullptr;
@@ -1625,27 +1629,32 @@ void GlDrawer::drawGui(Game& game) {
 }
 
 void GlDrawer::renderGuiInDamage(int screenHeight) {
-  // Each command is clipped to each damaged rectangle in turn (GUI rectangles count from the
-  // top), and its own clip given back after.
+  // Each list's commands are repeated once for each damaged rectangle, clipped to it (GUI
+  // rectangles count from the top), and drawn in one go: the GUI's vertices are uploaded
+  // once, not once a rectangle (a software renderer would finish every draw before each
+  // upload). The lists get their own commands back after.
   ImDrawData* data = ImGui::GetDrawData();
-  std::vector<ImVec4> own;
-  for (int i = 0; i < data->CmdListsCount; ++i)
-    for (const ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) own.push_back(command.ClipRect);
-  for (const glm::ivec4& r : damaged_) {
-    const ImVec4 in(static_cast<float>(r.x), static_cast<float>(screenHeight - r.y - r.w), static_cast<float>(r.x + r.z),
-                    static_cast<float>(screenHeight - r.y));
-    size_t k = 0;
-    for (int i = 0; i < data->CmdListsCount; ++i)
-      for (ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) {
-        const ImVec4& c = own[k++];
-        command.ClipRect = ImVec4(std::max(c.x, in.x), std::max(c.y, in.y), std::max(std::max(c.x, in.x), std::min(c.z, in.z)),
-                                  std::max(std::max(c.y, in.y), std::min(c.w, in.w)));
+  if (!guiCommands_) guiCommands_ = std::make_unique<GuiCommands>();
+  std::vector<ImVector<ImDrawCmd>>& lists = guiCommands_->lists;
+  lists.resize(static_cast<size_t>(std::max(0, data->CmdListsCount)));
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    ImVector<ImDrawCmd>& commands = data->CmdLists[i]->CmdBuffer;
+    ImVector<ImDrawCmd>& own = lists[static_cast<size_t>(i)];
+    own.swap(commands);
+    commands.resize(0);
+    for (const glm::ivec4& r : damaged_) {
+      const ImVec4 in(static_cast<float>(r.x), static_cast<float>(screenHeight - r.y - r.w),
+                      static_cast<float>(r.x + r.z), static_cast<float>(screenHeight - r.y));
+      for (const ImDrawCmd& command : own) {
+        const ImVec4& c = command.ClipRect;
+        ImDrawCmd cut = command;
+        cut.ClipRect = ImVec4(std::max(c.x, in.x), std::max(c.y, in.y), std::min(c.z, in.z), std::min(c.w, in.w));
+        if (cut.ClipRect.z > cut.ClipRect.x && cut.ClipRect.w > cut.ClipRect.y) commands.push_back(cut);
       }
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    }
   }
-  size_t k = 0;
-  for (int i = 0; i < data->CmdListsCount; ++i)
-    for (ImDrawCmd& command : data->CmdLists[i]->CmdBuffer) command.ClipRect = own[k++];
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  for (int i = 0; i < data->CmdListsCount; ++i) data->CmdLists[i]->CmdBuffer.swap(lists[static_cast<size_t>(i)]);
 }
 
 }  // namespace outposts

@@ -396,6 +396,8 @@ class GlDrawer {
   FrameDamage::Damage lastDamage_;
   DamageCounts damageCounts_;
   std::vector<glm::ivec4> damaged_;  // this frame's rectangles; empty: the whole frame
+  struct GuiCommands;  // the GUI lists' own commands, while theirs are cut to the damage
+  std::unique_ptr<GuiCommands> guiCommands_;
   KeptFrame kept_;
   StaticLayer::Use foreseen_ = StaticLayer::Use::Straight;
   glm::ivec4 passArea_{0};  // the pixels the pass draws into

@@ -128,6 +128,7 @@ glm::ivec2 Window::sizeInPixels() const {
 void Window::present() {
   SDL_GL_SwapWindow(window_);
   presented_ = true;
+  ++swaps_;
 }
 
 void Window::presentParts(const std::vector<glm::ivec4>& rectangles, bool whole) {

@@ -7,6 +7,7 @@
 // engine works in pixels throughout.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ class Window {
   void keepShowing() { presented_ = false; }
   // Whether the last frame was presented (false after keepShowing()).
   bool presented() const { return presented_; }
+  // How many times the buffers were swapped: a swap leaves the back buffer's picture
+  // undefined, whoever drew it (a replay shown in the same window swaps).
+  uint64_t swaps() const { return swaps_; }
 
  private:
   Window() = default;
@@ -102,6 +106,7 @@ class Window {
   int vsync_ = 0;
   bool canWait_ = false;
   bool presented_ = true;
+  uint64_t swaps_ = 0;
   SubBufferCopy copier_;
 };
 

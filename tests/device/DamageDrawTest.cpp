@@ -331,11 +331,13 @@ TEST_P(DamageDraw, AFramePartlyDrawnKeepsItsRectanglesFewAndApart) {
     frames.twin();
     frames.tracked();
   }
-  // Things change in the four corners at once.
+  // Things change in the four corners at once, the immediate-mode label among them.
   board.column().setPosition({-6.5f, 0.0f, -3.5f});
   board.counter().text = "Gold 99";
   board.world().text = "7";
   board.disc("Far", {6.5f, 0.0f, -3.5f}, 0.4f, Color{1.0f, 1.0f, 1.0f, 1.0f});
+  board.game().gui().beginPass();
+  board.game().gui().label({10.0f, 10.0f, 90.0f, 24.0f}, "Wave 9");
   const std::vector<uint8_t> whole = frames.twin();
   const std::vector<uint8_t> pixels = frames.tracked();
   const FrameDamage::Damage& d = frames.tracking().lastDamage();
