@@ -1149,7 +1149,10 @@ void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& backgrou
       break;
   }
   giveStaticDepth();  // first: the copy's pass takes the batch's place
-  if (multisampled_.active || (intoKept_ && kept_.samples() > 0))
+  // A frame drawn in damaged rectangles takes the quad too: it is drawn under each one's
+  // scissor like the rest, where each copy would make a software renderer finish all the
+  // frame's drawing before it (and the quad shows the same pixels).
+  if (multisampled_.active || keeping_)
     drawStaticLayerQuad();
   else
     eachDamaged(passArea_, passClipped_, [&] { staticLayer_.copyInto(static_cast<unsigned>(target), viewport); });

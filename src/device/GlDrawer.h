@@ -283,8 +283,8 @@ class GlDrawer {
   // The depth to clear the frame to when the opaque part of the static batch is one quad that
   // covers the whole viewport at one depth (the ground under an orthographic camera).
   bool coveringDepth(float& depth) const;
-  // Puts the layer's picture into the viewport of the multisampled framebuffer, which takes
-  // no copy of a plain picture: as a quad.
+  // Puts the layer's picture into the viewport as a quad: into the multisampled framebuffer,
+  // which takes no copy of a plain picture, and into a frame that tracks its damage.
   void drawStaticLayerQuad();
   void addRenderer(const Drawable& drawable, const CameraView& view, glm::vec3 cameraForward);
   void addText(const Drawable& drawable);
