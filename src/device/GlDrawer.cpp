@@ -648,7 +648,9 @@ void GlDrawer::drawTracked(Game& game) {
   if (lastDamage_.kind == FrameDamage::Kind::None) {
     drawCalls_ = 0;
   } else {
+    signs_ = false;  // the frame's signature is known already
     drawFrame(game);
+    signs_ = true;
   }
   damaged_.clear();
   if (intoKept_) kept_.show();
@@ -733,7 +735,9 @@ uint64_t GlDrawer::drawFrame(Game& game) {
   return frameSignature_;
 }
 
-void GlDrawer::fold(const void* bytes, size_t size) { frameSignature_ = signatureOf(bytes, size, frameSignature_); }
+void GlDrawer::fold(const void* bytes, size_t size) {
+  if (signs_) frameSignature_ = hashWords(bytes, size, frameSignature_);
+}
 
 void GlDrawer::foldWide(const void* bytes, size_t size) {
   fold(bytes, size);

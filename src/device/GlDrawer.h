@@ -406,6 +406,7 @@ class GlDrawer {
   // Repeated frames.
   bool skipsRepeats_ = false;
   bool dry_ = false;    // this frame is worked out without GL
+  bool signs_ = true;   // fold() adds to the frame's signature
   bool drew_ = true;    // the last draw() drew
   bool redraw_ = true;  // the next draw() draws
   int repeats_ = 0;     // frames drawn in a row the same as the one before them
