@@ -32,6 +32,7 @@ struct PlayOptions {
   bool fullscreen = false;
   bool log = false;
   bool dev = false;
+  bool wholeFrames = false;
   double seconds = 0.0;
   std::string record;
   DataOptions data;
@@ -53,6 +54,8 @@ void addPlayOptions(CLI::App& app, PlayOptions& play) {
   app.add_flag("--fullscreen", play.fullscreen, "Full screen (F11 or Alt+Return switches it in play)");
   app.add_flag("--log", play.log, "Write the engine log to standard error");
   app.add_flag("--dev", play.dev, "Developer switches (the results panel's W key replays and saves again)");
+  app.add_flag("--whole-frames", play.wholeFrames,
+               "Draw every frame of the window whole, not only what changed (to measure what that saves)");
   app.add_option("--seconds", play.seconds, "Headless: stop after this many seconds of play")
       ->check(secondsCheck());
   app.add_option("--record", play.record,
@@ -91,6 +94,7 @@ int runPlay(const PlayOptions& play, const DataFolder& data, std::ostream& out, 
     windowed.density = static_cast<float>(play.density);
     windowed.log = play.log;
     windowed.dev = play.dev;
+    windowed.wholeFrames = play.wholeFrames;
     windowed.record = play.record;
     return runWindowed(windowed, out, err);
   }

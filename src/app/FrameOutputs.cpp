@@ -11,21 +11,32 @@
 
 namespace outposts {
 
-WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats)
+WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats, bool drawsDamage)
     : game_(game), window_(window), drawer_(drawer) {
   drawer_.setSkipsRepeats(skipRepeats);
+  drawer_.setDrawsDamage(drawsDamage);
+  drawsDamage_ = drawsDamage;
   game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
 }
 
 WindowOutput::~WindowOutput() {
   game_.setDrawer({});
   drawer_.setSkipsRepeats(false);
+  drawer_.setDrawsDamage(false);
+  drawer_.setTargetKeepsPicture(false);
   // How often the window was drawn, for measuring its cost per frame and per second.
   if (shown_ && shownFor_.seconds() > 0.0) {
     char line[128];
     std::snprintf(line, sizeof line, "Frames shown: %llu in %.1f s.", static_cast<unsigned long long>(frames_),
                   shownFor_.seconds());
     game_.log(line);
+    // What drawing only the changes spared.
+    if (const GlDrawer::DamageCounts& d = drawer_.damageCounts(); d.whole + d.part + d.none > 0) {
+      std::snprintf(line, sizeof line,
+                    "Frames drawn whole: %ld, in part: %ld (%.0f %% of the screen on average), not at all: %ld.",
+                    d.whole, d.part, d.part > 0 ? 100.0 * d.partShare / static_cast<double>(d.part) : 0.0, d.none);
+      game_.log(line);
+    }
   }
 }
 
@@ -33,6 +44,13 @@ void WindowOutput::beforeTick(Game& game) {
   RenderAbilities& can = game.renderSettings().abilities;
   can.vsync = window_.canWaitForDisplay();
   can.vsyncMissing = can.vsync ? "" : "this display cannot wait for its refresh";
+  // A window that can show parts of its back buffer, never swapping it, keeps the picture
+  // in it: the drawer draws what changed straight into it, and only that is shown.
+  partsShown_ = drawsDamage_ && window_.canPresentParts();
+  drawer_.setTargetKeepsPicture(partsShown_);
+  // Someone else swapped the window (a replay watched in it): what its back buffer holds is
+  // not this drawer's last frame.
+  if (window_.swaps() != swapsSeen_) drawer_.redrawNext();
 }
 
 void WindowOutput::afterTick(Game& game) {
@@ -41,7 +59,13 @@ void WindowOutput::afterTick(Game& game) {
     window_.keepShowing();
     return;
   }
-  window_.present();
+  if (partsShown_) {
+    const FrameDamage::Damage& drawn = drawer_.lastDamage();
+    window_.presentParts(drawn.rectangles, drawn.kind == FrameDamage::Kind::Whole);
+  } else {
+    window_.present();
+  }
+  swapsSeen_ = window_.swaps();
   ++frames_;
   if (shown_) return;
   shown_ = true;

@@ -31,7 +31,8 @@ class WindowOutput final : public FrameOutput {
  public:
   // `skipRepeats`: a frame the same as the last is not drawn nor shown again (the pacing then
   // waits by its timer); a network match's pacing waits on every swap, and shows them all.
-  WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats = true);
+  // `drawsDamage`: each frame draws again only what changed (GlDrawer::setDrawsDamage).
+  WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats = true, bool drawsDamage = true);
   WindowOutput(const WindowOutput&) = delete;
   WindowOutput& operator=(const WindowOutput&) = delete;
   ~WindowOutput() override;
@@ -45,6 +46,9 @@ class WindowOutput final : public FrameOutput {
  private:
   Game& game_;
   Window& window_;
+  bool drawsDamage_ = true;
+  bool partsShown_ = false;  // this frame is shown by copying what it drew again, not by a swap
+  uint64_t swapsSeen_ = 0;   // the window's swaps after this output's last frame shown
   GlDrawer& drawer_;
   bool shown_ = false;
   uint64_t frames_ = 0;

@@ -120,7 +120,7 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
   SessionRecording recording(session.game(), std::move(setup));
   RecordingInput recorded(input, recording);
   DisplayPacing pacing(session.game(), *window);
-  WindowOutput output(session.game(), *window, drawer);
+  WindowOutput output(session.game(), *window, drawer, true, !options.wholeFrames);
   // The results panel's Watch replay stops the session's frames while its battle's replay
   // plays in the window; then the game goes on where it was.
   for (;;) {

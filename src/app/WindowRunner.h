@@ -29,6 +29,7 @@ struct WindowedOptions {
   float density = 0.0f;   // the interface's pixels per point; 0: from the display's DPI
   bool log = false;       // echo the engine log to `err`
   bool dev = false;       // developer switches (DeveloperOptions)
+  bool wholeFrames = false;  // every frame drawn whole, not only its damage (GlDrawer::setDrawsDamage)
   std::string record;     // --record FILE: the last battle's replay (or the session's) goes there
 };
 

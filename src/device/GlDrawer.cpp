@@ -237,6 +237,10 @@ glm::vec4 faded(glm::vec4 c, bool on) { return on ? c : glm::vec4(glm::vec3(c), 
 
 // A renderer or a world text of this frame and what every camera needs of it, gathered
 // once per frame (gatherFrame) and read by each camera's pass.
+struct GlDrawer::GuiCommands {
+  std::vector<ImVector<ImDrawCmd>> lists;
+};
+
 struct GlDrawer::Drawable {
   const Renderer* renderer = nullptr;  // or
   const TextMesh* text = nullptr;
@@ -494,6 +498,26 @@ void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation,
   add(interfaceVertices_, glm::mat4(1.0f), white, look.toVec4());
 }
 
+template <class Draw>
+void GlDrawer::eachDamaged(const glm::ivec4& clip, bool clipped, Draw&& draw) {
+  if (damaged_.empty() || intoLayer_) {
+    draw();
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& r : damaged_) {
+    const int x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+    const int x1 = std::min(r.x + r.z, clip.x + clip.z), y1 = std::min(r.y + r.w, clip.y + clip.w);
+    if (x1 <= x0 || y1 <= y0) continue;
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    draw();
+  }
+  if (clipped)
+    glScissor(clip.x, clip.y, clip.z, clip.w);
+  else
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlDrawer::endPass(bool keep) {
   if (dry_ || batch_.empty() || runs_.empty()) {
     batch_.clear();
@@ -534,20 +558,22 @@ void GlDrawer::endPass(bool keep) {
   glUniform2f(program.uvScale, 1.0f, 1.0f);
   glUniform2f(program.uvOffset, 0.0f, 0.0f);
   glActiveTexture(GL_TEXTURE0);
-  bool blending = true;
-  glEnable(GL_BLEND);
-  for (const Run& run : runs_) {
-    if (run.blend != blending) {
-      blending = run.blend;
-      // Opaque runs write depth and skip blending (it would change nothing but cost a read of
-      // every pixel); see-through ones blend and leave depth alone.
-      if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+  eachDamaged(passArea_, passClipped_, [this] {
+    bool blending = true;
+    glEnable(GL_BLEND);
+    for (const Run& run : runs_) {
+      if (run.blend != blending) {
+        blending = run.blend;
+        // Opaque runs write depth and skip blending (it would change nothing but cost a read of
+        // every pixel); see-through ones blend and leave depth alone.
+        if (blending) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+      }
+      glDepthMask(blending ? GL_FALSE : GL_TRUE);
+      glBindTexture(GL_TEXTURE_2D, run.texture);
+      glDrawArrays(GL_TRIANGLES, run.first, run.count);
+      ++drawCalls_;
     }
-    glDepthMask(blending ? GL_FALSE : GL_TRUE);
-    glBindTexture(GL_TEXTURE_2D, run.texture);
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
-    ++drawCalls_;
-  }
+  });
   glEnable(GL_BLEND);
   glDepthMask(GL_TRUE);
   if (keep) return;
@@ -565,6 +591,12 @@ void GlDrawer::paintGraphs(Game& game) {
 }
 
 void GlDrawer::draw(Game& game) {
+  if (drawsDamage_ && (targetKeeps_ || !kept_.broken())) {
+    drawTracked(game);
+    return;
+  }
+  kept_.release();
+  damage_.forget();
   // After a frame drawn the same as the one before, the next is worked out without GL first;
   // drawn only when it differs. A changing battle never repeats, and pays nothing for this.
   if (skipsRepeats_ && !redraw_ && repeats_ > 0) {
@@ -583,6 +615,78 @@ void GlDrawer::draw(Game& game) {
   redraw_ = false;
 }
 
+void GlDrawer::drawTracked(Game& game) {
+  const Screen& screen = game.screen();
+  // First without GL: the frame's signature, and each tile's.
+  dry_ = tracking_ = true;
+  damage_.begin(screen.width, screen.height);
+  const uint64_t frame = drawFrame(game);
+  dry_ = tracking_ = false;
+  if (skipsRepeats_ && !redraw_ && frame == lastFrame_) {
+    drew_ = false;  // the window keeps showing it
+    return;
+  }
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const RenderSettings& rs = game.renderSettings();
+  const int samples =
+      rs.antiAliasing > 0 && !multisampled_.broken && mostSamples_ > 0 ? std::min(rs.antiAliasing, mostSamples_) : 0;
+  bool held = false;
+  if (targetKeeps_) {
+    kept_.release();
+    keeping_ = true;
+    held = targetHeld_ && heldTarget_ == static_cast<unsigned>(target);
+  } else {
+    keeping_ = intoKept_ = kept_.begin(screen.width, screen.height, samples, static_cast<unsigned>(target), held);
+  }
+  lastDamage_ = keeping_ && held && !redraw_ ? damage_.damage() : FrameDamage::Damage{};
+  // Mesa's software rasteriser does not give a multisampled triangle cut by the scissor the
+  // same edge pixels as the whole one: such a frame is drawn whole when anything changed.
+  if (lastDamage_.kind == FrameDamage::Kind::Part && samples > 0) lastDamage_ = FrameDamage::Damage{};
+  countDamage(screen);
+  if (lastDamage_.kind == FrameDamage::Kind::Part) damaged_ = lastDamage_.rectangles;
+  if (lastDamage_.kind == FrameDamage::Kind::None) {
+    drawCalls_ = 0;
+  } else {
+    signs_ = false;  // the frame's signature is known already
+    drawFrame(game);
+    signs_ = true;
+  }
+  damaged_.clear();
+  if (intoKept_) kept_.show();
+  if (keeping_)
+    damage_.keep();
+  else
+    damage_.forget();
+  targetHeld_ = targetKeeps_;
+  heldTarget_ = static_cast<unsigned>(target);
+  keeping_ = intoKept_ = false;
+  lastFrame_ = frame;
+  drew_ = true;
+  redraw_ = false;
+}
+
+void GlDrawer::setTargetKeepsPicture(bool on) {
+  if (on == targetKeeps_) return;
+  targetKeeps_ = on;
+  targetHeld_ = false;
+  damage_.forget();
+}
+
+void GlDrawer::countDamage(const Screen& screen) {
+  switch (lastDamage_.kind) {
+    case FrameDamage::Kind::None: ++damageCounts_.none; break;
+    case FrameDamage::Kind::Whole: ++damageCounts_.whole; break;
+    case FrameDamage::Kind::Part: {
+      ++damageCounts_.part;
+      double pixels = 0.0;
+      for (const glm::ivec4& r : lastDamage_.rectangles) pixels += static_cast<double>(r.z) * r.w;
+      damageCounts_.partShare += pixels / (static_cast<double>(screen.width) * screen.height);
+      break;
+    }
+  }
+}
+
 uint64_t GlDrawer::drawFrame(Game& game) {
   const Screen& screen = game.screen();
   frameSignature_ = kSignatureSeed;
@@ -592,13 +696,16 @@ uint64_t GlDrawer::drawFrame(Game& game) {
                                static_cast<float>(rs.anisotropic), static_cast<float>(rs.shadowCascades),
                                rs.shadowDistance, static_cast<float>(rs.qualityLevel), rs.clearColor.r,
                                rs.clearColor.g, rs.clearColor.b};
-  fold(frameLook, sizeof frameLook);
+  foldWide(frameLook, sizeof frameLook);
   applySettings(game);
+  passArea_ = {0, 0, screen.width, screen.height};
+  passClipped_ = false;
+  passOrdinal_ = 0;
   if (!dry_) {
     paintGraphs(game);
     drawCalls_ = 0;
     passIndex_ = 0;
-    beginMultisampled(screen, game.renderSettings().antiAliasing);
+    if (!intoKept_) beginMultisampled(screen, game.renderSettings().antiAliasing);
     glViewport(0, 0, screen.width, screen.height);
     glUseProgram(plain_.id);
     glDisable(GL_CULL_FACE);
@@ -606,14 +713,15 @@ uint64_t GlDrawer::drawFrame(Game& game) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   } else {
     // A graph painted anew makes the frame differ: it is drawn, and painted then.
-    for (const auto& [name, entry] : game.shared<PaintedGraphs>().entries()) fold(&entry.revision, sizeof entry.revision);
+    for (const auto& [name, entry] : game.shared<PaintedGraphs>().entries())
+      foldWide(&entry.revision, sizeof entry.revision);
   }
 
   gatherFrame(game);
   if (cameras_.empty() && !dry_) {
     const Color& c = game.renderSettings().clearColor;
     glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    eachDamaged(passArea_, false, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   }
   for (size_t i = 0; i < cameras_.size(); ++i) drawCamera(game, *cameras_[i], i == 0);
 
@@ -627,9 +735,51 @@ uint64_t GlDrawer::drawFrame(Game& game) {
   return frameSignature_;
 }
 
-void GlDrawer::fold(const void* bytes, size_t size) { frameSignature_ = signatureOf(bytes, size, frameSignature_); }
+void GlDrawer::fold(const void* bytes, size_t size) {
+  if (signs_) frameSignature_ = hashWords(bytes, size, frameSignature_);
+}
+
+void GlDrawer::foldWide(const void* bytes, size_t size) {
+  fold(bytes, size);
+  if (tracking_) damage_.foldWide(bytes, size);
+}
+
+void GlDrawer::foldTiles() {
+  // A triangle's signature holds its pass (its place in the frame, view, lighting and part of
+  // the screen), its run's texture and blending, and its vertices: the same triangle drawn in
+  // another pass, or under another, changes its tiles.
+  const int header[6] = {static_cast<int>(++passOrdinal_), litPass_ ? 1 : 0, passArea_.x, passArea_.y, passArea_.z,
+                         passArea_.w};
+  const uint64_t pass = hashWords(&passMvp_, sizeof passMvp_, hashWords(header, sizeof header, 0));
+  const PixelBox whole{passArea_.x, passArea_.y, passArea_.x + passArea_.z, passArea_.y + passArea_.w};
+  for (const Run& run : runs_) {
+    const int look[2] = {static_cast<int>(run.texture), run.blend ? 1 : 0};
+    const uint64_t runSignature = hashWords(look, sizeof look, pass);
+    for (int i = run.first; i + 3 <= run.first + run.count; i += 3) {
+      const BatchVertex* v = &batch_[static_cast<size_t>(i)];
+      const glm::vec3 corners[3] = {{v[0].x, v[0].y, v[0].z}, {v[1].x, v[1].y, v[1].z}, {v[2].x, v[2].y, v[2].z}};
+      PixelBox box;
+      if (!screenBox(passMvp_, corners, 3, passArea_, box)) box = whole;
+      damage_.foldBox(box, hashWords(v, 3 * sizeof(BatchVertex), runSignature));
+    }
+  }
+}
+
+void GlDrawer::foldGuiTiles(const void* look, size_t size, const std::string& text, float x, float y, float width,
+                            float height, int screenHeight) {
+  // GUI rectangles count from the top; a box's border and its text's edges may reach a pixel
+  // or so past it.
+  constexpr int kMargin = 2;
+  const PixelBox box{static_cast<int>(std::floor(x)) - kMargin,
+                     screenHeight - static_cast<int>(std::ceil(y + height)) - kMargin,
+                     static_cast<int>(std::ceil(x + width)) + kMargin,
+                     screenHeight - static_cast<int>(std::floor(y)) + kMargin};
+  const uint64_t pass = ~passOrdinal_;
+  damage_.foldBox(box, hashWords(text.data(), text.size(), hashWords(look, size, pass)));
+}
 
 void GlDrawer::foldBatch() {
+  if (tracking_) foldTiles();
   fold(batch_.data(), batch_.size() * sizeof(BatchVertex));
   for (const Run& run : runs_) {
     const int fields[4] = {static_cast<int>(run.texture), run.first, run.count, run.blend ? 1 : 0};
@@ -898,13 +1048,13 @@ void GlDrawer::useNearLights() {
     }
   }
   const int counts[2] = {points, spots};
-  fold(counts, sizeof counts);
-  fold(pointPosition.data(), sizeof pointPosition);
-  fold(pointColor.data(), sizeof pointColor);
-  fold(spotPosition.data(), sizeof spotPosition);
-  fold(spotColor.data(), sizeof spotColor);
-  fold(spotDirection.data(), sizeof spotDirection);
-  fold(spotCone.data(), sizeof spotCone);
+  foldWide(counts, sizeof counts);
+  foldWide(pointPosition.data(), sizeof pointPosition);
+  foldWide(pointColor.data(), sizeof pointColor);
+  foldWide(spotPosition.data(), sizeof spotPosition);
+  foldWide(spotColor.data(), sizeof spotColor);
+  foldWide(spotDirection.data(), sizeof spotDirection);
+  foldWide(spotCone.data(), sizeof spotCone);
   if (dry_) return;
   glUseProgram(lit_.id);
   glUniform1i(lights_.pointCount, points);
@@ -939,6 +1089,12 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   litPass_ = lit;
   batchItems(view, cameraForward, 0, firstMoving);
   foldBatch();
+  if (dry_ && tracking_ && first && !lit) {
+    // Drawn through the layer or straight, the static part may differ by a smoothed edge.
+    foreseen_ = staticLayer_.foresee(batch_.empty() ? 0 : staticSignature(area, camera.background), area.z, area.w);
+    const int layered = foreseen_ == StaticLayer::Use::Straight ? 0 : 1;
+    foldWide(&layered, sizeof layered);
+  }
   if (dry_)
     endPass();
   else if (first && !lit)
@@ -953,6 +1109,8 @@ void GlDrawer::drawCamera(Game& game, Camera& camera, bool first) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, screen.width, screen.height);
+  passArea_ = {0, 0, screen.width, screen.height};
+  passClipped_ = false;
 }
 
 uint64_t GlDrawer::staticSignature(const glm::ivec4& viewport, const Color& background) const {
@@ -975,14 +1133,19 @@ void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& backgrou
   const uint64_t signature = batch_.empty() ? 0 : staticSignature(viewport, background);
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-  switch (staticLayer_.decide(signature, viewport.z, viewport.w)) {
+  const StaticLayer::Use use = staticLayer_.decide(signature, viewport.z, viewport.w);
+  // The damage took the other way: what it kept may not be what this way draws.
+  if (keeping_ && (use == StaticLayer::Use::Straight) != (foreseen_ == StaticLayer::Use::Straight)) damage_.forget();
+  switch (use) {
     case StaticLayer::Use::Straight:
       endPass();
       return;
     case StaticLayer::Use::Redraw: {
       const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
       staticLayer_.beginRedraw(glm::vec3(background.r, background.g, background.b));
+      intoLayer_ = true;
       endPass(true);
+      intoLayer_ = false;
       staticLayer_.endRedraw(static_cast<unsigned>(target), viewport, scissor);
       break;
     }
@@ -990,10 +1153,13 @@ void GlDrawer::drawStaticBatch(const glm::ivec4& viewport, const Color& backgrou
       break;
   }
   giveStaticDepth();  // first: the copy's pass takes the batch's place
-  if (multisampled_.active)
+  // A frame drawn in damaged rectangles takes the quad too: it is drawn under each one's
+  // scissor like the rest, where each copy would make a software renderer finish all the
+  // frame's drawing before it (and the quad shows the same pixels).
+  if (multisampled_.active || keeping_)
     drawStaticLayerQuad();
   else
-    staticLayer_.copyInto(static_cast<unsigned>(target), viewport);
+    eachDamaged(passArea_, passClipped_, [&] { staticLayer_.copyInto(static_cast<unsigned>(target), viewport); });
 }
 
 void GlDrawer::giveStaticDepth() {
@@ -1003,7 +1169,7 @@ void GlDrawer::giveStaticDepth() {
   std::erase_if(runs_, [](const Run& run) { return run.blend; });
   if (float depth = 1.0f; coveringDepth(depth)) {
     glClearDepthf(depth);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    eachDamaged(passArea_, passClipped_, [] { glClear(GL_DEPTH_BUFFER_BIT); });
     glClearDepthf(1.0f);
     batch_.clear();
     runs_.clear();
@@ -1073,30 +1239,35 @@ bool GlDrawer::openViewport(const Screen& screen, const Camera& camera, bool fir
   const bool wholeScreen = x0 == 0 && y0 == 0 && x1 == screen.width && y1 == screen.height;
   const float look[8] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
                          camera.background.r, camera.background.g, camera.background.b, first ? 1.0f : 0.0f};
-  fold(look, sizeof look);
+  foldWide(look, sizeof look);
   if (dry_) {
     if (x1 <= x0 || y1 <= y0) return false;
     view = camera.view();
     view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
     area = {x0, y0, x1 - x0, y1 - y0};
+    passArea_ = area;
+    passClipped_ = !wholeScreen;
     return true;
   }
+  const glm::ivec4 screenArea(0, 0, screen.width, screen.height);
   if (first) {
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    eachDamaged(screenArea, false, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   }
   if (x1 <= x0 || y1 <= y0) return false;
   view = camera.view();
   view.screenSize = {static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
   area = {x0, y0, x1 - x0, y1 - y0};
+  passArea_ = area;
+  passClipped_ = !wholeScreen;
   glViewport(x0, y0, x1 - x0, y1 - y0);
   if (!wholeScreen) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    eachDamaged(area, true, [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
   } else if (!first) {
-    glClear(GL_DEPTH_BUFFER_BIT);
+    eachDamaged(screenArea, false, [] { glClear(GL_DEPTH_BUFFER_BIT); });
   }
   return true;
 }
@@ -1414,6 +1585,7 @@ void GlDrawer::drawGui(Game& game) {
     fold(command.text.data(), command.text.size());
     const int anchor = static_cast<int>(alignmentOf(command));
     fold(&anchor, sizeof anchor);
+    if (tracking_) foldGuiTiles(look, sizeof look, command.text, r.x, r.y, r.width, r.height, game.screen().height);
   }
   if (!imgui_ || dry_) return;
   const Screen& screen = game.screen();
@@ -1456,8 +1628,40 @@ void GlDrawer::drawGui(Game& game) {
   ImGui::Render();
   const ImDrawData* data = ImGui::GetDrawData();
   for (int i = 0; i < data->CmdListsCount; ++i) drawCalls_ += data->CmdLists[i]->CmdBuffer.Size;
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (damaged_.empty())
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  else
+    renderGuiInDamage(screen.height);
   glUseProgram(plain_.id);
+}
+
+void GlDrawer::renderGuiInDamage(int screenHeight) {
+  // Each list's commands are repeated once for each damaged rectangle, clipped to it (GUI
+  // rectangles count from the top), and drawn in one go: the GUI's vertices are uploaded
+  // once, not once a rectangle (a software renderer would finish every draw before each
+  // upload). The lists get their own commands back after.
+  ImDrawData* data = ImGui::GetDrawData();
+  if (!guiCommands_) guiCommands_ = std::make_unique<GuiCommands>();
+  std::vector<ImVector<ImDrawCmd>>& lists = guiCommands_->lists;
+  lists.resize(static_cast<size_t>(std::max(0, data->CmdListsCount)));
+  for (int i = 0; i < data->CmdListsCount; ++i) {
+    ImVector<ImDrawCmd>& commands = data->CmdLists[i]->CmdBuffer;
+    ImVector<ImDrawCmd>& own = lists[static_cast<size_t>(i)];
+    own.swap(commands);
+    commands.resize(0);
+    for (const glm::ivec4& r : damaged_) {
+      const ImVec4 in(static_cast<float>(r.x), static_cast<float>(screenHeight - r.y - r.w),
+                      static_cast<float>(r.x + r.z), static_cast<float>(screenHeight - r.y));
+      for (const ImDrawCmd& command : own) {
+        const ImVec4& c = command.ClipRect;
+        ImDrawCmd cut = command;
+        cut.ClipRect = ImVec4(std::max(c.x, in.x), std::max(c.y, in.y), std::min(c.z, in.z), std::min(c.w, in.w));
+        if (cut.ClipRect.z > cut.ClipRect.x && cut.ClipRect.w > cut.ClipRect.y) commands.push_back(cut);
+      }
+    }
+  }
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  for (int i = 0; i < data->CmdListsCount; ++i) data->CmdLists[i]->CmdBuffer.swap(lists[static_cast<size_t>(i)]);
 }
 
 }  // namespace outposts

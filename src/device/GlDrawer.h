@@ -107,7 +107,9 @@
 
 #include "art/Model.h"
 #include "art/Models.h"
+#include "device/FrameDamage.h"
 #include "device/GlTextures.h"
+#include "device/KeptFrame.h"
 #include "device/StaticLayer.h"
 #include "platform/DrawOrder.h"
 
@@ -158,6 +160,26 @@ class GlDrawer {
   // The next draw() draws whatever it finds: the window lost what it showed (it was
   // uncovered, or shown again).
   void redrawNext() { redraw_ = true; }
+  // Only what changed is drawn again: each frame is first worked out without GL, to a
+  // signature of each tile of the screen (device/FrameDamage.h), drawn into a picture of the
+  // drawer's own that keeps it (device/KeptFrame.h), in the rectangles whose tiles differ
+  // from the last frame (the whole frame when much differs), and copied whole into the
+  // framebuffer bound when draw() began. Off by default (an offscreen picture is drawn whole
+  // each time); the window's output turns it on.
+  void setDrawsDamage(bool on) { drawsDamage_ = on; }
+  // The framebuffer bound when draw() begins keeps what is drawn into it until the next
+  // draw() (a window shown by copying its back buffer, never swapping it): the damage is
+  // drawn straight into it, and the drawer keeps no picture of its own.
+  void setTargetKeepsPicture(bool on);
+  // What the last draw() drew again, with damage tracking on: nothing, its rectangles, or all.
+  const FrameDamage::Damage& lastDamage() const { return lastDamage_; }
+  // Frames drawn with damage tracking since construction, by what they drew again, and the
+  // share of the screen the partly drawn ones drew, summed.
+  struct DamageCounts {
+    long whole = 0, part = 0, none = 0;
+    double partShare = 0.0;
+  };
+  const DamageCounts& damageCounts() const { return damageCounts_; }
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -215,8 +237,23 @@ class GlDrawer {
   // The frame, or without GL (dry_) only its signature, which it returns either way.
   uint64_t drawFrame(Game& game);
   // Folds into the frame's signature: bytes, and the batch of the pass about to end.
+  // foldWide: what every pixel depends on, into the damage's frame-wide signature too.
   void fold(const void* bytes, size_t size);
+  void foldWide(const void* bytes, size_t size);
   void foldBatch();
+  // Damage tracking: the frame worked out without GL, then drawn where it differs.
+  void drawTracked(Game& game);
+  void countDamage(const Screen& screen);
+  // The batch's triangles, and a GUI command, into the tiles they cover.
+  void foldTiles();
+  void foldGuiTiles(const void* look, size_t size, const std::string& text, float x, float y, float width,
+                    float height, int screenHeight);
+  // Runs `draw` once, or, when only damaged rectangles are drawn, once in each of them (inside
+  // `clip`, the pixels x, y, width, height the pass is scissored to when `clipped`), with the
+  // scissor on it.
+  template <class Draw>
+  void eachDamaged(const glm::ivec4& clip, bool clipped, Draw&& draw);
+  void renderGuiInDamage(int screenHeight);
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
   void gatherText(const TextMesh& text);
@@ -246,8 +283,8 @@ class GlDrawer {
   // The depth to clear the frame to when the opaque part of the static batch is one quad that
   // covers the whole viewport at one depth (the ground under an orthographic camera).
   bool coveringDepth(float& depth) const;
-  // Puts the layer's picture into the viewport of the multisampled framebuffer, which takes
-  // no copy of a plain picture: as a quad.
+  // Puts the layer's picture into the viewport as a quad: into the multisampled framebuffer,
+  // which takes no copy of a plain picture, and into a frame that tracks its damage.
   void drawStaticLayerQuad();
   void addRenderer(const Drawable& drawable, const CameraView& view, glm::vec3 cameraForward);
   void addText(const Drawable& drawable);
@@ -346,9 +383,30 @@ class GlDrawer {
     bool broken = false;  // it could not be made or resolved: no multisampling from now on
   } multisampled_;
   StaticLayer staticLayer_;
+  // Damage tracking.
+  bool drawsDamage_ = false;
+  bool tracking_ = false;  // this dry frame folds into damage_
+  bool keeping_ = false;   // this frame is drawn into a picture that keeps it: kept_ or the target
+  bool intoKept_ = false;  // ... into kept_
+  bool targetKeeps_ = false;  // setTargetKeepsPicture
+  bool targetHeld_ = false;   // the target holds the last frame drawn
+  unsigned heldTarget_ = 0;
+  bool intoLayer_ = false;  // drawing into the static layer's picture: not scissored to the damage
+  FrameDamage damage_;
+  FrameDamage::Damage lastDamage_;
+  DamageCounts damageCounts_;
+  std::vector<glm::ivec4> damaged_;  // this frame's rectangles; empty: the whole frame
+  struct GuiCommands;  // the GUI lists' own commands, while theirs are cut to the damage
+  std::unique_ptr<GuiCommands> guiCommands_;
+  KeptFrame kept_;
+  StaticLayer::Use foreseen_ = StaticLayer::Use::Straight;
+  glm::ivec4 passArea_{0};  // the pixels the pass draws into
+  bool passClipped_ = false;  // ... scissored to them
+  uint64_t passOrdinal_ = 0;
   // Repeated frames.
   bool skipsRepeats_ = false;
   bool dry_ = false;    // this frame is worked out without GL
+  bool signs_ = true;   // fold() adds to the frame's signature
   bool drew_ = true;    // the last draw() drew
   bool redraw_ = true;  // the next draw() draws
   int repeats_ = 0;     // frames drawn in a row the same as the one before them

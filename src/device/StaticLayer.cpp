@@ -36,6 +36,13 @@ StaticLayer::Use StaticLayer::decide(uint64_t signature, int width, int height) 
   return Use::Redraw;
 }
 
+StaticLayer::Use StaticLayer::foresee(uint64_t signature, int width, int height) const {
+  if (signature == 0 || broken_ || width <= 0 || height <= 0) return Use::Straight;
+  const bool sized = framebuffer_ && width == width_ && height == height_;
+  if (sized && signature == drawn_) return Use::Copy;
+  return signature == previous_ ? Use::Redraw : Use::Straight;
+}
+
 bool StaticLayer::make(int width, int height) {
   release();
   while (glGetError() != GL_NO_ERROR) {

@@ -38,6 +38,8 @@ class StaticLayer {
   // What to do with this frame's batch of `signature` (0: the frame has nothing static) in a
   // viewport of width × height pixels.
   Use decide(uint64_t signature, int width, int height);
+  // What decide() would answer now, without deciding (Redraw when a picture would be made).
+  Use foresee(uint64_t signature, int width, int height) const;
   // Draws into the picture from here, cleared to `background` (rgb, 0..1); endRedraw() goes
   // back to `framebuffer` and its viewport (x, y, width, height; scissored when `scissor`).
   void beginRedraw(glm::vec3 background);

@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, WindowFault& 
   window->canWait_ = !options.hidden && SDL_GL_SetSwapInterval(1) == 0;
   window->vsync_ = window->canWait_ ? 1 : 0;
   if (options.hidden) SDL_GL_SetSwapInterval(0);
+  if (!options.hidden) window->copier_ = SubBufferCopy::forCurrentContext();
   return window;
 }
 
@@ -126,6 +127,17 @@ glm::ivec2 Window::sizeInPixels() const {
 
 void Window::present() {
   SDL_GL_SwapWindow(window_);
+  presented_ = true;
+  ++swaps_;
+}
+
+void Window::presentParts(const std::vector<glm::ivec4>& rectangles, bool whole) {
+  if (whole) {
+    const glm::ivec2 size = sizeInPixels();
+    copier_.show(0, 0, size.x, size.y);
+  } else {
+    for (const glm::ivec4& r : rectangles) copier_.show(r.x, r.y, r.z, r.w);
+  }
   presented_ = true;
 }
 

@@ -7,10 +7,15 @@
 // engine works in pixels throughout.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "device/SubBufferCopy.h"
 
 struct SDL_Window;
 
@@ -77,11 +82,21 @@ class Window {
 
   // Shows the frame just drawn (swaps the buffers). The pace of the frames is FrameClock's.
   void present();
+  // Whether frames can be shown by copying parts of the back buffer, never swapping it, so
+  // that it keeps its picture (device/SubBufferCopy.h): on X11 with GLX_MESA_copy_sub_buffer,
+  // and only while no swap waits for the display (a copy does not wait).
+  bool canPresentParts() const { return copier_.available() && vsync_ == 0; }
+  // Shows the rectangles (x, y, width, height, pixels from the bottom-left) of the frame just
+  // drawn, or all of it when `whole`, by copying them from the back buffer.
+  void presentParts(const std::vector<glm::ivec4>& rectangles, bool whole);
   // The frame was not drawn (it was the same as the last): the window keeps showing the last
   // one, and no swap waits for the display, so the pacing has to.
   void keepShowing() { presented_ = false; }
   // Whether the last frame was presented (false after keepShowing()).
   bool presented() const { return presented_; }
+  // How many times the buffers were swapped: a swap leaves the back buffer's picture
+  // undefined, whoever drew it (a replay shown in the same window swaps).
+  uint64_t swaps() const { return swaps_; }
 
  private:
   Window() = default;
@@ -91,6 +106,8 @@ class Window {
   int vsync_ = 0;
   bool canWait_ = false;
   bool presented_ = true;
+  uint64_t swaps_ = 0;
+  SubBufferCopy copier_;
 };
 
 }  // namespace outposts
