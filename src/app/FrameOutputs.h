@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/SessionPolicies.h"
@@ -32,6 +33,9 @@ class WindowOutput final : public FrameOutput {
   // `skipRepeats`: a frame the same as the last is not drawn nor shown again (the pacing then
   // waits by its timer); a network match's pacing waits on every swap, and shows them all.
   WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats = true);
+  // What to do once the first frame is shown (and its start-up time logged): what need not
+  // delay it (opening the sound device), or ending the run to measure the start-up alone.
+  void afterFirstFrame(std::function<void(Game&)> then) { afterFirst_ = std::move(then); }
   WindowOutput(const WindowOutput&) = delete;
   WindowOutput& operator=(const WindowOutput&) = delete;
   ~WindowOutput() override;
@@ -47,6 +51,7 @@ class WindowOutput final : public FrameOutput {
   Window& window_;
   GlDrawer& drawer_;
   bool shown_ = false;
+  std::function<void(Game&)> afterFirst_;
   uint64_t frames_ = 0;
   Stopwatch shownFor_;  // since the first frame was shown
 };
