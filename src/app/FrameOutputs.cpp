@@ -77,6 +77,7 @@ void WindowOutput::afterTick(Game& game) {
                   processCpuSeconds());
     game.log(line);
   }
+  if (afterFirst_) afterFirst_(game);
 }
 
 OffscreenOutput::OffscreenOutput(Game& game, GlDrawer& drawer, OffscreenTarget& target, bool timed)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/SessionPolicies.h"
@@ -33,6 +34,9 @@ class WindowOutput final : public FrameOutput {
   // waits by its timer); a network match's pacing waits on every swap, and shows them all.
   // `drawsDamage`: each frame draws again only what changed (GlDrawer::setDrawsDamage).
   WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool skipRepeats = true, bool drawsDamage = true);
+  // What to do once the first frame is shown (and its start-up time logged): what need not
+  // delay it (opening the sound device), or ending the run to measure the start-up alone.
+  void afterFirstFrame(std::function<void(Game&)> then) { afterFirst_ = std::move(then); }
   WindowOutput(const WindowOutput&) = delete;
   WindowOutput& operator=(const WindowOutput&) = delete;
   ~WindowOutput() override;
@@ -51,6 +55,7 @@ class WindowOutput final : public FrameOutput {
   uint64_t swapsSeen_ = 0;   // the window's swaps after this output's last frame shown
   GlDrawer& drawer_;
   bool shown_ = false;
+  std::function<void(Game&)> afterFirst_;
   uint64_t frames_ = 0;
   Stopwatch shownFor_;  // since the first frame was shown
 };

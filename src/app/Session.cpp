@@ -20,8 +20,9 @@ namespace {
 // The desktop's services, made before the game; `attach` hands them its log once it is
 // there, so their early lines (no audio device, say) reach it and, with --log, the echo.
 std::function<void(Log&)> addDeviceServices(GameConfig& config, const DataFolder& data, bool opensAddresses,
-                                            SdlAudio*& audioOut) {
-  auto audio = std::make_unique<SdlAudio>();
+                                            bool soundOpensLater, SdlAudio*& audioOut) {
+  auto audio =
+      std::make_unique<SdlAudio>(soundOpensLater ? SdlAudio::Opening::WhenAsked : SdlAudio::Opening::Now);
   audioOut = audio.get();
   auto adverts = std::make_unique<DesktopAdverts>();
   SdlAudio* audioRef = audio.get();
@@ -66,7 +67,8 @@ Session::Session(SessionConfig config, std::ostream& err) : config_(std::move(co
   gameConfig.clipSeconds = [](const std::string& clip) { return soundSeconds(clip); };
   std::function<void(Log&)> attachDeviceLogs;
   if (config_.deviceServices)
-    attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses, deviceAudio_);
+    attachDeviceLogs = addDeviceServices(gameConfig, config_.data, config_.opensAddresses, config_.soundOpensLater,
+                                         deviceAudio_);
   else
     gameConfig.audio = std::move(config_.audio);
   game_ = std::make_unique<Game>(std::move(gameConfig));

@@ -46,6 +46,9 @@ struct SessionConfig {
   // that only log. Off: the engine's recording stand-ins, and nothing opens a sound device.
   bool deviceServices = false;
   bool opensAddresses = true;  // with deviceServices: false, links are only recorded (playback)
+  // With deviceServices: the sound device opens when deviceAudio()->open() is called (a
+  // window's, once its first frame is shown), not with the game (SdlAudio::Opening).
+  bool soundOpensLater = false;
   // Without deviceServices, the sound to play through (a device lent by another session's
   // game); null: the engine's recording stand-in.
   std::unique_ptr<AudioPlayback> audio;

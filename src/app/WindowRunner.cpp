@@ -1,5 +1,6 @@
 #include "app/WindowRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "device/EventPump.h"
 #include "device/FontFile.h"
 #include "device/GlDrawer.h"
+#include "device/SdlAudio.h"
 #include "device/Window.h"
 #include "game/SceneNames.h"
 #include "platform/Game.h"
@@ -44,6 +46,12 @@ std::unique_ptr<Window> openWindow(const WindowOptions& options, std::ostream& e
 
 namespace {
 
+// A benchmark aid: the start-up alone, from the launch to the first frame shown.
+bool quitsAfterFirstFrame() {
+  const char* value = std::getenv("OUTPOSTS_QUIT_AFTER_FIRST_FRAME");
+  return value && *value && std::string(value) != "0";
+}
+
 SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& scene, MatchService& matches,
                              std::ostream& out, std::ostream& err) {
   SessionConfig config;
@@ -52,6 +60,7 @@ SessionConfig frontEndConfig(const WindowedOptions& options, const std::string& 
   if (!scene.empty()) config.firstScene = scene;
   config.dev = options.dev;
   config.deviceServices = true;
+  config.soundOpensLater = true;
   config.data = options.data;
   config.logEcho = options.log ? &err : nullptr;
   config.sceneLines = &out;
@@ -121,6 +130,12 @@ int playFrontEnd(const WindowedOptions& options, const std::string& scene, bool 
   RecordingInput recorded(input, recording);
   DisplayPacing pacing(session.game(), *window);
   WindowOutput output(session.game(), *window, drawer, true, !options.wholeFrames);
+  // The sound device opens once the player sees the game: opening it can take longer than
+  // everything else the first frame needs.
+  output.afterFirstFrame([&session, quits = quitsAfterFirstFrame()](Game& game) {
+    if (SdlAudio* audio = session.deviceAudio()) audio->open();
+    if (quits) game.quit();
+  });
   // The results panel's Watch replay stops the session's frames while its battle's replay
   // plays in the window; then the game goes on where it was.
   for (;;) {

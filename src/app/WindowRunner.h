@@ -38,7 +38,9 @@ struct WindowedOptions {
 // whole session) is written where asked. Exit status 0; 1 when there is no
 // display (with one line on `err` that says to use --headless) or the window is larger
 // than the display; 2 for an unknown scene or a refused map file (--map). A store that
-// cannot be written does not stop the game (see openPrefsFor).
+// cannot be written does not stop the game (see openPrefsFor). With the environment's
+// OUTPOSTS_QUIT_AFTER_FIRST_FRAME set (and not "0") the game quits as soon as its first
+// frame is shown, for measuring the start-up (README's benchmarks).
 int runWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& err);
 
 // The window of a run that draws (the shot's hidden one too), or null after one line on

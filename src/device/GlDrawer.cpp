@@ -286,14 +286,19 @@ GlDrawer::Program GlDrawer::makeProgram(const char* vertexSource, const char* fr
   return p;
 }
 
-GlDrawer::GlDrawer() {
-  plain_ = makeProgram(kVertexShader, kFragmentShader);
+const GlDrawer::Program& GlDrawer::litProgram() {
+  if (lit_.id) return lit_;
   lit_ = makeProgram(kLitVertexShader, kLitFragmentShader);
   for (auto [location, name] : {std::pair{&lights_.pointCount, "uPointCount"}, {&lights_.pointPosition, "uPointPosition"},
                                 {&lights_.pointColor, "uPointColor"}, {&lights_.spotCount, "uSpotCount"},
                                 {&lights_.spotPosition, "uSpotPosition"}, {&lights_.spotColor, "uSpotColor"},
                                 {&lights_.spotDirection, "uSpotDirection"}, {&lights_.spotCone, "uSpotCone"}})
     *location = glGetUniformLocation(lit_.id, name);
+  return lit_;
+}
+
+GlDrawer::GlDrawer() {
+  plain_ = makeProgram(kVertexShader, kFragmentShader);
 
   auto at = [](float x, float z) { return Vertex{x, 0.0f, z, x + 0.5f, z + 0.5f}; };
   quad_ = makeMesh({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, -0.5f), at(0.5f, 0.5f),
@@ -358,7 +363,7 @@ GlDrawer::~GlDrawer() {
     glDeleteVertexArrays(1, &m->vao);
   }
   glDeleteProgram(plain_.id);
-  glDeleteProgram(lit_.id);
+  if (lit_.id) glDeleteProgram(lit_.id);
 }
 
 GlDrawer::Mesh GlDrawer::makeMesh(const std::vector<Vertex>& vertices) {
@@ -551,7 +556,7 @@ void GlDrawer::endPass(bool keep) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
                GL_STREAM_DRAW);
-  const Program& program = litPass_ ? lit_ : plain_;
+  const Program& program = litPass_ ? litProgram() : plain_;
   glUseProgram(program.id);
   glUniformMatrix4fv(program.mvp, 1, GL_FALSE, glm::value_ptr(passMvp_));
   glUniform4f(program.tint, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -1056,7 +1061,7 @@ void GlDrawer::useNearLights() {
   foldWide(spotDirection.data(), sizeof spotDirection);
   foldWide(spotCone.data(), sizeof spotCone);
   if (dry_) return;
-  glUseProgram(lit_.id);
+  glUseProgram(litProgram().id);
   glUniform1i(lights_.pointCount, points);
   glUniform3fv(lights_.pointPosition, kMostLights, glm::value_ptr(pointPosition[0]));
   glUniform4fv(lights_.pointColor, kMostLights, glm::value_ptr(pointColor[0]));

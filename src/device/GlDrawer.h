@@ -225,6 +225,9 @@ class GlDrawer {
   };
 
   static Program makeProgram(const char* vertexSource, const char* fragmentSource);
+  // The lit program, made the first time a scene with lights draws: most scenes have none,
+  // and the first frame need not wait for its compiling.
+  const Program& litProgram();
   // Sorts nearLights_ nearest first and hands the nearest of each kind to the lit shader.
   void useNearLights();
 

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -30,6 +32,68 @@ int mipLevels(int width, int height) {
   return levels;
 }
 
+// Where the next mip level's texels sample a side of `from` texels in one of `to`: the two
+// texels around the centre of each (the whole side maps onto the whole side, whether it is
+// even or odd) and the weight of the second.
+struct MipTap {
+  int first, second;
+  float weight;
+};
+std::vector<MipTap> mipTaps(int from, int to) {
+  std::vector<MipTap> taps(static_cast<size_t>(to));
+  const float step = static_cast<float>(from) / static_cast<float>(to);
+  for (int i = 0; i < to; ++i) {
+    const float centre = std::max(0.0f, (static_cast<float>(i) + 0.5f) * step - 0.5f);
+    const int first = std::min(static_cast<int>(centre), from - 1);
+    taps[static_cast<size_t>(i)] = {first, std::min(first + 1, from - 1), centre - static_cast<float>(first)};
+  }
+  return taps;
+}
+
+// The next mip level of an RGBA picture `rowLength` texels a row, filtered as a GL driver's
+// own mipmap pass filters it (bilinear at each new texel's centre: the mean of the 2x2 it
+// covers on an even side). Made here rather than by glGenerateMipmap, which a software GL
+// driver carries out by compiling and running a drawing pass: at start-up that cost more
+// than making the pictures.
+std::vector<uint8_t> halved(const uint8_t* rgba, int width, int height, int rowLength, int& outWidth,
+                            int& outHeight) {
+  outWidth = std::max(1, width / 2);
+  outHeight = std::max(1, height / 2);
+  const std::vector<MipTap> across = mipTaps(width, outWidth), down = mipTaps(height, outHeight);
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight) * 4);
+  const auto texel = [&](int x, int y, int c) {
+    return static_cast<float>(
+        rgba[(static_cast<size_t>(y) * static_cast<size_t>(rowLength) + static_cast<size_t>(x)) * 4 +
+             static_cast<size_t>(c)]);
+  };
+  uint8_t* to = out.data();
+  for (const MipTap& v : down)
+    for (const MipTap& u : across)
+      for (int c = 0; c < 4; ++c) {
+        const float top = texel(u.first, v.first, c) * (1.0f - u.weight) + texel(u.second, v.first, c) * u.weight;
+        const float bottom =
+            texel(u.first, v.second, c) * (1.0f - u.weight) + texel(u.second, v.second, c) * u.weight;
+        *to++ = static_cast<uint8_t>(std::lround(top * (1.0f - v.weight) + bottom * v.weight));
+      }
+  return out;
+}
+
+// Every level below the first, each made from the one above it.
+void uploadMipLevels(int width, int height, const void* rgba, int rowLength) {
+  const auto* level = static_cast<const uint8_t*>(rgba);
+  std::vector<uint8_t> made;
+  int row = rowLength > 0 ? rowLength : width;
+  for (int index = 1; width > 1 || height > 1; ++index) {
+    int w = 0, h = 0;
+    made = halved(level, width, height, row, w, h);
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, made.data());
+    level = made.data();
+    width = w;
+    height = h;
+    row = w;
+  }
+}
+
 GlTexture upload(int width, int height, const void* rgba, int rowLength, bool seeThrough, bool repeat) {
   GlTexture t;
   t.width = width;
@@ -41,7 +105,7 @@ GlTexture upload(int width, int height, const void* rgba, int rowLength, bool se
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  uploadMipLevels(width, height, rgba, rowLength);
   // One mip level per texel, not a blend of two: software renderers halve their sampling
   // work, and the flat pictures look the same.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

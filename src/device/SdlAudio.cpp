@@ -27,17 +27,46 @@ constexpr int kFirstChannels = 16;  // more are allocated as sources ask
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Opening opening) {
+  if (opening == Opening::Now) open();
+}
+
+void SdlAudio::open() {
+  if (tried_) return;
+  tried_ = true;
   open_ = openMixer();
   if (!open_) {
+    waiting_.clear();
     log_.write(std::string("No sound: the mixer does not open (") + Mix_GetError() + ").");
     return;
   }
+  // SDL_mixer marks a paused channel with the tick count of the pause, and a count of 0
+  // reads as not paused: a pause in SDL's first millisecond would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   Mix_AllocateChannels(kFirstChannels);
   voices_.resize(kFirstChannels);
   fades_.resize(kFirstChannels);
-  makeClips();
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels);
   openMusic();
+  // What the game asked for while the device was closed, as it stands now.
+  setListener(listenerVolume_, paused_);
+  setMusicTension(tension_);
+  const std::vector<const AudioSource*> waiting = std::move(waiting_);
+  waiting_.clear();
+  for (const AudioSource* source : waiting) play(*source);
+}
+
+// Remembers a source played before the device was tried; false once it has been.
+bool SdlAudio::keptForOpening(const AudioSource& source) {
+  if (tried_) return false;
+  if (std::find(waiting_.begin(), waiting_.end(), &source) == waiting_.end()) waiting_.push_back(&source);
+  return true;
+}
+
+void SdlAudio::forgetWaiting(const AudioSource& source) {
+  waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &source), waiting_.end());
 }
 
 SdlAudio::~SdlAudio() {
@@ -157,17 +186,16 @@ void SdlAudio::addClip(const std::string& name, const Sound& sound) {
   if (clip.chunk) clips_[name] = std::move(clip);  // the vector's buffer moves with it
 }
 
-void SdlAudio::makeClips() {
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels);
-  for (const std::string& name : soundNames())
-    if (!isMusic(name)) addClip(name, makeSound(name, frequency_));
-}
-
+// An effect is made the first time it plays (a few milliseconds each), not all of them
+// when the device opens.
 const SdlAudio::Clip* SdlAudio::clipFor(const std::string& name) {
-  auto it = clips_.find(std::string(soundKey(name)));
+  const std::string key(soundKey(name));
+  auto it = clips_.find(key);
   if (it != clips_.end()) return &it->second;
+  if (soundExists(key) && !isMusic(key)) {
+    addClip(key, makeSound(key, frequency_));
+    if (it = clips_.find(key); it != clips_.end()) return &it->second;
+  }
   if (unknown_.insert(name).second) log_.write("No sound named \"" + name + "\"; it plays as silence.");
   return nullptr;
 }
@@ -240,7 +268,7 @@ void SdlAudio::applyVolume(int channel) {
 bool SdlAudio::trackReady(const std::string& track) const { return deck_ && deck_->hasTrack(track); }
 
 void SdlAudio::play(const AudioSource& source) {
-  if (!open_) return;
+  if (keptForOpening(source) || !open_) return;
   // The source's previous clip stops; its one-shots play on.
   for (size_t c = 0; c < voices_.size(); ++c)
     if (voices_[c].source == &source && voices_[c].main) fadeOut(static_cast<int>(c));
@@ -303,6 +331,7 @@ bool SdlAudio::isPlaying(const AudioSource& source) const {
 }
 
 void SdlAudio::sourceChanged(const AudioSource& source) {
+  if (!source.enabled()) forgetWaiting(source);
   if (!open_) return;
   // A source switched off falls silent. A change of looping counts from the next play():
   // the mixer cannot change the loops of a playing channel.
@@ -319,6 +348,7 @@ void SdlAudio::sourceChanged(const AudioSource& source) {
 }
 
 void SdlAudio::sourceRemoved(const AudioSource& source) {
+  forgetWaiting(source);
   if (!open_) return;
   if (deck_) deck_->stop(&source);
   for (size_t c = 0; c < voices_.size(); ++c)
@@ -327,7 +357,10 @@ void SdlAudio::sourceRemoved(const AudioSource& source) {
 
 void SdlAudio::setListener(float volume, bool paused) {
   listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (!open_) return;
+  if (!open_) {
+    paused_ = paused;  // applied when the device opens
+    return;
+  }
   for (size_t c = 0; c < voices_.size(); ++c) applyVolume(static_cast<int>(c));
   if (paused != paused_) {
     if (paused)

@@ -1,7 +1,7 @@
 // SdlAudio: the game's sound through SDL2_mixer — the AudioPlayback that the windowed game
 // and `outposts shot` install in GameConfig::audio.
 //
-// Every effect of the art layer (art/Sounds.h) is made once, when the mixer opens, and
+// Every effect of the art layer (art/Sounds.h) is made the first time it is played, and
 // converted into a chunk in the device's own format; "sfx/NAME" is NAME. Any other name
 // plays as silence, with one log line per name.
 //
@@ -30,9 +30,14 @@
 // listener; the borrower plays through a Lent (GameConfig::audio of its game); giveBack()
 // silences whatever the borrower left and returns the sound and the listener as they were.
 //
-// Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction and
-// closes it at destruction; destroy it (with its Game) before the window quits SDL.
-// All calls on the game's thread.
+// Opening the device can take a good part of a second (a sound server that is not there, a
+// sound card's driver probing): a window's game opens it once its first frame is shown
+// (Opening::WhenAsked, then open()). Until then the clips the game plays are remembered,
+// with the listener, and start when the device opens; one-shots asked for before are lost.
+//
+// Owned by Game (through GameConfig). Opens SDL's audio subsystem at construction (or at
+// open()) and closes it at destruction; destroy it (with its Game) before the window quits
+// SDL. All calls on the game's thread.
 #pragma once
 
 #include <condition_variable>
@@ -58,7 +63,9 @@ namespace outposts {
 
 class SdlAudio final : public AudioPlayback {
  public:
-  SdlAudio();
+  // When the device opens: at construction, or at the first open().
+  enum class Opening { Now, WhenAsked };
+  explicit SdlAudio(Opening opening = Opening::Now);
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override;
@@ -99,15 +106,20 @@ class SdlAudio final : public AudioPlayback {
     SdlAudio& audio_;
   };
 
+  // Opens the device of an SdlAudio made to open when asked, and starts what the game
+  // played before; nothing once it has been tried.
+  void open();
   // The engine log that gets the mixer's lines (those written before come first).
   void attachLog(Log& log) { log_.attach(log); }
-  // False when not even the dummy driver opened: every request is then ignored.
+  // False before open() (Opening::WhenAsked), and when not even the dummy driver opened:
+  // every request is then ignored.
   bool isOpen() const { return open_; }
   // True when sound goes to the dummy driver, not to a device.
   bool isSilent() const { return silent_; }
   // Whether a channel of the source's is playing in the mixer now.
   bool isPlaying(const AudioSource& source) const;
-  // The clip's length in seconds, 0 for an unknown name (and for a track not made yet).
+  // The clip's length in seconds, 0 for an unknown name (and for a clip not made yet: an
+  // effect not yet played, a track still being made).
   double clipSeconds(const std::string& clip) const;
   // True once the track has been made and the deck can play it.
   bool trackReady(const std::string& track) const;
@@ -143,6 +155,8 @@ class SdlAudio final : public AudioPlayback {
   static constexpr int kHaltAfterMs = 150;  // the fade has been mixed well before this
   static void fadeEffect(int channel, void* stream, int bytes, void* fade);
 
+  bool keptForOpening(const AudioSource& source);
+  void forgetWaiting(const AudioSource& source);
   bool openMixer();
   void openMusic();
   void closeMusic();
@@ -150,7 +164,6 @@ class SdlAudio final : public AudioPlayback {
   void makeTracks(std::stop_token stop);
   static void musicHook(void* self, unsigned char* stream, int bytes);
   void playMusic(const AudioSource& source);
-  void makeClips();
   void addClip(const std::string& name, const Sound& sound);
   const Clip* clipFor(const std::string& name);
   int freeChannel();
@@ -159,7 +172,10 @@ class SdlAudio final : public AudioPlayback {
   void resumeChannels();
 
   DeviceLog log_;
+  bool tried_ = false;  // the device has been asked to open
   bool open_ = false;
+  // The sources played before the device was tried, in the order played: they start when it opens.
+  std::vector<const AudioSource*> waiting_;
   bool silent_ = false;
   int frequency_ = 0;
   float listenerVolume_ = 1.0f;

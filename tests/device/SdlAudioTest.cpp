@@ -49,14 +49,19 @@ class SdlAudioTest : public ::testing::Test {
   AudioSource* source = nullptr;
 };
 
-// Every effect the art layer makes becomes a chunk of the mixer, as long as the art's clip.
-TEST_F(SdlAudioTest, EveryEffectOfTheGameBecomesAChunkOfItsLength) {
+// Every effect the art layer makes becomes a chunk of the mixer the first time it plays, as
+// long as the art's clip; none is made before.
+TEST_F(SdlAudioTest, EveryEffectOfTheGameBecomesAChunkOfItsLengthWhenFirstPlayed) {
   for (const std::string& clip : soundNames()) {
-    if (isMusic(clip)) continue;  // made when first played
+    if (isMusic(clip)) continue;  // made on the worker (below)
+    EXPECT_EQ(audio->clipSeconds(clip), 0.0) << clip << " was made before it played";
+    source->playOneShot(clip, 0.0f);
+    EXPECT_TRUE(audio->isPlaying(*source)) << clip;
     EXPECT_NEAR(audio->clipSeconds(clip), makeSound(clip, 44100).seconds(), 0.001) << clip;
   }
   EXPECT_EQ(audio->clipSeconds("sfx/boom"), audio->clipSeconds("boom"));
   EXPECT_EQ(audio->clipSeconds("no-such-clip"), 0.0);
+  EXPECT_EQ(game->log().count(), 0u) << game->log().lines().back();
 }
 
 TEST_F(SdlAudioTest, EffectNamesMayCarryTheirFolder) {
@@ -328,6 +333,45 @@ TEST_F(SdlAudioTest, ClosingWhileATrackIsMadeGivesItUp) {
   start = SDL_GetTicks();
   game.reset();
   EXPECT_LT(SDL_GetTicks() - start, making / 2) << "the half-made track was waited for";
+}
+
+// A window's game opens the device after its first frame: what was played before starts
+// then, as it stands (a source stopped or removed in the meantime stays silent), with the
+// listener the game set; a one-shot of that moment is gone.
+TEST(SdlAudioOpenedLater, StartsWhatTheGamePlayedBeforeItOpened) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto playback = std::make_unique<SdlAudio>(SdlAudio::Opening::WhenAsked);
+  SdlAudio& audio = *playback;
+  GameConfig config;
+  config.audio = std::move(playback);
+  Game game(std::move(config));
+  EXPECT_FALSE(audio.isOpen()) << "the device opened before it was asked to";
+  AudioSource& hum = game.createObject("Hum").add<AudioSource>();
+  AudioSource& stopped = game.createObject("Stopped").add<AudioSource>();
+  AudioSource& removed = game.createObject("Removed").add<AudioSource>();
+  for (AudioSource* s : {&hum, &stopped, &removed}) {
+    s->clip = "tank";
+    s->setLoop(true);
+    s->play();
+  }
+  hum.playOneShot("siren");
+  stopped.stop();
+  game.remove(removed.object());
+  game.tick(1.0 / 60.0);
+  game.setListener(0.5f, true);
+  EXPECT_FALSE(audio.isPlaying(hum));
+
+  audio.open();
+  ASSERT_TRUE(audio.isOpen()) << SDL_GetError();
+  EXPECT_TRUE(audio.isPlaying(hum)) << "the source played before the device opened is not heard";
+  EXPECT_FALSE(audio.isPlaying(stopped)) << "a source stopped before the device opened plays";
+  EXPECT_EQ(Mix_Playing(-1), 1) << "only the hum's loop plays: no one-shot, nothing of the removed source";
+  EXPECT_EQ(Mix_Paused(-1), 1) << "the listener's pause is not applied";
+  game.setListener(0.5f, false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  audio.open();  // a second ask changes nothing
+  EXPECT_TRUE(audio.isPlaying(hum));
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

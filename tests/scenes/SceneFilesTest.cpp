@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,6 +225,90 @@ TEST(ShippedFiles, EachHasATitleOfItsOwn) {
     EXPECT_FALSE(entry.playersOwn);
     EXPECT_NE(entry.file.title, "") << entry.file.shown << " has no title";
     EXPECT_TRUE(titles.insert(entry.file.title).second) << entry.file.shown << " repeats the title " << entry.file.title;
+  }
+}
+
+// Every shipped map and level file, by its folder ("maps" or "levels") and file name.
+struct ShippedFile {
+  std::string folder;
+  std::string name;
+};
+
+void PrintTo(const ShippedFile& file, std::ostream* out) { *out << file.folder << "/" << file.name; }
+
+std::vector<ShippedFile> shippedFiles() {
+  std::vector<ShippedFile> files;
+  for (const char* folder : {"maps", "levels"})
+    for (const auto& entry : fs::directory_iterator(std::string(OUTPOSTS_ASSET_DIR) + "/" + folder))
+      if (entry.path().extension() == ".json") files.push_back({folder, entry.path().filename().string()});
+  std::sort(files.begin(), files.end(), [](const ShippedFile& a, const ShippedFile& b) {
+    return std::tie(a.folder, a.name) < std::tie(b.folder, b.name);
+  });
+  return files;
+}
+
+class ShippedFileHead : public testing::TestWithParam<ShippedFile> {};
+
+// At start-up the scene list reads only the head of each of the game's files: what it
+// learns there (the scene, the title, and from the folder whether it is a map or a level)
+// must be what the whole file, parsed by the reader of its kind, says.
+TEST_P(ShippedFileHead, GivesTheSceneTitleAndKindOfTheWholeParse) {
+  const ShippedFile& file = GetParam();
+  const std::string path = std::string(OUTPOSTS_ASSET_DIR) + "/" + file.folder + "/" + file.name;
+  const std::string text = shipped(file.folder + "/" + file.name);
+  const bool level = file.folder == "levels";
+  EXPECT_EQ(isLevelPath(path), level);
+  std::string scene, title;
+  if (level) {
+    const LevelReadResult whole = parseLevel(text, file.name);
+    ASSERT_TRUE(whole.ok()) << whole.faults.front();
+    EXPECT_FALSE(parseMap(text, file.name).ok()) << "a level that reads as a map too";
+    scene = whole.level.scene;
+    title = whole.level.title;
+  } else {
+    const MapReadResult whole = parseMap(text, file.name);
+    ASSERT_TRUE(whole.ok()) << whole.faults.front();
+    EXPECT_FALSE(parseLevel(text, file.name).ok()) << "a map that reads as a level too";
+    scene = whole.map.scene;
+    title = whole.map.title;
+  }
+  const jsonfaults::FileHead head = jsonfaults::headOfText(text);
+  EXPECT_EQ(head.scene, scene);
+  EXPECT_EQ(head.title, title);
+  const SceneFileFormat format = level ? levelFileFormat() : mapFileFormat();
+  const SceneFileEntry quick = readSceneFile(path, file.name, format, FileCheck::WhenLoaded);
+  EXPECT_EQ(quick.scene, scene);
+  EXPECT_EQ(quick.title, title);
+  EXPECT_EQ(quick.fault, "");
+  EXPECT_EQ(quick.checkedDigest, 0u) << "the quick read checked the file whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOne, ShippedFileHead, testing::ValuesIn(shippedFiles()),
+                         [](const testing::TestParamInfo<ShippedFile>& param) {
+                           std::string name = param.param.folder + "_" + fs::path(param.param.name).stem().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// Read by their heads or checked whole, the game's folders give the same catalogue: the same
+// scenes in the same order, none refused.
+TEST(ShippedFolders, GiveTheSameCatalogueReadByTheirHeadsAsCheckedWhole) {
+  for (const bool level : {false, true}) {
+    const std::string dir = std::string(OUTPOSTS_ASSET_DIR) + (level ? "/levels" : "/maps");
+    SceneCatalogue quick, whole;
+    const auto quickFiles = level ? registerLevelScenes(quick, dir, FileCheck::WhenLoaded)
+                                  : registerMapScenes(quick, dir, FileCheck::WhenLoaded);
+    const auto wholeFiles =
+        level ? registerLevelScenes(whole, dir, FileCheck::Now) : registerMapScenes(whole, dir, FileCheck::Now);
+    std::vector<std::string> quickNames, wholeNames;
+    for (const SceneDefinition& scene : quick.all()) quickNames.push_back(scene.name);
+    for (const SceneDefinition& scene : whole.all()) wholeNames.push_back(scene.name);
+    EXPECT_EQ(quickNames, wholeNames) << dir;
+    EXPECT_EQ(quickNames.size(), wholeFiles.size()) << dir;
+    EXPECT_TRUE(quick.refused().empty() && whole.refused().empty()) << dir;
+    ASSERT_EQ(quickFiles.size(), wholeFiles.size());
+    for (size_t i = 0; i < quickFiles.size(); ++i) EXPECT_EQ(quickFiles[i].title, wholeFiles[i].title) << dir;
   }
 }
 
