@@ -9,23 +9,58 @@ namespace outposts {
 TrackPlan::TrackPlan(const Score& score, int rate)
     : rate_(rate), room_(score.room), frames_(trackFrames(score, rate)) {}
 
+namespace {
+
+// No voice rings longer than this past its held time (the pad's release and the crash are
+// the longest, under two and a half seconds). A plan counts on it only to know, without
+// playing them, which notes cannot ring into the loop's last seconds, and checks it on
+// every note as it plays them.
+constexpr float kLongestRing = 4.0f;
+
+size_t warmUpFramesOf(size_t frames, int rate) {
+  return std::min(frames, static_cast<size_t>(Room::kWarmUpSeconds * static_cast<float>(rate)));
+}
+
+}  // namespace
+
 std::shared_ptr<const TrackPlan> TrackPlan::make(const Score& score, int rate, std::stop_token stop) {
   if (rate <= 0 || trackFrames(score, rate) == 0) return nullptr;
+  bool guessed = false;
+  std::shared_ptr<TrackPlan> plan = make(score, rate, stop, true, guessed);
+  // A note rang longer than a voice may: play every note first to know how long it rings.
+  if (plan && guessed) plan = make(score, rate, stop, false, guessed);
+  return plan;
+}
+
+std::shared_ptr<TrackPlan> TrackPlan::make(const Score& score, int rate, std::stop_token stop, bool guess,
+                                           bool& guessedWrong) {
   std::shared_ptr<TrackPlan> plan(new TrackPlan(score, rate));
   const long frames = static_cast<long>(plan->frames_);
-  // How long each note rings is known once it is played: a first pass plays every note.
+  const long lastSeconds = frames - static_cast<long>(warmUpFramesOf(plan->frames_, rate));
+  // How long a note rings is known once it is played. The notes that may ring into the
+  // loop's last seconds (and so round its seam) are played first; every other one rings
+  // at most its held time and the longest ring, and is played in its turn below.
+  std::vector<size_t> longest(score.notes.size(), 0);
   for (size_t i = 0; i < score.notes.size(); ++i) {
     if (stop.stop_requested()) return nullptr;
     const PlayedNote& n = plan->notes_.emplace_back(playedNote(score, i, rate));
-    const size_t length = playNote(n.voice, n.tone, rate).size();
+    const long start = ((n.start % frames) + frames) % frames;
+    size_t length = static_cast<size_t>((n.tone.held + kLongestRing) * static_cast<float>(rate)) + 1;
+    if (!guess || start + static_cast<long>(length) > lastSeconds)
+      length = playNote(n.voice, n.tone, rate).size();
+    else
+      longest[i] = length;
     // Its place in the loop, and a loop earlier as often as its ring reaches past the end.
-    for (long start = ((n.start % frames) + frames) % frames; start + static_cast<long>(length) > 0; start -= frames)
-      plan->placements_.push_back({start, length, static_cast<uint32_t>(i)});
+    for (long at = start; at + static_cast<long>(length) > 0; at -= frames)
+      plan->placements_.push_back({at, length, static_cast<uint32_t>(i)});
   }
   std::stable_sort(plan->placements_.begin(), plan->placements_.end(),
                    [](const Placement& a, const Placement& b) { return a.start < b.start; });
-  // The gain evens the loudness of the whole mix: a second pass mixes it, block by block.
+  // The gain evens the loudness of the whole mix: a pass mixes it, block by block, playing
+  // every note, and learns how long each rings.
+  std::vector<size_t> rings(score.notes.size(), 0);
   ScoreStream pass(plan);
+  pass.rings_ = &rings;
   pass.warmUp();
   double power = 0.0;
   for (size_t at = 0; at < plan->frames_;) {
@@ -37,6 +72,11 @@ std::shared_ptr<const TrackPlan> TrackPlan::make(const Score& score, int rate, s
     pass.advance(n);
     at += n;
   }
+  for (Placement& p : plan->placements_) {
+    if (longest[p.note] == 0) continue;
+    guessedWrong = guessedWrong || rings[p.note] > longest[p.note];
+    p.length = rings[p.note];
+  }
   plan->gain_ = loudnessGain(score, power, plan->frames_);
   return plan;
 }
@@ -45,8 +85,7 @@ ScoreStream::ScoreStream(std::shared_ptr<const TrackPlan> plan, size_t from)
     : plan_(std::move(plan)),
       at_(from % plan_->frames_),
       // As many frames as the whole track's room warms up over.
-      warmUpFrames_(std::min(plan_->frames_,
-                             static_cast<size_t>(Room::kWarmUpSeconds * static_cast<float>(plan_->rate_)))),
+      warmUpFrames_(warmUpFramesOf(plan_->frames_, plan_->rate_)),
       room_(plan_->rate_),
       nextRoom_(plan_->rate_),
       left_(kBlock),
@@ -118,6 +157,7 @@ void ScoreStream::addNotes(size_t frames) {
     if (p.start + static_cast<long>(p.length) <= from) continue;  // rang out before the block
     const PlayedNote& n = plan.notes_[p.note];
     Sounding s{p.note, p.start, playNote(n.voice, n.tone, plan.rate_)};
+    if (rings_) (*rings_)[p.note] = s.samples.size();
     // By note; a note's later sounding first, as the whole track adds its ring in order.
     auto before = [](const Sounding& a, const Sounding& b) {
       return a.note != b.note ? a.note < b.note : a.start > b.start;

@@ -49,6 +49,10 @@ class TrackPlan {
   };
 
   TrackPlan(const Score& score, int rate);
+  // The plan, guessing which notes cannot ring round the seam unless `guess` is false;
+  // `guessedWrong` is set when a note rang longer than the guess allowed.
+  static std::shared_ptr<TrackPlan> make(const Score& score, int rate, std::stop_token stop, bool guess,
+                                         bool& guessedWrong);
 
   int rate_;
   float room_;
@@ -102,6 +106,7 @@ class ScoreStream {
   // each pass starts with the echoes the whole track starts with.
   Room nextRoom_;
   std::vector<float> left_, right_, send_;
+  std::vector<size_t>* rings_ = nullptr;  // making a plan: how long each note rang, by note
 };
 
 }  // namespace outposts

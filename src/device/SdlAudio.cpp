@@ -135,6 +135,7 @@ void SdlAudio::makeTracks(std::stop_token stop) {
     std::shared_ptr<const TrackPlan> plan = makeTrackPlan(name, frequency_, stop);
     if (!plan) continue;  // stopped half way
     deck_->addTrack(name, std::move(plan));
+    fillSoon();
     // What the making took (the notes played to learn the track's loudness) stays in this
     // thread's heap unless given back.
     malloc_trim(0);
@@ -145,13 +146,20 @@ void SdlAudio::makeTracks(std::stop_token stop) {
 // second and a half, so a look every 50 ms leaves the mixer a wide margin.
 void SdlAudio::fillTracks(std::stop_token stop) {
   constexpr auto kEvery = std::chrono::milliseconds(50);
-  std::mutex idle;
-  std::condition_variable_any wake;
-  std::unique_lock lock(idle);
   while (!stop.stop_requested()) {
     deck_->fill();
-    wake.wait_for(lock, stop, kEvery, [] { return false; });
+    std::unique_lock lock(fillMutex_);
+    fillNow_.wait_for(lock, stop, kEvery, [this] { return fillAsked_; });
+    fillAsked_ = false;
   }
+}
+
+void SdlAudio::fillSoon() {
+  {
+    std::lock_guard lock(fillMutex_);
+    fillAsked_ = true;
+  }
+  fillNow_.notify_one();
 }
 
 void SdlAudio::addClip(const std::string& name, const Sound& sound) {
@@ -292,6 +300,7 @@ void SdlAudio::playMusic(const AudioSource& source) {
   wantTrack(track);
   if (!layer.empty()) wantTrack(layer);
   deck_->play(&source, track, layer, source.loop(), source.volume());
+  fillSoon();
 }
 
 void SdlAudio::playOneShot(const AudioSource& source, const std::string& clipName, float volumeScale) {

@@ -150,6 +150,7 @@ class SdlAudio final : public AudioPlayback {
   void wantTrack(const std::string& track);
   void makeTracks(std::stop_token stop);
   void fillTracks(std::stop_token stop);
+  void fillSoon();  // a track starts: the filler makes its first frames now, not at its next look
   static void musicHook(void* self, unsigned char* stream, int bytes);
   void playMusic(const AudioSource& source);
   void makeClips();
@@ -181,6 +182,9 @@ class SdlAudio final : public AudioPlayback {
   std::condition_variable_any wanted_;
   std::deque<std::string> toMake_;
   std::set<std::string> asked_;  // every track asked for, made or not
+  std::mutex fillMutex_;
+  std::condition_variable_any fillNow_;
+  bool fillAsked_ = false;
   std::jthread maker_;           // last: they stop and are joined before the rest goes
   std::jthread filler_;
 };
