@@ -1416,6 +1416,9 @@ void GlDrawer::drawGui(Game& game) {
     fold(&anchor, sizeof anchor);
   }
   if (!imgui_ || dry_) return;
+  // A frame without GUI draws none: Dear ImGui's font texture and shaders are made at its
+  // first frame, and a conquest battle never needs them (a few megabytes of the GL's).
+  if (commands.empty()) return;
   const Screen& screen = game.screen();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
