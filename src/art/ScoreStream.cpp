@@ -189,6 +189,13 @@ void ScoreStream::stepRooms(size_t frames) {
   }
 }
 
+bool ScoreStream::rest() {
+  if (sounding_.empty()) return false;
+  restartNotes();
+  std::vector<Sounding>().swap(sounding_);
+  return true;
+}
+
 void ScoreStream::restartNotes() {
   next_ = 0;
   sounding_.clear();

@@ -76,6 +76,9 @@ class ScoreStream {
   void readPcm(int16_t* out, size_t frames);
   // The frame of the track the next read starts at.
   size_t at() const { return at_; }
+  // Lets go of the notes sounding now (a few megabytes of a busy passage) while the stream
+  // is not read: the next read plays them again, the same samples. False when it held none.
+  bool rest();
 
  private:
   friend class TrackPlan;

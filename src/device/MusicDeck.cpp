@@ -138,7 +138,7 @@ void MusicDeck::addTrack(const std::string& name, Plan plan) {
   for (Entry& e : entries_) feed(e);
 }
 
-void MusicDeck::fill() {
+bool MusicDeck::fill() {
   std::vector<std::shared_ptr<TrackFeed>> feeds;
   {
     std::lock_guard lock(mutex_);
@@ -146,7 +146,9 @@ void MusicDeck::fill() {
       for (const auto& f : {e.calmFeed, e.tenseFeed})
         if (f) feeds.push_back(f);
   }
-  for (const auto& f : feeds) f->fill();
+  bool rested = false;
+  for (const auto& f : feeds) rested = f->fill() || rested;
+  return rested;
 }
 
 bool MusicDeck::hasTrack(const std::string& name) const {

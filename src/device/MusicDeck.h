@@ -71,8 +71,9 @@ class MusicDeck {
   // A track streamed as it plays, at the deck's rate.
   void addTrack(const std::string& name, Plan plan);
   // Makes the streamed tracks' next frames, ahead of the mixer: call it every few
-  // milliseconds, from one thread.
-  void fill();
+  // milliseconds, from one thread. True when a feed left idle has just let go of its
+  // sounding notes (TrackFeed::fill), memory the caller's heap may give back.
+  bool fill();
   bool hasTrack(const std::string& name) const;
   // Seconds of a track that has arrived, 0 for one that has not.
   double trackSeconds(const std::string& name) const;

@@ -147,7 +147,9 @@ void SdlAudio::makeTracks(std::stop_token stop) {
 void SdlAudio::fillTracks(std::stop_token stop) {
   constexpr auto kEvery = std::chrono::milliseconds(50);
   while (!stop.stop_requested()) {
-    deck_->fill();
+    // Notes let go of by a feed nobody plays (sound switched off, the game paused) stay in
+    // this thread's heap unless given back.
+    if (deck_->fill()) malloc_trim(0);
     std::unique_lock lock(fillMutex_);
     fillNow_.wait_for(lock, stop, kEvery, [this] { return fillAsked_; });
     fillAsked_ = false;

@@ -7,7 +7,10 @@ namespace outposts {
 TrackFeed::TrackFeed(std::shared_ptr<const TrackPlan> plan, size_t from)
     : stream_(std::move(plan), from), ring_(2 * kFrames) {}
 
-void TrackFeed::fill() {
+bool TrackFeed::fill() {
+  const uint64_t takenNow = taken_.load(std::memory_order_acquire);
+  const bool idle = takenNow == takenBefore_;
+  takenBefore_ = takenNow;
   uint64_t made = made_.load(std::memory_order_relaxed);
   // Frames the mixer passed unmade are made all the same (the stream only moves on) into
   // slots it will not read again: it reads a slot only once it is counted as made anew.
@@ -19,6 +22,7 @@ void TrackFeed::fill() {
     made += n;
     made_.store(made, std::memory_order_release);
   }
+  return idle && stream_.rest();
 }
 
 bool TrackFeed::take(int16_t& left, int16_t& right) {

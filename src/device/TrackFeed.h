@@ -29,8 +29,10 @@ class TrackFeed {
   // A feed of `plan`'s track (not null) from frame `from` of it.
   TrackFeed(std::shared_ptr<const TrackPlan> plan, size_t from);
 
-  // Makes frames until the ring is full (the filler's thread).
-  void fill();
+  // Makes frames until the ring is full (the filler's thread). A feed the mixer took
+  // nothing from since the last fill (a paused deck, a track set aside) lets go of its
+  // stream's sounding notes until it is taken from again; true when it has just done so.
+  bool fill();
   // The next frame (the mixer's thread); false, and silence, when it is not made yet: it
   // counts as taken all the same.
   bool take(int16_t& left, int16_t& right);
@@ -41,6 +43,7 @@ class TrackFeed {
   ScoreStream stream_;
   std::vector<int16_t> ring_;  // kFrames frames, left then right
   std::atomic<uint64_t> made_{0}, taken_{0};
+  uint64_t takenBefore_ = UINT64_MAX;  // what the last fill found taken (the filler's own)
 };
 
 }  // namespace outposts

@@ -88,6 +88,31 @@ TEST(ScoreStream, SmallScoresStreamAsTheirWholeTrackToTheBit) {
   }
 }
 
+// A stream left unread lets go of its sounding notes and plays them again when read on:
+// resting between reads, it is still the whole track to the bit.
+TEST(ScoreStream, AStreamThatRestsBetweenReadsPlaysOnTheSame) {
+  constexpr int kRate = 8000;
+  for (const SmallScore& row : smallScores()) {
+    SCOPED_TRACE(row.what);
+    const std::vector<int16_t> whole = renderScorePcm(row.score, kRate);
+    const auto plan = TrackPlan::make(row.score, kRate);
+    ASSERT_TRUE(plan);
+    ScoreStream stream(plan, 0);
+    const size_t frames = 2 * plan->frames() + 99;
+    std::vector<int16_t> got(2 * frames);
+    size_t rests = 0;
+    for (size_t at = 0; at < frames;) {
+      const size_t n = std::min<size_t>(700, frames - at);
+      stream.readPcm(got.data() + 2 * at, n);
+      at += n;
+      if (stream.rest()) ++rests;
+      EXPECT_FALSE(stream.rest()) << "nothing is left to let go of";
+    }
+    EXPECT_GT(rests, 0u);
+    EXPECT_EQ(firstDifference(got, whole, 0), -1) << "the first frame that differs";
+  }
+}
+
 TEST(ScoreStream, PlansAreRefusedForNothingToPlayAndWhenStopped) {
   const Score ring = smallScores().front().score;
   EXPECT_FALSE(TrackPlan::make(ring, 0));

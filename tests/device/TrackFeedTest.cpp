@@ -82,6 +82,28 @@ TEST(TrackFeed, ASkippedStretchIsSilenceAndTheFeedKeepsItsPlace) {
   }
 }
 
+// A feed nobody takes from (a paused deck) lets go of its notes at its next fill, once,
+// and plays on as if it never had.
+TEST(TrackFeed, AnIdleFeedRestsAndPlaysOnTheSame) {
+  const auto plan = TrackPlan::make(twoBars(60), kRate);
+  ASSERT_TRUE(plan);
+  const std::vector<int16_t> expected = streamed(plan, 0, 2 * TrackFeed::kFrames);
+  TrackFeed feed(plan, 0);
+  EXPECT_FALSE(feed.fill()) << "a new feed is not idle";
+  EXPECT_TRUE(feed.fill()) << "nothing was taken: it rests";
+  EXPECT_FALSE(feed.fill()) << "it rests already";
+  size_t wrong = 0;
+  for (size_t f = 0; f < 2 * TrackFeed::kFrames; ++f) {
+    if (f > 0 && f % 3000 == 0) {
+      EXPECT_FALSE(feed.fill()) << "taken from: not idle";
+    }
+    int16_t l = 0, r = 0;
+    EXPECT_TRUE(feed.take(l, r));
+    if (l != expected[2 * f] || r != expected[2 * f + 1]) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 // The same calls on two decks, one given the tracks whole and one their plans (and filled
 // before each buffer, as the filler does): the same sound, the seam and the tense layer's
 // fades included. The layer arrives while its track plays, and joins it in step.
