@@ -166,9 +166,9 @@ void ScoreStream::addNotes(size_t frames) {
   }
   for (const Sounding& s : sounding_) {
     const PlayedNote& n = plan.notes_[s.note];
-    const long end = std::min(to, s.start + static_cast<long>(s.samples.size()));
-    for (long f = std::max(from, s.start); f < end; ++f) {
-      const float v = s.samples[static_cast<size_t>(f - s.start)];
+    const long first = s.start + static_cast<long>(s.played), end = std::min(to, s.end());
+    for (long f = std::max(from, first); f < end; ++f) {
+      const float v = s.samples[static_cast<size_t>(f - first)];
       const size_t i = static_cast<size_t>(f - from);
       left_[i] += v * n.left;
       right_[i] += v * n.right;
@@ -189,6 +189,21 @@ void ScoreStream::stepRooms(size_t frames) {
   }
 }
 
+// A long note lets go of what it has played once that is more than what it has left to
+// play (and a good part of a second): the notes sounding at once hold about half their
+// samples, and no sample is moved more than twice on average.
+void ScoreStream::dropPlayed() {
+  constexpr size_t kLeast = 32768;
+  for (Sounding& s : sounding_) {
+    const long first = s.start + static_cast<long>(s.played);
+    if (static_cast<long>(at_) <= first) continue;
+    const size_t done = static_cast<size_t>(static_cast<long>(at_) - first);
+    if (done < kLeast || done < s.samples.size() - done) continue;
+    std::vector<float>(s.samples.begin() + static_cast<long>(done), s.samples.end()).swap(s.samples);
+    s.played += done;
+  }
+}
+
 bool ScoreStream::rest() {
   if (sounding_.empty()) return false;
   restartNotes();
@@ -203,9 +218,8 @@ void ScoreStream::restartNotes() {
 
 void ScoreStream::advance(size_t frames) {
   at_ += frames;
-  std::erase_if(sounding_, [this](const Sounding& s) {
-    return s.start + static_cast<long>(s.samples.size()) <= static_cast<long>(at_);
-  });
+  std::erase_if(sounding_, [this](const Sounding& s) { return s.end() <= static_cast<long>(at_); });
+  dropPlayed();
   if (at_ < plan_->frames_) return;
   // The seam: the notes start again from the loop's first, and the room that heard the
   // last seconds from silence carries on (while warming up, the warmed room itself does).

@@ -84,8 +84,10 @@ class ScoreStream {
   friend class TrackPlan;
   struct Sounding {
     uint32_t note;
-    long start;
-    std::vector<float> samples;
+    long start;                  // frame of the track its first sample falls on
+    std::vector<float> samples;  // what is still to play, from frame `start + played`
+    size_t played = 0;           // samples let go of from the front, already played
+    long end() const { return start + static_cast<long>(played + samples.size()); }
   };
 
   // The next `frames` frames (at most a block, not past the loop's end) of the track's mix
@@ -96,6 +98,7 @@ class ScoreStream {
   void stepRooms(size_t frames);
   void restartNotes();
   void advance(size_t frames);
+  void dropPlayed();
 
   std::shared_ptr<const TrackPlan> plan_;
   size_t at_;
