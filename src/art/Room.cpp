@@ -18,7 +18,7 @@ constexpr float kInput = 0.015f;    // eight combs summed: keep the hall below t
 
 }  // namespace
 
-float Room::Comb::step(float x) {
+float Hall::Comb::step(float x) {
   const float y = line[at];
   kept = y * (1.0f - kDamping) + kept * kDamping;
   line[at] = x + kept * kFeedback;
@@ -26,14 +26,14 @@ float Room::Comb::step(float x) {
   return y;
 }
 
-float Room::AllPass::step(float x) {
+float Hall::AllPass::step(float x) {
   const float delayed = line[at];
   line[at] = x + delayed * 0.5f;
   if (++at == line.size()) at = 0;
   return delayed - x;
 }
 
-Room::Side::Side(int rate, int spread) {
+Hall::Side::Side(int rate, int spread) {
   static_assert(std::tuple_size_v<decltype(combs)> == kCombs.size());
   static_assert(std::tuple_size_v<decltype(allPasses)> == kAllPasses.size());
   const double scale = rate / 44100.0;
@@ -43,16 +43,16 @@ Room::Side::Side(int rate, int spread) {
     allPasses[a].line.assign(static_cast<size_t>(std::max(1.0, (kAllPasses[a] + spread) * scale)), 0.0f);
 }
 
-float Room::Side::step(float x) {
+float Hall::Side::step(float x) {
   float wet = 0.0f;
   for (Comb& c : combs) wet += c.step(x);
   for (AllPass& a : allPasses) wet = a.step(wet);
   return wet;
 }
 
-Room::Room(int rate) : left_(rate, 0), right_(rate, kSpread) {}
+Hall::Hall(int rate) : left_(rate, 0), right_(rate, kSpread) {}
 
-void Room::step(float send, float& left, float& right) {
+void Hall::step(float send, float& left, float& right) {
   left = left_.step(send * kInput);
   right = right_.step(send * kInput);
 }
@@ -61,8 +61,8 @@ void addRoom(const std::vector<float>& send, std::vector<float>& left, std::vect
              float level) {
   const size_t frames = send.size();
   if (frames == 0 || left.size() != frames || right.size() != frames) return;
-  Room room(rate);
-  const size_t warmUp = std::min(frames, static_cast<size_t>(Room::kWarmUpSeconds * static_cast<float>(rate)));
+  Hall room(rate);
+  const size_t warmUp = std::min(frames, static_cast<size_t>(Hall::kWarmUpSeconds * static_cast<float>(rate)));
   float l = 0.0f, r = 0.0f;
   for (size_t i = frames - warmUp; i < frames; ++i) room.step(send[i], l, r);
   for (size_t i = 0; i < frames; ++i) {

@@ -5,8 +5,9 @@
 // first ones, as they do when the track plays again, so the loop's seam carries the same
 // reverb as every other bar.
 //
-// The hall itself (Room) is its filters' state, stepped a frame at a time, for a track made
-// piece by piece as it plays (ScoreStream.h); addRoom runs one over a whole track.
+// The hall itself (Hall: the match room of net/Room.h has the other name) is its filters'
+// state, stepped a frame at a time, for a track made piece by piece as it plays
+// (ScoreStream.h); addRoom runs one over a whole track.
 #pragma once
 
 #include <array>
@@ -15,14 +16,14 @@
 
 namespace outposts {
 
-class Room {
+class Hall {
  public:
   // The last seconds of a loop run through the room before its first frame, so that their
   // echoes are already ringing there; the hall is silent again well within them.
   static constexpr float kWarmUpSeconds = 4.0f;
 
   // A silent hall at `rate` frames a second.
-  explicit Room(int rate);
+  explicit Hall(int rate);
   // The hall's answer to one frame of send, left and right, before any level.
   void step(float send, float& left, float& right);
 

@@ -18,7 +18,7 @@ namespace {
 constexpr float kLongestRing = 4.0f;
 
 size_t warmUpFramesOf(size_t frames, int rate) {
-  return std::min(frames, static_cast<size_t>(Room::kWarmUpSeconds * static_cast<float>(rate)));
+  return std::min(frames, static_cast<size_t>(Hall::kWarmUpSeconds * static_cast<float>(rate)));
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ void ScoreStream::advance(size_t frames) {
   at_ = 0;
   restartNotes();
   if (!warming_) room_ = std::move(nextRoom_);
-  nextRoom_ = Room(plan_->rate_);
+  nextRoom_ = Hall(plan_->rate_);
 }
 
 }  // namespace outposts

@@ -107,10 +107,10 @@ class ScoreStream {
   bool warming_ = false;    // running the room before the first frame; nothing is heard
   size_t next_ = 0;         // the next placement to sound
   std::vector<Sounding> sounding_;  // by note
-  Room room_;
+  Hall room_;
   // A room that hears the loop's last seconds from silence: at the seam it takes over, so
   // each pass starts with the echoes the whole track starts with.
-  Room nextRoom_;
+  Hall nextRoom_;
   std::vector<float> left_, right_, send_;
   std::vector<size_t>* rings_ = nullptr;  // making a plan: how long each note rang, by note
 };
