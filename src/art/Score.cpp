@@ -42,14 +42,14 @@ float jitterOf(size_t index, uint32_t salt) {
 bool onTheGrid(Voice v) { return v == Voice::kick || v == Voice::taiko || v == Voice::crash || v == Voice::riser; }
 
 // Adds `samples` from frame `start` into the looping buffers, wrapping past the end.
-void addWrapped(const std::vector<float>& samples, long start, float left, float right, float room,
-                std::vector<float>& l, std::vector<float>& r, std::vector<float>& send) {
+void addWrapped(const std::vector<float>& samples, const PlayedNote& n, std::vector<float>& l, std::vector<float>& r,
+                std::vector<float>& send) {
   const long frames = static_cast<long>(l.size());
-  long at = ((start % frames) + frames) % frames;
+  long at = ((n.start % frames) + frames) % frames;
   for (float s : samples) {
-    l[static_cast<size_t>(at)] += s * left;
-    r[static_cast<size_t>(at)] += s * right;
-    send[static_cast<size_t>(at)] += s * room;
+    l[static_cast<size_t>(at)] += s * n.left;
+    r[static_cast<size_t>(at)] += s * n.right;
+    send[static_cast<size_t>(at)] += s * n.room;
     if (++at == frames) at = 0;
   }
 }
@@ -91,6 +91,36 @@ void Score::pattern(Voice voice, int bar, std::string_view steps, float velocity
   }
 }
 
+PlayedNote playedNote(const Score& score, size_t i, int rate) {
+  const Note& n = score.notes[i];
+  const float early = onTheGrid(n.voice) ? 0.0f : (jitterOf(i, 1) - 0.5f) * 0.008f;
+  const float velocity = n.velocity * (0.94f + 0.12f * jitterOf(i, 2));
+  const VoiceMix mix = mixOf(n.voice);
+  const float angle = (std::clamp(mix.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;  // constant power
+  PlayedNote out;
+  const double framesPerBeat = score.secondsPerBeat() * rate;
+  out.start = std::lround(n.beat * framesPerBeat + early * static_cast<float>(rate));
+  out.voice = n.voice;
+  out.tone = Tone{n.key, static_cast<float>(n.beats * score.secondsPerBeat()), velocity, static_cast<uint32_t>(i + 1)};
+  out.left = mix.level * std::cos(angle) * 1.414f;
+  out.right = mix.level * std::sin(angle) * 1.414f;
+  out.room = mix.level * mix.room;
+  return out;
+}
+
+size_t trackFrames(const Score& score, int rate) {
+  return rate > 0 ? static_cast<size_t>(std::llround(score.seconds() * rate)) : 0;
+}
+
+float loudnessGain(const Score& score, double power, size_t frames) {
+  const double rms = frames > 0 ? std::sqrt(power / (2.0 * static_cast<double>(frames))) : 0.0;
+  return rms > 0.0 ? static_cast<float>(score.loudness / rms) : 1.0f;
+}
+
+float limitPeak(float mixed, float gain) { return softLimit(mixed * gain); }
+
+int16_t pcmOf(float sample) { return static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
+
 namespace {
 
 // A score mixed down: left and right, the room's answer in, and the gain that evens the
@@ -99,27 +129,18 @@ struct Mixdown {
   std::vector<float> left, right;
   float gain = 1.0f;
   size_t frames() const { return left.size(); }
-  float sample(const std::vector<float>& side, size_t i) const { return softLimit(side[i] * gain); }
+  float sample(const std::vector<float>& side, size_t i) const { return limitPeak(side[i], gain); }
 };
 
 Mixdown mixdown(const Score& score, int rate, std::stop_token stop) {
-  const size_t frames = static_cast<size_t>(std::llround(score.seconds() * rate));
-  if (frames == 0 || rate <= 0) return {};
+  const size_t frames = trackFrames(score, rate);
+  if (frames == 0) return {};
   Mixdown m{std::vector<float>(frames), std::vector<float>(frames)};
   std::vector<float> send(frames);
-  const double framesPerBeat = score.secondsPerBeat() * rate;
   for (size_t i = 0; i < score.notes.size(); ++i) {
     if (stop.stop_requested()) return {};
-    const Note& n = score.notes[i];
-    const float early = onTheGrid(n.voice) ? 0.0f : (jitterOf(i, 1) - 0.5f) * 0.008f;
-    const float velocity = n.velocity * (0.94f + 0.12f * jitterOf(i, 2));
-    const Tone tone{n.key, static_cast<float>(n.beats * score.secondsPerBeat()), velocity,
-                    static_cast<uint32_t>(i + 1)};
-    const VoiceMix mix = mixOf(n.voice);
-    const float angle = (std::clamp(mix.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4.0f;  // constant power
-    const long start = std::lround(n.beat * framesPerBeat + early * static_cast<float>(rate));
-    addWrapped(playNote(n.voice, tone, rate), start, mix.level * std::cos(angle) * 1.414f,
-               mix.level * std::sin(angle) * 1.414f, mix.level * mix.room, m.left, m.right, send);
+    const PlayedNote n = playedNote(score, i, rate);
+    addWrapped(playNote(n.voice, n.tone, rate), n, m.left, m.right, send);
   }
   if (stop.stop_requested()) return {};
   addRoom(send, m.left, m.right, rate, score.room);
@@ -127,8 +148,7 @@ Mixdown mixdown(const Score& score, int rate, std::stop_token stop) {
   double power = 0.0;
   for (size_t i = 0; i < frames; ++i)
     power += static_cast<double>(m.left[i]) * m.left[i] + static_cast<double>(m.right[i]) * m.right[i];
-  const double rms = std::sqrt(power / (2.0 * static_cast<double>(frames)));
-  m.gain = rms > 0.0 ? static_cast<float>(score.loudness / rms) : 1.0f;
+  m.gain = loudnessGain(score, power, frames);
   return m;
 }
 
@@ -148,10 +168,9 @@ Sound renderScore(const Score& score, int rate, std::stop_token stop) {
 std::vector<int16_t> renderScorePcm(const Score& score, int rate, std::stop_token stop) {
   const Mixdown m = mixdown(score, rate, stop);
   std::vector<int16_t> out(m.frames() * 2);
-  auto pcm = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
   for (size_t i = 0; i < m.frames(); ++i) {
-    out[2 * i] = pcm(m.sample(m.left, i));
-    out[2 * i + 1] = pcm(m.sample(m.right, i));
+    out[2 * i] = pcmOf(m.sample(m.left, i));
+    out[2 * i + 1] = pcmOf(m.sample(m.right, i));
   }
   return out;
 }

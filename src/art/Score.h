@@ -56,4 +56,26 @@ Sound renderScore(const Score& score, int rate, std::stop_token stop = {});
 // of float stereo is tens of megabytes).
 std::vector<int16_t> renderScorePcm(const Score& score, int rate, std::stop_token stop = {});
 
+// The pieces every rendering of a score shares (the whole track here, the track made piece by
+// piece in ScoreStream.h), so that both give the same samples to the bit.
+// Note `index` of the score as the track plays it at `rate`: its first frame (before 0 for
+// a note played a little early at the start; wrap it round the loop), its tone, and its
+// share of each side and of the room.
+struct PlayedNote {
+  long start = 0;
+  Voice voice = Voice::pad;
+  Tone tone;
+  float left = 0.0f, right = 0.0f, room = 0.0f;
+};
+PlayedNote playedNote(const Score& score, size_t index, int rate);
+// The frames of a track of `score` at `rate`.
+size_t trackFrames(const Score& score, int rate);
+// The gain that evens a track whose mix (before any gain) has `power`, the sum of its
+// samples' squares over `frames` stereo frames, to the score's loudness.
+float loudnessGain(const Score& score, double power, size_t frames);
+// A mixed sample times the track's gain, its peaks bent under full scale.
+float limitPeak(float mixed, float gain);
+// A track's float sample as the device's 16-bit one.
+int16_t pcmOf(float sample);
+
 }  // namespace outposts

@@ -103,6 +103,12 @@ std::vector<int16_t> makeTrackPcm(std::string_view clip, int rate, std::stop_tok
   return renderScorePcm(m->score(), rate, stop);
 }
 
+std::shared_ptr<const TrackPlan> makeTrackPlan(std::string_view clip, int rate, std::stop_token stop) {
+  const Maker* m = makerFor(clip);
+  if (!m || m->kind != Kind::music || rate <= 0) return nullptr;
+  return TrackPlan::make(m->score(), rate, stop);
+}
+
 double soundSeconds(std::string_view clip) {
   const Maker* m = makerFor(clip);
   if (!m) return 0.0;

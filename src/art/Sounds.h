@@ -23,11 +23,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "art/ScoreStream.h"
 #include "art/Sound.h"
 
 namespace outposts {
@@ -52,6 +54,10 @@ Sound makeSound(std::string_view clip, int rate, std::stop_token stop = {});
 // right (renderScorePcm), made without the float copy. Empty for a name that is not a
 // track, and when `stop` is asked for before it is done.
 std::vector<int16_t> makeTrackPcm(std::string_view clip, int rate, std::stop_token stop = {});
+// A track's plan, from which the device streams it piece by piece (ScoreStream.h) rather
+// than holding it whole. Null for a name that is not a track, a rate of 0 or less, and
+// when `stop` is asked for before it is done.
+std::shared_ptr<const TrackPlan> makeTrackPlan(std::string_view clip, int rate, std::stop_token stop = {});
 // The clip's length in seconds as it is made at 44100 samples a second (known without
 // making it); 0 for a name that soundExists() refuses. The game's own answer to whether a sound
 // still plays counts with it (platform/SoundTimeline.h), on every device alike.

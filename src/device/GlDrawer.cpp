@@ -1593,6 +1593,9 @@ void GlDrawer::drawGui(Game& game) {
     if (tracking_) foldGuiTiles(look, sizeof look, command.text, r.x, r.y, r.width, r.height, game.screen().height);
   }
   if (!imgui_ || dry_) return;
+  // A frame without GUI draws none: Dear ImGui's font texture and shaders are made at its
+  // first frame, and a conquest battle never needs them (a few megabytes of the GL's).
+  if (commands.empty()) return;
   const Screen& screen = game.screen();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));

@@ -13,6 +13,25 @@ float toward(float value, float target, float up, float down) {
 
 }  // namespace
 
+// Frame `at` of a track: from its samples, or the next of its feed's. False when a feed
+// had not made it in time (silence).
+bool MusicDeck::frameOf(const Track& track, TrackFeed* feed, size_t at, float& left, float& right) {
+  if (track.samples) {
+    left = (*track.samples)[2 * at];
+    right = (*track.samples)[2 * at + 1];
+    return true;
+  }
+  int16_t l = 0, r = 0;
+  const bool made = feed && feed->take(l, r);
+  left = l;
+  right = r;
+  return made;
+}
+
+namespace {
+
+}  // namespace
+
 MusicDeck::Entry* MusicDeck::find(const void* source) {
   for (Entry& e : entries_)
     if (e.source == source && !e.leaving) return &e;
@@ -25,15 +44,30 @@ const MusicDeck::Entry* MusicDeck::find(const void* source) const {
   return nullptr;
 }
 
-const std::vector<int16_t>* MusicDeck::samplesOf(const std::string& name) const {
+const MusicDeck::Track* MusicDeck::trackOf(const std::string& name) const {
   auto it = tracks_.find(name);
-  return it == tracks_.end() || it->second->empty() ? nullptr : it->second.get();
+  return it == tracks_.end() || it->second.frames == 0 ? nullptr : &it->second;
+}
+
+bool MusicDeck::playable(const Entry& e) const {
+  const Track* t = trackOf(e.track);
+  return t && (!t->plan || (e.calmFeed && e.calmFeed->started()));
+}
+
+void MusicDeck::feed(Entry& e) {
+  const Track* calm = trackOf(e.track);
+  if (!calm || !calm->plan) return;
+  if (!e.calmFeed) e.calmFeed = std::make_shared<TrackFeed>(calm->plan, 0);
+  // A layer that arrives later joins where its track is.
+  const Track* tense = e.tenseLayer.empty() ? nullptr : trackOf(e.tenseLayer);
+  if (tense && tense->plan && !e.tenseFeed && tense->frames == calm->frames)
+    e.tenseFeed = std::make_shared<TrackFeed>(tense->plan, e.at);
 }
 
 const MusicDeck::Entry* MusicDeck::heard() const {
   const Entry* top = nullptr;
   for (const Entry& e : entries_)
-    if (!e.leaving && !e.ended && !e.held && samplesOf(e.track) && (!top || e.serial > top->serial)) top = &e;
+    if (!e.leaving && !e.ended && !e.held && playable(e) && (!top || e.serial > top->serial)) top = &e;
   return top;
 }
 
@@ -43,6 +77,7 @@ void MusicDeck::play(const void* source, const std::string& track, const std::st
   // A restart is a new entry on top; the old one fades out like a stopped one.
   if (Entry* old = find(source)) old->leaving = true;
   entries_.push_back(Entry{source, track, tenseLayer, loop, std::clamp(volume, 0.0f, 1.0f), nextSerial_++});
+  feed(entries_.back());
 }
 
 void MusicDeck::stop(const void* source) {
@@ -92,18 +127,39 @@ void MusicDeck::release() {
 
 void MusicDeck::addTrack(const std::string& name, Samples frames) {
   std::lock_guard lock(mutex_);
-  tracks_[name] = std::move(frames);
+  const size_t count = frames ? frames->size() / 2 : 0;
+  tracks_[name] = Track{std::move(frames), nullptr, count};
+}
+
+void MusicDeck::addTrack(const std::string& name, Plan plan) {
+  std::lock_guard lock(mutex_);
+  const size_t count = plan && plan->rate() == rate_ ? plan->frames() : 0;
+  tracks_[name] = Track{nullptr, std::move(plan), count};
+  for (Entry& e : entries_) feed(e);
+}
+
+bool MusicDeck::fill() {
+  std::vector<std::shared_ptr<TrackFeed>> feeds;
+  {
+    std::lock_guard lock(mutex_);
+    for (const Entry& e : entries_)
+      for (const auto& f : {e.calmFeed, e.tenseFeed})
+        if (f) feeds.push_back(f);
+  }
+  bool rested = false;
+  for (const auto& f : feeds) rested = f->fill() || rested;
+  return rested;
 }
 
 bool MusicDeck::hasTrack(const std::string& name) const {
   std::lock_guard lock(mutex_);
-  return samplesOf(name) != nullptr;
+  return trackOf(name) != nullptr;
 }
 
 double MusicDeck::trackSeconds(const std::string& name) const {
   std::lock_guard lock(mutex_);
-  const std::vector<int16_t>* s = samplesOf(name);
-  return s ? static_cast<double>(s->size() / 2) / rate_ : 0.0;
+  const Track* t = trackOf(name);
+  return t ? static_cast<double>(t->frames) / rate_ : 0.0;
 }
 
 void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
@@ -112,17 +168,18 @@ void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
   const Entry* top = heard();
   struct Playing {
     Entry* entry;
-    const std::vector<int16_t>* calm;
-    const std::vector<int16_t>* tense;  // null: none, or not made yet
+    const Track* calm;
+    const Track* tense;  // null: none, or not made yet
     float target;
   };
   Playing playing[8];
   size_t count = 0;
   for (Entry& e : entries_) {
-    const std::vector<int16_t>* calm = samplesOf(e.track);
-    if (!calm || e.ended || count == std::size(playing)) continue;
-    const std::vector<int16_t>* tense = e.tenseLayer.empty() ? nullptr : samplesOf(e.tenseLayer);
-    if (tense && tense->size() != calm->size()) tense = nullptr;  // not in step: leave it out
+    if (!playable(e) || e.ended || count == std::size(playing)) continue;
+    const Track* calm = trackOf(e.track);
+    const Track* tense = e.tenseLayer.empty() ? nullptr : trackOf(e.tenseLayer);
+    if (tense && tense->frames != calm->frames) tense = nullptr;  // not in step: leave it out
+    if (tense && calm->plan && !e.tenseFeed) tense = nullptr;  // a streamed layer plays through its feed
     playing[count++] = {&e, calm, tense, &e == top ? 1.0f : 0.0f};
   }
   const float masterTarget = paused_ ? 0.0f : listenerVolume_;
@@ -137,16 +194,19 @@ void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
       Entry& e = *playing[p].entry;
       if (e.ended || (e.held && e.gain <= 0.0f)) continue;  // set aside: it rests where it is
       e.gain = toward(e.gain, playing[p].target, fade, fade);
-      const size_t i = 2 * e.at;
-      float l = (*playing[p].calm)[i], r = (*playing[p].calm)[i + 1];
-      if (const std::vector<int16_t>* tense = playing[p].tense) {
-        l += (static_cast<float>((*tense)[i]) - l) * blend_;
-        r += (static_cast<float>((*tense)[i + 1]) - r) * blend_;
+      float l = 0.0f, r = 0.0f;
+      frameOf(*playing[p].calm, e.calmFeed.get(), e.at, l, r);
+      if (const Track* tense = playing[p].tense) {
+        float tl = 0.0f, tr = 0.0f;
+        if (frameOf(*tense, e.tenseFeed.get(), e.at, tl, tr)) {
+          l += (tl - l) * blend_;
+          r += (tr - r) * blend_;
+        }
       }
       const float g = e.gain * e.volume;
       left += l * g;
       right += r * g;
-      if (++e.at == playing[p].calm->size() / 2) {
+      if (++e.at == playing[p].calm->frames) {
         e.at = 0;
         e.ended = !e.loop;
       }
@@ -157,7 +217,7 @@ void MusicDeck::mix(int16_t* out, size_t frames, int channels) {
   }
   // Entries that have faded out, or that left before their track arrived, or ended, go.
   std::erase_if(entries_, [this](const Entry& e) {
-    return e.ended || (e.leaving && !e.held && (e.gain <= 0.0f || !samplesOf(e.track)));
+    return e.ended || (e.leaving && !e.held && (e.gain <= 0.0f || !playable(e)));
   });
   auto sample = [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
   for (size_t f = 0; f < frames; ++f) {

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -122,13 +123,16 @@ void SdlAudio::openMusic() {
   deck_ = std::make_unique<MusicDeck>(frequency);
   Mix_HookMusic(&SdlAudio::musicHook, this);
   maker_ = std::jthread([this](std::stop_token stop) { makeTracks(stop); });
+  filler_ = std::jthread([this](std::stop_token stop) { fillTracks(stop); });
 }
 
 void SdlAudio::closeMusic() {
   if (!deck_) return;
   // A track half made is given up: the maker looks at its stop request between notes.
   maker_.request_stop();
+  filler_.request_stop();
   if (maker_.joinable()) maker_.join();
+  if (filler_.joinable()) filler_.join();
   Mix_HookMusic(nullptr, nullptr);
 }
 
@@ -147,7 +151,7 @@ void SdlAudio::wantTrack(const std::string& track) {
   wanted_.notify_one();
 }
 
-// The worker thread: makes the tracks asked for, in the order asked, into the deck's format.
+// The worker thread: makes the plans of the tracks asked for, in the order asked.
 void SdlAudio::makeTracks(std::stop_token stop) {
   for (;;) {
     std::string name;
@@ -157,12 +161,36 @@ void SdlAudio::makeTracks(std::stop_token stop) {
       name = toMake_.front();
       toMake_.pop_front();
     }
-    auto frames = std::make_shared<std::vector<int16_t>>(makeTrackPcm(name, frequency_, stop));
-    if (frames->empty()) continue;  // stopped half way
-    deck_->addTrack(name, std::move(frames));
-    // What the making took (tens of megabytes) stays in this thread's heap unless given back.
+    std::shared_ptr<const TrackPlan> plan = makeTrackPlan(name, frequency_, stop);
+    if (!plan) continue;  // stopped half way
+    deck_->addTrack(name, std::move(plan));
+    fillSoon();
+    // What the making took (the notes played to learn the track's loudness) stays in this
+    // thread's heap unless given back.
     malloc_trim(0);
   }
+}
+
+// The filler thread: keeps every playing track made ahead of the mixer. A ring holds a
+// second and a half, so a look every 50 ms leaves the mixer a wide margin.
+void SdlAudio::fillTracks(std::stop_token stop) {
+  constexpr auto kEvery = std::chrono::milliseconds(50);
+  while (!stop.stop_requested()) {
+    // Notes let go of by a feed nobody plays (sound switched off, the game paused) stay in
+    // this thread's heap unless given back.
+    if (deck_->fill()) malloc_trim(0);
+    std::unique_lock lock(fillMutex_);
+    fillNow_.wait_for(lock, stop, kEvery, [this] { return fillAsked_; });
+    fillAsked_ = false;
+  }
+}
+
+void SdlAudio::fillSoon() {
+  {
+    std::lock_guard lock(fillMutex_);
+    fillAsked_ = true;
+  }
+  fillNow_.notify_one();
 }
 
 void SdlAudio::addClip(const std::string& name, const Sound& sound) {
@@ -181,6 +209,9 @@ void SdlAudio::addClip(const std::string& name, const Sound& sound) {
   cvt.len = static_cast<int>(bytes);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return;
   clip.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  // Converted in place from floats, the buffer is still the floats' size: the clip keeps
+  // only its own samples (half of it for 16-bit ones).
+  clip.samples.shrink_to_fit();
   clip.seconds = sound.seconds();
   clip.chunk = Mix_QuickLoad_RAW(clip.samples.data(), static_cast<Uint32>(clip.samples.size()));
   if (clip.chunk) clips_[name] = std::move(clip);  // the vector's buffer moves with it
@@ -299,6 +330,7 @@ void SdlAudio::playMusic(const AudioSource& source) {
   wantTrack(track);
   if (!layer.empty()) wantTrack(layer);
   deck_->play(&source, track, layer, source.loop(), source.volume());
+  fillSoon();
 }
 
 void SdlAudio::playOneShot(const AudioSource& source, const std::string& clipName, float volumeScale) {

@@ -20,9 +20,10 @@
 //
 // Music goes another way: a source whose clip is a track is played by the MusicDeck, which
 // the mixer's music hook runs (cross-fades between tracks, the tense layer, fades of the
-// listener). A track takes a good part of a second to make, so a worker thread makes each
-// the first time a source asks for it (and its tense layer after it); the deck starts it
-// as soon as it is made.
+// listener). A track is never held whole: a worker thread makes each track's plan the first
+// time a source asks for it (and its tense layer's after it), a second or so of work, and
+// a second worker, the filler, streams every playing track a second and a half ahead of
+// the mixer (MusicDeck::fill); the deck starts a track as soon as its first frames are made.
 //
 // Another game may borrow the mixer for a while (the results panel's Watch replay plays in
 // the game's window, heard as the battle was): hold() sets aside what plays now — its
@@ -162,6 +163,8 @@ class SdlAudio final : public AudioPlayback {
   void closeMusic();
   void wantTrack(const std::string& track);
   void makeTracks(std::stop_token stop);
+  void fillTracks(std::stop_token stop);
+  void fillSoon();  // a track starts: the filler makes its first frames now, not at its next look
   static void musicHook(void* self, unsigned char* stream, int bytes);
   void playMusic(const AudioSource& source);
   void addClip(const std::string& name, const Sound& sound);
@@ -195,7 +198,11 @@ class SdlAudio final : public AudioPlayback {
   std::condition_variable_any wanted_;
   std::deque<std::string> toMake_;
   std::set<std::string> asked_;  // every track asked for, made or not
-  std::jthread maker_;           // last: it stops and is joined before the rest goes
+  std::mutex fillMutex_;
+  std::condition_variable_any fillNow_;
+  bool fillAsked_ = false;
+  std::jthread maker_;           // last: they stop and are joined before the rest goes
+  std::jthread filler_;
 };
 
 }  // namespace outposts
