@@ -469,6 +469,7 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             Renderer& bodyLook = addPicture(body, "troop/sheet", drawLayer::kColumn);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
+            dummy.setPerScreen(true);  // turned only for the sprite's frame, and only when seen
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
             smoke.setLocalScale({0.35f, 1.0f, 0.35f});
