@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "platform/Gui.h"
 #include "platform/Navigation.h"
@@ -14,50 +14,58 @@
 
 namespace outposts {
 
-// Objects by name or tag, each list in creation order, for finds that never scan the scene.
+// The objects of one name (or one tag), first to last in creation order, linked through
+// the objects themselves (Object::IndexLink). The key is the index's copy.
+struct ObjectIndexList {
+  Object* first = nullptr;
+  Object* last = nullptr;
+  const std::string* key = nullptr;
+};
+
+// Objects by name or tag, each list in creation order, for finds that never scan the scene:
+// an object joins at its creation place (a new one at the end at once) and leaves without a
+// search, so removing a column's objects costs what it removes.
 class Game::OrderedIndex {
  public:
+  explicit OrderedIndex(Object::IndexLink Object::*link) : link_(link) {}
+
   void insert(const std::string& key, Object* object) {
-    auto& list = map_[key];
-    auto at = std::lower_bound(list.begin(), list.end(), object, bySerial);
-    list.insert(at, object);
+    auto [it, made] = map_.try_emplace(key);
+    ObjectIndexList& list = it->second;
+    if (made) list.key = &it->first;
+    Object::IndexLink& link = object->*link_;
+    link.list = &list;
+    // Renamed or retagged objects go back among older ones; new ones are the newest.
+    Object* before = list.last;
+    while (before && before->serial() > object->serial()) before = (before->*link_).prev;
+    link.prev = before;
+    link.next = before ? (before->*link_).next : list.first;
+    (link.prev ? (link.prev->*link_).next : list.first) = object;
+    (link.next ? (link.next->*link_).prev : list.last) = object;
   }
-  void erase(const std::string& key, Object* object) {
+  void erase(Object* object) {
+    Object::IndexLink& link = object->*link_;
+    ObjectIndexList* list = link.list;
+    if (!list) return;
+    (link.prev ? (link.prev->*link_).next : list->first) = link.next;
+    (link.next ? (link.next->*link_).prev : list->last) = link.prev;
+    link = {};
+    if (!list->first) map_.erase(map_.find(*list->key));
+  }
+  // The first object of the key, then next(o) to the last; null past it.
+  Object* first(std::string_view key) const {
     auto it = map_.find(key);
-    if (it == map_.end()) return;
-    auto& list = it->second;
-    auto at = std::lower_bound(list.begin(), list.end(), object, bySerial);
-    if (at != list.end() && *at == object) list.erase(at);
-    if (list.empty()) map_.erase(it);
+    return it == map_.end() ? nullptr : it->second.first;
   }
-  // Takes every object that `gone` holds out of the lists of `keys`, each list in one pass:
-  // the lists of names that many objects share (the children of every column) are long, and
-  // erasing their removed objects one by one moves the rest of the list each time.
-  template <class Gone>
-  void eraseAll(const std::vector<const std::string*>& keys, Gone gone) {
-    lists_.clear();
-    for (const std::string* key : keys)
-      if (auto it = map_.find(*key); it != map_.end()) lists_.push_back(it);
-    auto byList = [](Map::iterator a, Map::iterator b) { return &a->second < &b->second; };
-    auto sameList = [](Map::iterator a, Map::iterator b) { return &a->second == &b->second; };
-    std::sort(lists_.begin(), lists_.end(), byList);
-    lists_.erase(std::unique(lists_.begin(), lists_.end(), sameList), lists_.end());
-    for (Map::iterator it : lists_) {
-      auto& list = it->second;
-      list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
-      if (list.empty()) map_.erase(it);
-    }
-  }
-  const std::vector<Object*>* find(std::string_view key) const {
-    auto it = map_.find(key);
-    return it == map_.end() ? nullptr : &it->second;
-  }
+  Object* next(const Object* object) const { return (object->*link_).next; }
 
  private:
-  static bool bySerial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
-  using Map = std::map<std::string, std::vector<Object*>, std::less<>>;
-  Map map_;
-  std::vector<Map::iterator> lists_;  // eraseAll's lists, refilled
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  Object::IndexLink Object::*link_;
+  std::unordered_map<std::string, ObjectIndexList, KeyHash, std::equal_to<>> map_;
 };
 
 Game::Game(GameConfig config)
@@ -76,8 +84,8 @@ Game::Game(GameConfig config)
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
       renderSettings_(std::make_unique<RenderSettings>()),
-      names_(std::make_unique<OrderedIndex>()),
-      tags_(std::make_unique<OrderedIndex>()) {}
+      names_(std::make_unique<OrderedIndex>(&Object::nameLink_)),
+      tags_(std::make_unique<OrderedIndex>(&Object::tagLink_)) {}
 
 Game::~Game() {
   // Steps first (their frames may refer to components), then the objects, whose
@@ -206,6 +214,7 @@ void Game::awakeComponent(Component& c) {
 
 void Game::registerComponent(Component& c, uint32_t hooks) {
   c.hooks_ = hooks;
+  c.order_ = nextComponentOrder_++;
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
   if (hooks & kHookUpdate) updaters_.push_back(&c);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
@@ -329,7 +338,7 @@ Object* Game::resolve(ObjectId id) const {
 void Game::markRemoved(Object& object) {
   if (object.removed_) return;
   object.removed_ = true;
-  removalsPending_ = true;
+  dying_.push_back(&object);
   parkedChanged_ = true;
   for (Object* c : object.children_) markRemoved(*c);
 }
@@ -350,22 +359,28 @@ void Game::runRemovals() {
   }
   for (Object* o : removing_) markRemoved(*o);
   removing_.clear();
-  if (!removalsPending_) return;
-  removalsPending_ = false;
+  if (dying_.empty()) return;
 
   steps_.endStepsOfRemoved();
+  // In creation order, as a walk over every object would meet them: the free slots are
+  // handed out and the objects destroyed in the same order as ever.
+  auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
+  if (!std::is_sorted(dying_.begin(), dying_.end(), bySerial)) std::sort(dying_.begin(), dying_.end(), bySerial);
   compactLists();
-  removedNames_.clear();
-  removedTags_.clear();
-  for (auto& o : objects_) {
-    if (!o->removed_) continue;
+  unlinkDying();
+  eraseDying();
+}
+
+// Takes the dying objects out of their parents' children, the indexes and the slots.
+void Game::unlinkDying() {
+  for (Object* o : dying_) {
     if (o->parent_ && !o->parent_->removed_) {
       auto& siblings = o->parent_->children_;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
+      siblings.erase(std::find(siblings.begin(), siblings.end(), o));
     }
-    removedNames_.push_back(&o->name_);
+    names_->erase(o);
     if (!o->tag_.empty()) {
-      removedTags_.push_back(&o->tag_);
+      tags_->erase(o);
       ++tagVersion_;
     }
     Slot& slot = slots_[o->id_.index];
@@ -373,56 +388,95 @@ void Game::runRemovals() {
     ++slot.generation;
     freeSlots_.push_back(o->id_.index);
   }
-  eraseRemoved(*names_, removedNames_);
-  eraseRemoved(*tags_, removedTags_);
-  // Components go with their objects; their destructors may still call into physics and
-  // audio, which outlive this.
-  auto first = std::stable_partition(objects_.begin(), objects_.end(),
-                                     [](const std::unique_ptr<Object>& o) { return !o->removed_; });
-  std::vector<std::unique_ptr<Object>> gone;
-  gone.reserve(static_cast<size_t>(objects_.end() - first));
-  std::move(first, objects_.end(), std::back_inserter(gone));
-  objects_.erase(first, objects_.end());
-  gone.clear();
 }
 
-// The keys are the names or tags of the removed objects (their strings live until the
-// objects go).
-void Game::eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys) {
-  index.eraseAll(keys, [](const Object* o) { return o->removed_; });
+// Closes the gaps the dying objects leave in the creation-ordered list, from the first of
+// them on; the others keep their order. Their components go with them, and their
+// destructors may still call into physics and audio, which outlive this.
+void Game::eraseDying() {
+  auto first = std::lower_bound(objects_.begin(), objects_.end(), dying_.front(),
+                                [](const std::unique_ptr<Object>& o, const Object* d) { return o->serial() < d->serial(); });
+  size_t next = 0;  // the next dying object, in the same order as the list
+  auto kept = first;
+  for (auto it = first; it != objects_.end(); ++it) {
+    if (next < dying_.size() && it->get() == dying_[next]) {
+      gone_.push_back(std::move(*it));
+      ++next;
+    } else {
+      if (kept != it) *kept = std::move(*it);
+      ++kept;
+    }
+  }
+  assert(next == dying_.size() && "every dying object is in the object list");
+  objects_.erase(kept, objects_.end());
+  dying_.clear();
+  gone_.clear();
 }
 
+// The per-step lists hold their components in registration order, so the dying ones are
+// found by a walk from the first of them, comparing pointers; the waiting lists are looked
+// through only when a dying component may be in them.
 void Game::compactLists() {
+  bool mayWait = false, mayStart = false;
+  for (const Object* o : dying_)
+    for (const auto& c : o->components_) {
+      mayWait = mayWait || !c->awoken_;
+      mayStart = mayStart || (c->awoken_ && !c->started_);
+    }
+  eraseDyingFrom(fixedUpdaters_, kHookFixedUpdate);
+  eraseDyingFrom(updaters_, kHookUpdate);
+  eraseDyingFrom(lateUpdaters_, kHookLateUpdate);
+  eraseDyingFrom(guiUsers_, kHookGUI);
+  eraseDyingFrom(screenListeners_, kHookScreen);
   auto dead = [](const Component* c) { return c->object_->removed_; };
-  for (auto* list :
-       {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &screenListeners_, &pendingAwake_, &pendingStart_})
-    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+  if (mayWait) pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
+  if (mayStart) pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
   parkedChanged_ = true;
 }
 
-void Game::indexName(Object& object, const std::string& oldName) {
-  names_->erase(oldName, &object);
+void Game::eraseDyingFrom(std::vector<Component*>& list, uint32_t hook) {
+  dyingHooked_.clear();
+  for (const Object* o : dying_)
+    for (const auto& c : o->components_)
+      if (c->hooks_ & hook) dyingHooked_.push_back(c.get());
+  if (dyingHooked_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  if (!std::is_sorted(dyingHooked_.begin(), dyingHooked_.end(), byOrder))
+    std::sort(dyingHooked_.begin(), dyingHooked_.end(), byOrder);
+  auto first = std::lower_bound(list.begin(), list.end(), dyingHooked_.front(), byOrder);
+  size_t next = 0;
+  auto kept = first;
+  for (auto it = first; it != list.end(); ++it) {
+    if (next < dyingHooked_.size() && *it == dyingHooked_[next])
+      ++next;
+    else
+      *kept++ = *it;
+  }
+  assert(next == dyingHooked_.size() && "every component of a step is in that step's list");
+  list.erase(kept, list.end());
+}
+
+void Game::indexName(Object& object) {
+  names_->erase(&object);
   names_->insert(object.name_, &object);
 }
 
 void Game::indexTag(Object& object, const std::string& oldTag) {
-  if (!oldTag.empty()) tags_->erase(oldTag, &object);
+  if (!oldTag.empty()) tags_->erase(&object);
   if (!object.tag_.empty()) tags_->insert(object.tag_, &object);
   ++tagVersion_;
 }
 
 Object* Game::find(std::string_view name) const {
-  if (const auto* list = names_->find(name))
-    for (Object* o : *list)
-      if (o->activeInHierarchy_) return o;
+  for (Object* o = names_->first(name); o; o = names_->next(o))
+    if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 
 void Game::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
   out.clear();
-  if (const auto* list = tags_->find(tag))
-    for (Object* o : *list)
-      if (o->activeInHierarchy_) out.push_back(o);
+  for (Object* o = tags_->first(tag); o; o = tags_->next(o))
+    if (o->activeInHierarchy_) out.push_back(o);
 }
 
 std::vector<Object*> Game::findAllWithTag(std::string_view tag) const {
@@ -432,9 +486,8 @@ std::vector<Object*> Game::findAllWithTag(std::string_view tag) const {
 }
 
 Object* Game::findWithTag(std::string_view tag) const {
-  if (const auto* list = tags_->find(tag))
-    for (Object* o : *list)
-      if (o->activeInHierarchy_) return o;
+  for (Object* o = tags_->first(tag); o; o = tags_->next(o))
+    if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 

@@ -230,10 +230,12 @@ class Game {
   void registerComponent(Component& component, uint32_t hooks);
   void awakeComponent(Component& component);
   void markRemoved(Object& object);
-  void indexName(Object& object, const std::string& oldName);
+  void indexName(Object& object);
   void indexTag(Object& object, const std::string& oldTag);
+  void unlinkDying();
+  void eraseDying();
   void compactLists();
-  void eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys);
+  void eraseDyingFrom(std::vector<Component*>& list, uint32_t hook);
 
   SceneCatalogue catalogue_;
   std::string activeScene_;
@@ -279,9 +281,8 @@ class Game {
   uint64_t nextSerial_ = 0;
   std::unique_ptr<OrderedIndex> names_;
   std::unique_ptr<OrderedIndex> tags_;
-  std::vector<const std::string*> removedNames_;  // a removal's keys, refilled (no allocation per frame)
-  std::vector<const std::string*> removedTags_;
   uint64_t tagVersion_ = 0;
+  uint64_t nextComponentOrder_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.
   std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_, screenListeners_;
@@ -301,7 +302,11 @@ class Game {
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
   std::vector<DelayedRemoval> delayed_;
-  bool removalsPending_ = false;
+  // The objects marked removed since the last removal stage, their trees included: that
+  // stage takes them out of every list at a cost of what goes, not of what stays.
+  std::vector<Object*> dying_;
+  std::vector<std::unique_ptr<Object>> gone_;  // the removal stage's objects, refilled
+  std::vector<Component*> dyingHooked_;        // the dying components of one step, refilled
 };
 
 }  // namespace outposts

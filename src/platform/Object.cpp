@@ -57,8 +57,8 @@ Object::~Object() = default;
 
 void Object::setName(std::string name) {
   if (name == name_) return;
-  std::string old = std::exchange(name_, std::move(name));
-  game_->indexName(*this, old);
+  name_ = std::move(name);
+  game_->indexName(*this);
 }
 
 void Object::setTag(std::string tag) {

@@ -28,6 +28,7 @@ namespace outposts {
 
 class Game;
 class UIRect;
+struct ObjectIndexList;
 
 // Identifies an object for as long as it lives; resolves to null afterwards.
 struct ObjectId {
@@ -182,6 +183,15 @@ class Object {
   bool waitsToWake() const;  // whether a component of this tree has not woken yet
   glm::quat parentRotation() const;
 
+  // This object's place among the objects of its name (of its tag) in the game's indexes:
+  // a list in creation order, linked through the objects so that a removal or a rename
+  // takes the object out without a search (Game.cpp).
+  struct IndexLink {
+    Object* prev = nullptr;
+    Object* next = nullptr;
+    ObjectIndexList* list = nullptr;  // null: in no list
+  };
+
   Game* game_;
   std::string name_;
   std::string tag_;
@@ -199,6 +209,7 @@ class Object {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  IndexLink nameLink_, tagLink_;
 };
 
 // A reference that survives its object: get() is null once the object has been removed.
