@@ -168,9 +168,14 @@ void Game::wakePending() {
   // call takes the waiting list as it stands, so no component is woken twice.
   const size_t parked = parkedChanged_ || wakeDepth_ > 0 ? 0 : std::min(parkedCount_, pendingAwake_.size());
   parkedChanged_ = false;
+  // A buffer of its own for each depth of nesting, kept from call to call: a copy of a
+  // template wakes without an allocation.
+  if (wakeBatches_.size() <= static_cast<size_t>(wakeDepth_))
+    wakeBatches_.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& batch = *wakeBatches_[static_cast<size_t>(wakeDepth_)];
+  batch.assign(pendingAwake_.begin() + static_cast<long>(parked), pendingAwake_.end());
   ++wakeDepth_;
   const uint64_t call = ++wakeCalls_;
-  std::vector<Component*> batch(pendingAwake_.begin() + static_cast<long>(parked), pendingAwake_.end());
   pendingAwake_.resize(parked);
   pendingMayWake_ = false;  // those put back below are inactive; awake() may add others
   size_t putBack = 0;
@@ -338,8 +343,7 @@ Object* Game::resolve(ObjectId id) const {
 void Game::markRemoved(Object& object) {
   if (object.removed_) return;
   object.removed_ = true;
-  dying_.push_back(&object);
-  parkedChanged_ = true;
+  dying_.push_back(&object);  // the removal stage takes its components out of the waiting list too
   for (Object* c : object.children_) markRemoved(*c);
 }
 
@@ -428,10 +432,23 @@ void Game::compactLists() {
   eraseDyingFrom(lateUpdaters_, kHookLateUpdate);
   eraseDyingFrom(guiUsers_, kHookGUI);
   eraseDyingFrom(screenListeners_, kHookScreen);
+  if (mayWait) eraseDyingWaiting();
   auto dead = [](const Component* c) { return c->object_->removed_; };
-  if (mayWait) pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(), dead), pendingAwake_.end());
   if (mayStart) pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
-  parkedChanged_ = true;
+}
+
+// The parked components that stay keep their order at the front of the list, still parked:
+// the next wake goes on skipping them.
+void Game::eraseDyingWaiting() {
+  size_t kept = 0, parkedKept = 0;
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i];
+    if (c->object_->removed_) continue;
+    if (i < parkedCount_) ++parkedKept;
+    pendingAwake_[kept++] = c;
+  }
+  pendingAwake_.resize(kept);
+  parkedCount_ = parkedKept;
 }
 
 void Game::eraseDyingFrom(std::vector<Component*>& list, uint32_t hook) {

@@ -236,6 +236,7 @@ class Game {
   void eraseDying();
   void compactLists();
   void eraseDyingFrom(std::vector<Component*>& list, uint32_t hook);
+  void eraseDyingWaiting();
 
   SceneCatalogue catalogue_;
   std::string activeScene_;
@@ -293,11 +294,13 @@ class Game {
   bool pendingMayWake_ = false;
   // The first parkedCount_ waiting components were found on inactive objects by the last
   // wake, and none of them can have changed since unless parkedChanged_ (an object came to
-  // life, one was removed, the list was compacted): a wake then skips them, as a look at
-  // each would only put it back where it was. A battle parks thousands (hidden trails).
+  // life): a wake then skips them, as a look at each would only put it back where it was.
+  // The removal stage drops the removed ones and counts the rest. A battle parks thousands
+  // (hidden trails).
   size_t parkedCount_ = 0;
   bool parkedChanged_ = false;
   int wakeDepth_ = 0;       // wakePending calls under way: a nested one reorders the list
+  std::vector<std::unique_ptr<std::vector<Component*>>> wakeBatches_;  // by depth, refilled
   uint64_t wakeCalls_ = 0;  // every wakePending call that looked at the list
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
