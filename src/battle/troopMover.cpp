@@ -134,9 +134,14 @@ Step troopMover::activate() {
   activeToMove = true;
 }
 
-void troopMover::init() {
+void troopMover::showPower() {
+  shownPower_ = troopPower;
   if (Object* indicator = troopNumberIndicator.get())
     if (TextMesh* text = indicator->get<TextMesh>()) text->text = std::to_string(troopPower);
+}
+
+void troopMover::init() {
+  showPower();
   currentHeading = object().forward();
 
   if (troopAppliance == troopType::ground && pathToFollow) {
@@ -168,10 +173,10 @@ void troopMover::update() {
   // Drawn again after unseen steps (a replay that sought ahead): the sprite catches up
   // before this frame is drawn.
   if (facingStale_ && game().drawsFrames()) faceSprite(kSheetTiles, kSheetTiles);
-  // The count seldom changes while the column marches: written only when it differs.
-  if (Object* indicator = troopNumberIndicator.get())
-    if (TextMesh* text = indicator->get<TextMesh>(); text && text->text != std::to_string(troopPower))
-      text->text = std::to_string(troopPower);
+  // The count seldom changes while the column marches: written only when it differs from
+  // the count last written (the column alone writes its label), so a column whose count
+  // stands does not look at its label at all.
+  if (troopPower != shownPower_) showPower();
   if (troopPower <= 0) game().remove(object());
 }
 

@@ -86,6 +86,9 @@ class troopMover final : public Component {
   // Turns the rotation dummy toward the heading and shows the sheet's frame of its yaw:
   // what the player sees of the heading, nothing else reads it (the dummy is one screen's).
   void faceSprite(int xTiles, int yTiles);
+  void showPower();  // writes troopPower on the label
+
+  int64_t shownPower_ = INT64_MIN;  // the count the label was last given; none yet
 
   bool arrived_ = false;
   bool facingStale_ = false;  // steps went by unseen since the sprite last faced the heading
