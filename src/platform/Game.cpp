@@ -14,7 +14,7 @@
 
 namespace outposts {
 
-// The objects of one name (or one tag), first to last in creation order, linked through
+// The objects of one name, first to last in creation order, linked through
 // the objects themselves (Object::IndexLink). The key is the index's copy.
 struct ObjectIndexList {
   Object* first = nullptr;
@@ -22,7 +22,7 @@ struct ObjectIndexList {
   const std::string* key = nullptr;
 };
 
-// Objects by name or tag, each list in creation order, for finds that never scan the scene:
+// Objects by name, each list in creation order, for finds that never scan the scene:
 // an object joins at its creation place (a new one at the end at once) and leaves without a
 // search, so removing a column's objects costs what it removes.
 class Game::OrderedIndex {
@@ -68,6 +68,75 @@ class Game::OrderedIndex {
   std::unordered_map<std::string, ObjectIndexList, KeyHash, std::equal_to<>> map_;
 };
 
+// Objects by tag, each list an array in creation order: a tag's objects are walked whole
+// (every column, every base), which an array does faster than links. Removal takes a
+// frame's dying objects out of each list in one pass from the first of them, comparing
+// pointers, without looking at the objects that stay.
+class Game::TagIndex {
+ public:
+  void insert(const std::string& tag, Object* object) {
+    std::vector<Object*>& list = map_.try_emplace(tag).first->second;
+    if (list.empty() || list.back()->serial() < object->serial())
+      list.push_back(object);  // a new object: the newest
+    else
+      list.insert(std::lower_bound(list.begin(), list.end(), object, bySerial), object);
+  }
+  void erase(const std::string& tag, Object* object) {
+    auto it = map_.find(tag);
+    if (it == map_.end()) return;
+    std::vector<Object*>& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), object, bySerial);
+    if (at != list.end() && *at == object) list.erase(at);
+    if (list.empty()) map_.erase(it);
+  }
+  // `dying` in creation order; each keeps the tag it is listed under until this is done.
+  void eraseDying(const std::vector<Object*>& dying) {
+    tagged_.clear();
+    for (Object* o : dying)
+      if (!o->tag().empty()) tagged_.push_back({&*map_.find(o->tag()), o});
+    if (tagged_.empty()) return;
+    // Grouped by list, each group still in creation order.
+    std::sort(tagged_.begin(), tagged_.end(), [](const Tagged& a, const Tagged& b) {
+      return a.entry != b.entry ? a.entry < b.entry : a.object->serial() < b.object->serial();
+    });
+    for (size_t from = 0; from < tagged_.size();) {
+      Entry* entry = tagged_[from].entry;
+      std::vector<Object*>& list = entry->second;
+      size_t next = from;
+      auto kept = std::lower_bound(list.begin(), list.end(), tagged_[from].object, bySerial);
+      for (auto it = kept; it != list.end(); ++it) {
+        if (next < tagged_.size() && tagged_[next].entry == entry && *it == tagged_[next].object)
+          ++next;
+        else
+          *kept++ = *it;
+      }
+      list.erase(kept, list.end());
+      while (next < tagged_.size() && tagged_[next].entry == entry) ++next;  // none is left out
+      from = next;
+      if (list.empty()) map_.erase(entry->first);
+    }
+  }
+  const std::vector<Object*>* find(std::string_view tag) const {
+    auto it = map_.find(tag);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Map = std::unordered_map<std::string, std::vector<Object*>, KeyHash, std::equal_to<>>;
+  using Entry = Map::value_type;
+  struct Tagged {
+    Entry* entry;
+    Object* object;
+  };
+  static bool bySerial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
+  Map map_;
+  std::vector<Tagged> tagged_;  // eraseDying's objects, refilled
+};
+
 Game::Game(GameConfig config)
     : catalogue_(&log_),
       random_(config.seed),
@@ -85,7 +154,7 @@ Game::Game(GameConfig config)
       ui_(std::make_unique<UISystem>(*this)),
       renderSettings_(std::make_unique<RenderSettings>()),
       names_(std::make_unique<OrderedIndex>(&Object::nameLink_)),
-      tags_(std::make_unique<OrderedIndex>(&Object::tagLink_)) {}
+      tags_(std::make_unique<TagIndex>()) {}
 
 Game::~Game() {
   // Steps first (their frames may refer to components), then the objects, whose
@@ -371,6 +440,7 @@ void Game::runRemovals() {
   auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
   if (!std::is_sorted(dying_.begin(), dying_.end(), bySerial)) std::sort(dying_.begin(), dying_.end(), bySerial);
   compactLists();
+  tags_->eraseDying(dying_);
   unlinkDying();
   eraseDying();
 }
@@ -383,10 +453,7 @@ void Game::unlinkDying() {
       siblings.erase(std::find(siblings.begin(), siblings.end(), o));
     }
     names_->erase(o);
-    if (!o->tag_.empty()) {
-      tags_->erase(o);
-      ++tagVersion_;
-    }
+    if (!o->tag_.empty()) ++tagVersion_;
     Slot& slot = slots_[o->id_.index];
     slot.object = nullptr;
     ++slot.generation;
@@ -479,7 +546,7 @@ void Game::indexName(Object& object) {
 }
 
 void Game::indexTag(Object& object, const std::string& oldTag) {
-  if (!oldTag.empty()) tags_->erase(&object);
+  if (!oldTag.empty()) tags_->erase(oldTag, &object);
   if (!object.tag_.empty()) tags_->insert(object.tag_, &object);
   ++tagVersion_;
 }
@@ -492,8 +559,9 @@ Object* Game::find(std::string_view name) const {
 
 void Game::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
   out.clear();
-  for (Object* o = tags_->first(tag); o; o = tags_->next(o))
-    if (o->activeInHierarchy_) out.push_back(o);
+  if (const auto* list = tags_->find(tag))
+    for (Object* o : *list)
+      if (o->activeInHierarchy_) out.push_back(o);
 }
 
 std::vector<Object*> Game::findAllWithTag(std::string_view tag) const {
@@ -503,8 +571,9 @@ std::vector<Object*> Game::findAllWithTag(std::string_view tag) const {
 }
 
 Object* Game::findWithTag(std::string_view tag) const {
-  for (Object* o = tags_->first(tag); o; o = tags_->next(o))
-    if (o->activeInHierarchy_) return o;
+  if (const auto* list = tags_->find(tag))
+    for (Object* o : *list)
+      if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 

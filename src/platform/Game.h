@@ -219,6 +219,7 @@ class Game {
     double at;
   };
   class OrderedIndex;
+  class TagIndex;
 
   void applySceneLoad();
   void runAwakeAndStart();
@@ -281,7 +282,7 @@ class Game {
   std::vector<uint32_t> freeSlots_;
   uint64_t nextSerial_ = 0;
   std::unique_ptr<OrderedIndex> names_;
-  std::unique_ptr<OrderedIndex> tags_;
+  std::unique_ptr<TagIndex> tags_;
   uint64_t tagVersion_ = 0;
   uint64_t nextComponentOrder_ = 0;
 

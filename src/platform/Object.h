@@ -183,9 +183,9 @@ class Object {
   bool waitsToWake() const;  // whether a component of this tree has not woken yet
   glm::quat parentRotation() const;
 
-  // This object's place among the objects of its name (of its tag) in the game's indexes:
-  // a list in creation order, linked through the objects so that a removal or a rename
-  // takes the object out without a search (Game.cpp).
+  // This object's place among the objects of its name in the game's index: a list in
+  // creation order, linked through the objects so that a removal or a rename takes the
+  // object out without a search (Game.cpp).
   struct IndexLink {
     Object* prev = nullptr;
     Object* next = nullptr;
@@ -209,7 +209,7 @@ class Object {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
-  IndexLink nameLink_, tagLink_;
+  IndexLink nameLink_;
 };
 
 // A reference that survives its object: get() is null once the object has been removed.
