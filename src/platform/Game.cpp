@@ -461,24 +461,35 @@ void Game::unlinkDying() {
   }
 }
 
-// Closes the gaps the dying objects leave in the creation-ordered list, from the first of
-// them on; the others keep their order. Their components go with them, and their
-// destructors may still call into physics and audio, which outlive this.
-void Game::eraseDying() {
-  auto first = std::lower_bound(objects_.begin(), objects_.end(), dying_.front(),
-                                [](const std::unique_ptr<Object>& o, const Object* d) { return o->serial() < d->serial(); });
-  size_t next = 0;  // the next dying object, in the same order as the list
-  auto kept = first;
-  for (auto it = first; it != objects_.end(); ++it) {
-    if (next < dying_.size() && it->get() == dying_[next]) {
-      gone_.push_back(std::move(*it));
-      ++next;
-    } else {
-      if (kept != it) *kept = std::move(*it);
-      ++kept;
-    }
+// Where `object` stands in the creation-ordered list, searched from `from` on: the next
+// place first (a tree's objects stand together), then in strides that double.
+Game::ObjectList::iterator Game::placeOf(ObjectList::iterator from, const Object* object) {
+  if (from != objects_.end() && from->get() == object) return from;
+  auto before = [](const std::unique_ptr<Object>& o, const Object* d) { return o->serial() < d->serial(); };
+  size_t stride = 1;
+  auto low = from;
+  while (static_cast<size_t>(objects_.end() - low) > stride && before(low[static_cast<long>(stride)], object)) {
+    low += static_cast<long>(stride);
+    stride *= 2;
   }
-  assert(next == dying_.size() && "every dying object is in the object list");
+  const auto high = static_cast<size_t>(objects_.end() - low) > stride ? low + static_cast<long>(stride) + 1 : objects_.end();
+  return std::lower_bound(low, high, object, before);
+}
+
+// Closes the gaps the dying objects leave in the creation-ordered list, from the first of
+// them on, moving the stretches between them; the others keep their order. Their
+// components go with them, and their destructors may still call into physics and audio,
+// which outlive this.
+void Game::eraseDying() {
+  auto at = placeOf(objects_.begin(), dying_.front());
+  auto kept = at;
+  for (size_t next = 0; next < dying_.size(); ++next) {
+    assert(at != objects_.end() && at->get() == dying_[next] && "every dying object is in the object list");
+    gone_.push_back(std::move(*at));
+    const auto stretchEnd = next + 1 < dying_.size() ? placeOf(at + 1, dying_[next + 1]) : objects_.end();
+    kept = std::move(at + 1, stretchEnd, kept);
+    at = stretchEnd;
+  }
   objects_.erase(kept, objects_.end());
   dying_.clear();
   gone_.clear();

@@ -235,6 +235,8 @@ class Game {
   void indexTag(Object& object, const std::string& oldTag);
   void unlinkDying();
   void eraseDying();
+  using ObjectList = std::vector<std::unique_ptr<Object>>;
+  ObjectList::iterator placeOf(ObjectList::iterator from, const Object* object);
   void compactLists();
   void eraseDyingFrom(std::vector<Component*>& list, uint32_t hook);
   void eraseDyingWaiting();
