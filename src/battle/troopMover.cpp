@@ -22,6 +22,7 @@ namespace {
 constexpr float kStartWait = 0.05f;
 constexpr float kGroundHeight = 0.21f;
 constexpr float kAerialHeight = 0.25f;
+constexpr int kSheetTiles = 6;  // the body's sprite sheet: 6 × 6 frames
 
 void setShown(const ObjectRef& ref, bool shown) {
   if (Object* o = ref.get()) o->setActive(shown);
@@ -133,9 +134,14 @@ Step troopMover::activate() {
   activeToMove = true;
 }
 
-void troopMover::init() {
+void troopMover::showPower() {
+  shownPower_ = troopPower;
   if (Object* indicator = troopNumberIndicator.get())
     if (TextMesh* text = indicator->get<TextMesh>()) text->text = std::to_string(troopPower);
+}
+
+void troopMover::init() {
+  showPower();
   currentHeading = object().forward();
 
   if (troopAppliance == troopType::ground && pathToFollow) {
@@ -164,16 +170,19 @@ void troopMover::init() {
 }
 
 void troopMover::update() {
-  // The count seldom changes while the column marches: written only when it differs.
-  if (Object* indicator = troopNumberIndicator.get())
-    if (TextMesh* text = indicator->get<TextMesh>(); text && text->text != std::to_string(troopPower))
-      text->text = std::to_string(troopPower);
+  // Drawn again after unseen steps (a replay that sought ahead): the sprite catches up
+  // before this frame is drawn.
+  if (facingStale_ && game().drawsFrames()) faceSprite(kSheetTiles, kSheetTiles);
+  // The count seldom changes while the column marches: written only when it differs from
+  // the count last written (the column alone writes its label), so a column whose count
+  // stands does not look at its label at all.
+  if (troopPower != shownPower_) showPower();
   if (troopPower <= 0) game().remove(object());
 }
 
 void troopMover::fixedUpdate() {
   const float height = troopAppliance == troopType::ground ? kGroundHeight : kAerialHeight;
-  setupTroopsMovement(troopAppliance, 6, 6, height);
+  setupTroopsMovement(troopAppliance, kSheetTiles, kSheetTiles, height);
 }
 
 void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, float _yOffset) {
@@ -198,18 +207,11 @@ void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, 
   self.setPosition(self.position() + moveDirection);
 
   if (faceHeading) {
-    if (Object* dummy = rotationDummy.get()) {
-      dummy->lookAt(self.position() + currentHeading);
-      index = spriteFrameForYaw(dummy->yaw(), _xTiles, _yTiles);
-    }
-    size = glm::vec2(1.0f / static_cast<float>(_xTiles), 1.0f / static_cast<float>(_yTiles));
-    uIndex = static_cast<float>(index % _xTiles);
-    vIndex = static_cast<float>(index / _yTiles);
-    offset = spriteOffsetForFrame(index, _xTiles, _yTiles);
-    if (Renderer* body = rendererOf(troopBody)) {
-      body->material.textureOffset = offset;
-      body->material.textureScale = size;
-    }
+    // Only seen: a column nobody watches leaves its sprite until a frame is drawn again.
+    if (game().drawsFrames())
+      faceSprite(_xTiles, _yTiles);
+    else
+      facingStale_ = true;
     glm::vec3 p = self.position();
     p.y = _yOffset;
     self.setPosition(p);
@@ -229,6 +231,22 @@ void troopMover::setupTroopsMovement(troopType _type, int _xTiles, int _yTiles, 
       arrived_ = true;
       unloadAndDestroy(*target);
     }
+  }
+}
+
+void troopMover::faceSprite(int xTiles, int yTiles) {
+  facingStale_ = false;
+  if (Object* dummy = rotationDummy.get()) {
+    dummy->lookAt(object().position() + currentHeading);
+    index = spriteFrameForYaw(dummy->yaw(), xTiles, yTiles);
+  }
+  size = glm::vec2(1.0f / static_cast<float>(xTiles), 1.0f / static_cast<float>(yTiles));
+  uIndex = static_cast<float>(index % xTiles);
+  vIndex = static_cast<float>(index / yTiles);
+  offset = spriteOffsetForFrame(index, xTiles, yTiles);
+  if (Renderer* body = rendererOf(troopBody)) {
+    body->material.textureOffset = offset;
+    body->material.textureScale = size;
   }
 }
 

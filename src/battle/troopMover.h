@@ -38,7 +38,7 @@ class troopMover final : public Component {
   troopType troopAppliance = troopType::ground;
   ObjectRef troopNumberIndicator;  // an object with a TextMesh
   ObjectRef troopBody;             // an object with a Renderer: the 6 × 6 sprite sheet
-  ObjectRef rotationDummy;
+  ObjectRef rotationDummy;         // turned toward the heading when frames are drawn (one screen's)
   ObjectRef smokeFX;
   ObjectRef trailFX_L;
   ObjectRef trailFX_R;
@@ -83,8 +83,15 @@ class troopMover final : public Component {
   // them for the whole battle, so the world position (through the path's and the map's
   // matrices) is worked out once a waypoint, not twice a step.
   glm::vec3 waypointAt(Object& marker);
+  // Turns the rotation dummy toward the heading and shows the sheet's frame of its yaw:
+  // what the player sees of the heading, nothing else reads it (the dummy is one screen's).
+  void faceSprite(int xTiles, int yTiles);
+  void showPower();  // writes troopPower on the label
+
+  int64_t shownPower_ = INT64_MIN;  // the count the label was last given; none yet
 
   bool arrived_ = false;
+  bool facingStale_ = false;  // steps went by unseen since the sprite last faced the heading
   int32_t waypointAtIndex_ = -1;  // the waypoint waypointAt_ was read for; -1 none yet
   glm::vec3 waypointAt_{0.0f};
 };

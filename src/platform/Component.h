@@ -73,6 +73,7 @@ class Component {
   Game* game_ = nullptr;
   uint32_t hooks_ = 0;  // which steps the class overrides (Game::Hook bits)
   const void* classKey_ = nullptr;  // classKeyOf() the class it was added as
+  uint64_t order_ = 0;  // registration order in the game: the order of the per-step lists
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "platform/Gui.h"
 #include "platform/Navigation.h"
@@ -14,50 +14,127 @@
 
 namespace outposts {
 
-// Objects by name or tag, each list in creation order, for finds that never scan the scene.
+// The objects of one name, first to last in creation order, linked through
+// the objects themselves (Object::IndexLink). The key is the index's copy.
+struct ObjectIndexList {
+  Object* first = nullptr;
+  Object* last = nullptr;
+  const std::string* key = nullptr;
+};
+
+// Objects by name, each list in creation order, for finds that never scan the scene:
+// an object joins at its creation place (a new one at the end at once) and leaves without a
+// search, so removing a column's objects costs what it removes.
 class Game::OrderedIndex {
  public:
+  explicit OrderedIndex(Object::IndexLink Object::*link) : link_(link) {}
+
   void insert(const std::string& key, Object* object) {
-    auto& list = map_[key];
-    auto at = std::lower_bound(list.begin(), list.end(), object, bySerial);
-    list.insert(at, object);
+    auto [it, made] = map_.try_emplace(key);
+    ObjectIndexList& list = it->second;
+    if (made) list.key = &it->first;
+    Object::IndexLink& link = object->*link_;
+    link.list = &list;
+    // Renamed or retagged objects go back among older ones; new ones are the newest.
+    Object* before = list.last;
+    while (before && before->serial() > object->serial()) before = (before->*link_).prev;
+    link.prev = before;
+    link.next = before ? (before->*link_).next : list.first;
+    (link.prev ? (link.prev->*link_).next : list.first) = object;
+    (link.next ? (link.next->*link_).prev : list.last) = object;
   }
-  void erase(const std::string& key, Object* object) {
+  void erase(Object* object) {
+    Object::IndexLink& link = object->*link_;
+    ObjectIndexList* list = link.list;
+    if (!list) return;
+    (link.prev ? (link.prev->*link_).next : list->first) = link.next;
+    (link.next ? (link.next->*link_).prev : list->last) = link.prev;
+    link = {};
+    if (!list->first) map_.erase(map_.find(*list->key));
+  }
+  // The first object of the key, then next(o) to the last; null past it.
+  Object* first(std::string_view key) const {
     auto it = map_.find(key);
+    return it == map_.end() ? nullptr : it->second.first;
+  }
+  Object* next(const Object* object) const { return (object->*link_).next; }
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  Object::IndexLink Object::*link_;
+  std::unordered_map<std::string, ObjectIndexList, KeyHash, std::equal_to<>> map_;
+};
+
+// Objects by tag, each list an array in creation order: a tag's objects are walked whole
+// (every column, every base), which an array does faster than links. Removal takes a
+// frame's dying objects out of each list in one pass from the first of them, comparing
+// pointers, without looking at the objects that stay.
+class Game::TagIndex {
+ public:
+  void insert(const std::string& tag, Object* object) {
+    std::vector<Object*>& list = map_.try_emplace(tag).first->second;
+    if (list.empty() || list.back()->serial() < object->serial())
+      list.push_back(object);  // a new object: the newest
+    else
+      list.insert(std::lower_bound(list.begin(), list.end(), object, bySerial), object);
+  }
+  void erase(const std::string& tag, Object* object) {
+    auto it = map_.find(tag);
     if (it == map_.end()) return;
-    auto& list = it->second;
+    std::vector<Object*>& list = it->second;
     auto at = std::lower_bound(list.begin(), list.end(), object, bySerial);
     if (at != list.end() && *at == object) list.erase(at);
     if (list.empty()) map_.erase(it);
   }
-  // Takes every object that `gone` holds out of the lists of `keys`, each list in one pass:
-  // the lists of names that many objects share (the children of every column) are long, and
-  // erasing their removed objects one by one moves the rest of the list each time.
-  template <class Gone>
-  void eraseAll(const std::vector<const std::string*>& keys, Gone gone) {
-    lists_.clear();
-    for (const std::string* key : keys)
-      if (auto it = map_.find(*key); it != map_.end()) lists_.push_back(it);
-    auto byList = [](Map::iterator a, Map::iterator b) { return &a->second < &b->second; };
-    auto sameList = [](Map::iterator a, Map::iterator b) { return &a->second == &b->second; };
-    std::sort(lists_.begin(), lists_.end(), byList);
-    lists_.erase(std::unique(lists_.begin(), lists_.end(), sameList), lists_.end());
-    for (Map::iterator it : lists_) {
-      auto& list = it->second;
-      list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
-      if (list.empty()) map_.erase(it);
+  // `dying` in creation order; each keeps the tag it is listed under until this is done.
+  void eraseDying(const std::vector<Object*>& dying) {
+    tagged_.clear();
+    for (Object* o : dying)
+      if (!o->tag().empty()) tagged_.push_back({&*map_.find(o->tag()), o});
+    if (tagged_.empty()) return;
+    // Grouped by list, each group still in creation order.
+    std::sort(tagged_.begin(), tagged_.end(), [](const Tagged& a, const Tagged& b) {
+      return a.entry != b.entry ? a.entry < b.entry : a.object->serial() < b.object->serial();
+    });
+    for (size_t from = 0; from < tagged_.size();) {
+      Entry* entry = tagged_[from].entry;
+      std::vector<Object*>& list = entry->second;
+      size_t next = from;
+      auto kept = std::lower_bound(list.begin(), list.end(), tagged_[from].object, bySerial);
+      for (auto it = kept; it != list.end(); ++it) {
+        if (next < tagged_.size() && tagged_[next].entry == entry && *it == tagged_[next].object)
+          ++next;
+        else
+          *kept++ = *it;
+      }
+      list.erase(kept, list.end());
+      while (next < tagged_.size() && tagged_[next].entry == entry) ++next;  // none is left out
+      from = next;
+      if (list.empty()) map_.erase(entry->first);
     }
   }
-  const std::vector<Object*>* find(std::string_view key) const {
-    auto it = map_.find(key);
+  const std::vector<Object*>* find(std::string_view tag) const {
+    auto it = map_.find(tag);
     return it == map_.end() ? nullptr : &it->second;
   }
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using Map = std::unordered_map<std::string, std::vector<Object*>, KeyHash, std::equal_to<>>;
+  using Entry = Map::value_type;
+  struct Tagged {
+    Entry* entry;
+    Object* object;
+  };
   static bool bySerial(const Object* a, const Object* b) { return a->serial() < b->serial(); }
-  using Map = std::map<std::string, std::vector<Object*>, std::less<>>;
   Map map_;
-  std::vector<Map::iterator> lists_;  // eraseAll's lists, refilled
+  std::vector<Tagged> tagged_;  // eraseDying's objects, refilled
 };
 
 Game::Game(GameConfig config)
@@ -76,8 +153,8 @@ Game::Game(GameConfig config)
       gui_(std::make_unique<Gui>(*this)),
       ui_(std::make_unique<UISystem>(*this)),
       renderSettings_(std::make_unique<RenderSettings>()),
-      names_(std::make_unique<OrderedIndex>()),
-      tags_(std::make_unique<OrderedIndex>()) {}
+      names_(std::make_unique<OrderedIndex>(&Object::nameLink_)),
+      tags_(std::make_unique<TagIndex>()) {}
 
 Game::~Game() {
   // Steps first (their frames may refer to components), then the objects, whose
@@ -160,9 +237,14 @@ void Game::wakePending() {
   // call takes the waiting list as it stands, so no component is woken twice.
   const size_t parked = parkedChanged_ || wakeDepth_ > 0 ? 0 : std::min(parkedCount_, pendingAwake_.size());
   parkedChanged_ = false;
+  // A buffer of its own for each depth of nesting, kept from call to call: a copy of a
+  // template wakes without an allocation.
+  if (wakeBatches_.size() <= static_cast<size_t>(wakeDepth_))
+    wakeBatches_.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& batch = *wakeBatches_[static_cast<size_t>(wakeDepth_)];
+  batch.assign(pendingAwake_.begin() + static_cast<long>(parked), pendingAwake_.end());
   ++wakeDepth_;
   const uint64_t call = ++wakeCalls_;
-  std::vector<Component*> batch(pendingAwake_.begin() + static_cast<long>(parked), pendingAwake_.end());
   pendingAwake_.resize(parked);
   pendingMayWake_ = false;  // those put back below are inactive; awake() may add others
   size_t putBack = 0;
@@ -206,6 +288,7 @@ void Game::awakeComponent(Component& c) {
 
 void Game::registerComponent(Component& c, uint32_t hooks) {
   c.hooks_ = hooks;
+  c.order_ = nextComponentOrder_++;
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
   if (hooks & kHookUpdate) updaters_.push_back(&c);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
@@ -329,8 +412,7 @@ Object* Game::resolve(ObjectId id) const {
 void Game::markRemoved(Object& object) {
   if (object.removed_) return;
   object.removed_ = true;
-  removalsPending_ = true;
-  parkedChanged_ = true;
+  dying_.push_back(&object);  // the removal stage takes its components out of the waiting list too
   for (Object* c : object.children_) markRemoved(*c);
 }
 
@@ -350,58 +432,127 @@ void Game::runRemovals() {
   }
   for (Object* o : removing_) markRemoved(*o);
   removing_.clear();
-  if (!removalsPending_) return;
-  removalsPending_ = false;
+  if (dying_.empty()) return;
 
   steps_.endStepsOfRemoved();
+  // In creation order, as a walk over every object would meet them: the free slots are
+  // handed out and the objects destroyed in the same order as ever.
+  auto bySerial = [](const Object* a, const Object* b) { return a->serial() < b->serial(); };
+  if (!std::is_sorted(dying_.begin(), dying_.end(), bySerial)) std::sort(dying_.begin(), dying_.end(), bySerial);
   compactLists();
-  removedNames_.clear();
-  removedTags_.clear();
-  for (auto& o : objects_) {
-    if (!o->removed_) continue;
+  tags_->eraseDying(dying_);
+  unlinkDying();
+  eraseDying();
+}
+
+// Takes the dying objects out of their parents' children, the indexes and the slots.
+void Game::unlinkDying() {
+  for (Object* o : dying_) {
     if (o->parent_ && !o->parent_->removed_) {
       auto& siblings = o->parent_->children_;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), o.get()));
+      siblings.erase(std::find(siblings.begin(), siblings.end(), o));
     }
-    removedNames_.push_back(&o->name_);
-    if (!o->tag_.empty()) {
-      removedTags_.push_back(&o->tag_);
-      ++tagVersion_;
-    }
+    names_->erase(o);
+    if (!o->tag_.empty()) ++tagVersion_;
     Slot& slot = slots_[o->id_.index];
     slot.object = nullptr;
     ++slot.generation;
     freeSlots_.push_back(o->id_.index);
   }
-  eraseRemoved(*names_, removedNames_);
-  eraseRemoved(*tags_, removedTags_);
-  // Components go with their objects; their destructors may still call into physics and
-  // audio, which outlive this.
-  auto first = std::stable_partition(objects_.begin(), objects_.end(),
-                                     [](const std::unique_ptr<Object>& o) { return !o->removed_; });
-  std::vector<std::unique_ptr<Object>> gone;
-  gone.reserve(static_cast<size_t>(objects_.end() - first));
-  std::move(first, objects_.end(), std::back_inserter(gone));
-  objects_.erase(first, objects_.end());
-  gone.clear();
 }
 
-// The keys are the names or tags of the removed objects (their strings live until the
-// objects go).
-void Game::eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys) {
-  index.eraseAll(keys, [](const Object* o) { return o->removed_; });
+// Where `object` stands in the creation-ordered list, searched from `from` on: the next
+// place first (a tree's objects stand together), then in strides that double.
+Game::ObjectList::iterator Game::placeOf(ObjectList::iterator from, const Object* object) {
+  if (from != objects_.end() && from->get() == object) return from;
+  auto before = [](const std::unique_ptr<Object>& o, const Object* d) { return o->serial() < d->serial(); };
+  size_t stride = 1;
+  auto low = from;
+  while (static_cast<size_t>(objects_.end() - low) > stride && before(low[static_cast<long>(stride)], object)) {
+    low += static_cast<long>(stride);
+    stride *= 2;
+  }
+  const auto high = static_cast<size_t>(objects_.end() - low) > stride ? low + static_cast<long>(stride) + 1 : objects_.end();
+  return std::lower_bound(low, high, object, before);
 }
 
+// Closes the gaps the dying objects leave in the creation-ordered list, from the first of
+// them on, moving the stretches between them; the others keep their order. Their
+// components go with them, and their destructors may still call into physics and audio,
+// which outlive this.
+void Game::eraseDying() {
+  auto at = placeOf(objects_.begin(), dying_.front());
+  auto kept = at;
+  for (size_t next = 0; next < dying_.size(); ++next) {
+    assert(at != objects_.end() && at->get() == dying_[next] && "every dying object is in the object list");
+    gone_.push_back(std::move(*at));
+    const auto stretchEnd = next + 1 < dying_.size() ? placeOf(at + 1, dying_[next + 1]) : objects_.end();
+    kept = std::move(at + 1, stretchEnd, kept);
+    at = stretchEnd;
+  }
+  objects_.erase(kept, objects_.end());
+  dying_.clear();
+  gone_.clear();
+}
+
+// The per-step lists hold their components in registration order, so the dying ones are
+// found by a walk from the first of them, comparing pointers; the waiting lists are looked
+// through only when a dying component may be in them.
 void Game::compactLists() {
+  bool mayWait = false, mayStart = false;
+  for (const Object* o : dying_)
+    for (const auto& c : o->components_) {
+      mayWait = mayWait || !c->awoken_;
+      mayStart = mayStart || (c->awoken_ && !c->started_);
+    }
+  eraseDyingFrom(fixedUpdaters_, kHookFixedUpdate);
+  eraseDyingFrom(updaters_, kHookUpdate);
+  eraseDyingFrom(lateUpdaters_, kHookLateUpdate);
+  eraseDyingFrom(guiUsers_, kHookGUI);
+  eraseDyingFrom(screenListeners_, kHookScreen);
+  if (mayWait) eraseDyingWaiting();
   auto dead = [](const Component* c) { return c->object_->removed_; };
-  for (auto* list :
-       {&fixedUpdaters_, &updaters_, &lateUpdaters_, &guiUsers_, &screenListeners_, &pendingAwake_, &pendingStart_})
-    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
-  parkedChanged_ = true;
+  if (mayStart) pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
 }
 
-void Game::indexName(Object& object, const std::string& oldName) {
-  names_->erase(oldName, &object);
+// The parked components that stay keep their order at the front of the list, still parked:
+// the next wake goes on skipping them.
+void Game::eraseDyingWaiting() {
+  size_t kept = 0, parkedKept = 0;
+  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    Component* c = pendingAwake_[i];
+    if (c->object_->removed_) continue;
+    if (i < parkedCount_) ++parkedKept;
+    pendingAwake_[kept++] = c;
+  }
+  pendingAwake_.resize(kept);
+  parkedCount_ = parkedKept;
+}
+
+void Game::eraseDyingFrom(std::vector<Component*>& list, uint32_t hook) {
+  dyingHooked_.clear();
+  for (const Object* o : dying_)
+    for (const auto& c : o->components_)
+      if (c->hooks_ & hook) dyingHooked_.push_back(c.get());
+  if (dyingHooked_.empty()) return;
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  if (!std::is_sorted(dyingHooked_.begin(), dyingHooked_.end(), byOrder))
+    std::sort(dyingHooked_.begin(), dyingHooked_.end(), byOrder);
+  auto first = std::lower_bound(list.begin(), list.end(), dyingHooked_.front(), byOrder);
+  size_t next = 0;
+  auto kept = first;
+  for (auto it = first; it != list.end(); ++it) {
+    if (next < dyingHooked_.size() && *it == dyingHooked_[next])
+      ++next;
+    else
+      *kept++ = *it;
+  }
+  assert(next == dyingHooked_.size() && "every component of a step is in that step's list");
+  list.erase(kept, list.end());
+}
+
+void Game::indexName(Object& object) {
+  names_->erase(&object);
   names_->insert(object.name_, &object);
 }
 
@@ -412,9 +563,8 @@ void Game::indexTag(Object& object, const std::string& oldTag) {
 }
 
 Object* Game::find(std::string_view name) const {
-  if (const auto* list = names_->find(name))
-    for (Object* o : *list)
-      if (o->activeInHierarchy_) return o;
+  for (Object* o = names_->first(name); o; o = names_->next(o))
+    if (o->activeInHierarchy_) return o;
   return nullptr;
 }
 

@@ -219,6 +219,7 @@ class Game {
     double at;
   };
   class OrderedIndex;
+  class TagIndex;
 
   void applySceneLoad();
   void runAwakeAndStart();
@@ -230,10 +231,15 @@ class Game {
   void registerComponent(Component& component, uint32_t hooks);
   void awakeComponent(Component& component);
   void markRemoved(Object& object);
-  void indexName(Object& object, const std::string& oldName);
+  void indexName(Object& object);
   void indexTag(Object& object, const std::string& oldTag);
+  void unlinkDying();
+  void eraseDying();
+  using ObjectList = std::vector<std::unique_ptr<Object>>;
+  ObjectList::iterator placeOf(ObjectList::iterator from, const Object* object);
   void compactLists();
-  void eraseRemoved(OrderedIndex& index, std::vector<const std::string*>& keys);
+  void eraseDyingFrom(std::vector<Component*>& list, uint32_t hook);
+  void eraseDyingWaiting();
 
   SceneCatalogue catalogue_;
   std::string activeScene_;
@@ -278,10 +284,9 @@ class Game {
   std::vector<uint32_t> freeSlots_;
   uint64_t nextSerial_ = 0;
   std::unique_ptr<OrderedIndex> names_;
-  std::unique_ptr<OrderedIndex> tags_;
-  std::vector<const std::string*> removedNames_;  // a removal's keys, refilled (no allocation per frame)
-  std::vector<const std::string*> removedTags_;
+  std::unique_ptr<TagIndex> tags_;
   uint64_t tagVersion_ = 0;
+  uint64_t nextComponentOrder_ = 0;
 
   // Components per step, in creation order; compacted when something was removed.
   std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_, guiUsers_, screenListeners_;
@@ -292,16 +297,22 @@ class Game {
   bool pendingMayWake_ = false;
   // The first parkedCount_ waiting components were found on inactive objects by the last
   // wake, and none of them can have changed since unless parkedChanged_ (an object came to
-  // life, one was removed, the list was compacted): a wake then skips them, as a look at
-  // each would only put it back where it was. A battle parks thousands (hidden trails).
+  // life): a wake then skips them, as a look at each would only put it back where it was.
+  // The removal stage drops the removed ones and counts the rest. A battle parks thousands
+  // (hidden trails).
   size_t parkedCount_ = 0;
   bool parkedChanged_ = false;
   int wakeDepth_ = 0;       // wakePending calls under way: a nested one reorders the list
+  std::vector<std::unique_ptr<std::vector<Component*>>> wakeBatches_;  // by depth, refilled
   uint64_t wakeCalls_ = 0;  // every wakePending call that looked at the list
   int buildDepth_ = 0;  // inside a scene build or a template copy: awake waits for the whole tree
   std::vector<Object*> removing_;
   std::vector<DelayedRemoval> delayed_;
-  bool removalsPending_ = false;
+  // The objects marked removed since the last removal stage, their trees included: that
+  // stage takes them out of every list at a cost of what goes, not of what stays.
+  std::vector<Object*> dying_;
+  std::vector<std::unique_ptr<Object>> gone_;  // the removal stage's objects, refilled
+  std::vector<Component*> dyingHooked_;        // the dying components of one step, refilled
 };
 
 }  // namespace outposts

@@ -57,8 +57,8 @@ Object::~Object() = default;
 
 void Object::setName(std::string name) {
   if (name == name_) return;
-  std::string old = std::exchange(name_, std::move(name));
-  game_->indexName(*this, old);
+  name_ = std::move(name);
+  game_->indexName(*this);
 }
 
 void Object::setTag(std::string tag) {
@@ -143,12 +143,12 @@ glm::mat4 Object::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
-glm::vec3 Object::position() const {
-  return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+glm::vec3 Object::positionUnderParent() const {
+  return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
-void Object::setPosition(glm::vec3 world) {
-  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f)) : world;
+void Object::setPositionUnderParent(glm::vec3 world) {
+  localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.0f));
 }
 
 glm::quat Object::parentRotation() const {

@@ -28,6 +28,7 @@ namespace outposts {
 
 class Game;
 class UIRect;
+struct ObjectIndexList;
 
 // Identifies an object for as long as it lives; resolves to null afterwards.
 struct ObjectId {
@@ -115,8 +116,15 @@ class Object {
   void setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
   glm::vec3 localScale() const { return localScale_; }
   void setLocalScale(glm::vec3 s) { localScale_ = s; }
-  glm::vec3 position() const;
-  void setPosition(glm::vec3 world);
+  // A root's world place is its local one: asked for many times a step (every column's
+  // march), it costs no call.
+  glm::vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+  void setPosition(glm::vec3 world) {
+    if (parent_)
+      setPositionUnderParent(world);
+    else
+      localPosition_ = world;
+  }
   glm::quat rotation() const;
   void setRotation(glm::quat world);
   glm::vec3 eulerAngles() const;  // world, degrees in [0, 360)
@@ -146,6 +154,12 @@ class Object {
     ref.classKey_ = classKeyOf<T>();
     attach(std::move(component), hooksOf<T>());
     return ref;
+  }
+  // Room for this many children and components, for a builder that knows how many it adds
+  // (a template copied thousands of times a battle).
+  void reserve(size_t children, size_t components) {
+    children_.reserve(children);
+    components_.reserve(components);
   }
   // Whether some component of this object is an interface element (UIRect): the pointer's
   // search over the interface passes the others by without looking at their components.
@@ -181,6 +195,17 @@ class Object {
   void refreshActive(bool parentActive);
   bool waitsToWake() const;  // whether a component of this tree has not woken yet
   glm::quat parentRotation() const;
+  glm::vec3 positionUnderParent() const;
+  void setPositionUnderParent(glm::vec3 world);
+
+  // This object's place among the objects of its name in the game's index: a list in
+  // creation order, linked through the objects so that a removal or a rename takes the
+  // object out without a search (Game.cpp).
+  struct IndexLink {
+    Object* prev = nullptr;
+    Object* next = nullptr;
+    ObjectIndexList* list = nullptr;  // null: in no list
+  };
 
   Game* game_;
   std::string name_;
@@ -199,6 +224,7 @@ class Object {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   std::vector<std::unique_ptr<Component>> components_;
+  IndexLink nameLink_;
 };
 
 // A reference that survives its object: get() is null once the object has been removed.

@@ -3,6 +3,7 @@
 #include "scenes/BattlePresentation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -457,8 +458,14 @@ Prefab makeSirenPlaneTemplate() {
 }
 
 Prefab makeColumnTemplate(const std::string& visionSuffix) {
-  return {"troops", [visionSuffix](Object& root) {
+  // What every copy carries alike is made once, with the template: a battle copies it
+  // thousands of times.
+  const Prefab captureFx = captureEffect();
+  const Prefab retreatFx = makeRetreatTextTemplate();
+  const std::array<Material, 2> materials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
+  return {"troops", [visionSuffix, captureFx, retreatFx, materials](Object& root) {
             Game& game = root.game();
+            root.reserve(6, 4);  // the six parts below, and the mover, sheet, source and sound
             root.setTag("Troop");
             Object& indicator = game.createObject("troopNumberIndicator", &root);
             indicator.setLocalPosition({0.0f, 0.1f, 0.5f});
@@ -469,6 +476,7 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             Renderer& bodyLook = addPicture(body, "troop/sheet", drawLayer::kColumn);
             bodyLook.material.textureScale = {1.0f / 6.0f, 1.0f / 6.0f};
             Object& dummy = game.createObject("rotationDummy", &root);
+            dummy.setPerScreen(true);  // turned only for the sprite's frame, and only when seen
             Object& smoke = game.createObject("smokeFX", &root);
             smoke.setLocalPosition({0.0f, -0.01f, -0.25f});
             smoke.setLocalScale({0.35f, 1.0f, 0.35f});
@@ -494,9 +502,9 @@ Prefab makeColumnTemplate(const std::string& visionSuffix) {
             mover.smokeFX = &smoke;
             mover.trailFX_L = &trailL;
             mover.trailFX_R = &trailR;
-            mover.baseCaptureFx = captureEffect();
-            mover.retreatFX = makeRetreatTextTemplate();
-            mover.troopMaterials = {troopMaterial("troop/tank"), troopMaterial("troop/plane")};
+            mover.baseCaptureFx = captureFx;
+            mover.retreatFX = retreatFx;
+            mover.troopMaterials = materials;
             mover.startDelay = 0.0f;
             mover.waypointRadius = kColumnWaypointRadius;
             root.add<SideSheet>().visionSuffix = visionSuffix;

@@ -249,6 +249,7 @@ TEST(TroopMarchTest, ColumnWithoutRouteGoesStraightAndArrivesOnce) {
 
 TEST(TroopMarchTest, HeadingOfTenDegreesShowsFrameTwo) {
   MarchFixture f;
+  f.game.setFramesShown(true);
   const float a = glm::radians(10.0f);
   f.target.setPosition(glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 20.0f + glm::vec3(0, kGroundY, 0));
   troopMover& mover = f.launch(5);
@@ -257,6 +258,32 @@ TEST(TroopMarchTest, HeadingOfTenDegreesShowsFrameTwo) {
   const glm::vec2 offset = mover.troopBody->get<Renderer>()->material.textureOffset;
   EXPECT_EQ(offset, spriteOffsetForFrame(2, 6, 6));
   EXPECT_EQ(mover.troopBody->get<Renderer>()->material.textureScale, glm::vec2(1.0f / 6.0f));
+}
+
+// The sprite's facing is only seen: unseen steps leave it, the march itself goes on the
+// same, and the first frame drawn again (paused, without a fixed step) shows the heading.
+TEST(TroopMarchTest, AnUnseenColumnMarchesTheSameAndFacesWhenSeenAgain) {
+  const float a = glm::radians(100.0f);
+  const glm::vec3 away = glm::vec3(std::sin(a), 0.0f, std::cos(a)) * 20.0f + glm::vec3(0, kGroundY, 0);
+  MarchFixture seen, unseen;
+  seen.game.setFramesShown(true);
+  seen.target.setPosition(away);
+  unseen.target.setPosition(away);
+  troopMover& watched = seen.launch(5);
+  troopMover& mover = unseen.launch(5);
+  const glm::vec2 untouched = mover.troopBody->get<Renderer>()->material.textureOffset;
+  runSeconds(seen.game, 1.0);
+  runSeconds(unseen.game, 1.0);
+  EXPECT_EQ(mover.object().position(), watched.object().position()) << "the march does not depend on being seen";
+  EXPECT_EQ(mover.currentHeading, watched.currentHeading);
+  EXPECT_EQ(mover.troopBody->get<Renderer>()->material.textureOffset, untouched) << "nobody sees the sheet";
+  ASSERT_EQ(watched.index, 11);
+
+  unseen.game.setFramesShown(true);
+  unseen.game.clock().setTimeScale(0.0f);  // a frame without a fixed step: its update catches up
+  unseen.game.tick(kFrame);
+  EXPECT_EQ(mover.index, 11);
+  EXPECT_EQ(mover.troopBody->get<Renderer>()->material.textureOffset, spriteOffsetForFrame(11, 6, 6));
 }
 
 TEST(TroopMarchTest, ColumnWithoutUnitsIsRemovedWithoutArriving) {

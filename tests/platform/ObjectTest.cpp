@@ -74,6 +74,62 @@ TEST(Removal, OfManyTreesInOneFrameKeepsTheFindsOfTheRest) {
   EXPECT_EQ(game.findWithTag("Troop"), nullptr);
 }
 
+// Removals here and there, some before the oldest survivor and some after the newest, keep
+// the rest in creation order: the object list the drawer walks, and each step's components,
+// among them one added to an old object after younger ones were made, and one left waiting
+// on a hidden object (never woken) that goes with its tree.
+TEST(Removal, KeepsTheObjectListAndEachStepInCreationOrder) {
+  class logger : public Component {
+   public:
+    void update() override { log->push_back("u:" + label); }
+    void lateUpdate() override { log->push_back("l:" + label); }
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+  };
+  Game game;
+  std::vector<std::string> log;
+  auto addLogger = [&](Object& o, std::string label) {
+    logger& l = o.add<logger>();
+    l.log = &log;
+    l.label = std::move(label);
+  };
+  std::vector<Object*> made;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    made.push_back(&game.createObject(name));
+    addLogger(*made.back(), name);
+  }
+  Object& hidden = game.createObject("hidden", made[3]);
+  hidden.setActive(false);
+  addLogger(hidden, "hidden");
+  addLogger(*made[0], "a2");  // registered last, on the oldest object
+  game.tick(kFrame);
+  log.clear();
+
+  const struct {
+    std::vector<size_t> removed;
+    std::vector<std::string> objects;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {{1, 3}, {"a", "c", "e", "f"}, {"u:a", "u:c", "u:e", "u:f", "u:a2", "l:a", "l:c", "l:e", "l:f", "l:a2"}},
+      {{5, 0}, {"c", "e"}, {"u:c", "u:e", "l:c", "l:e"}},
+      {{2, 4}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    for (size_t i : c.removed) game.remove(*made[i]);
+    game.tick(kFrame);  // the removal at the end of this frame
+    log.clear();
+    game.tick(kFrame);
+    std::vector<std::string> names;
+    for (const auto& o : game.objects()) names.push_back(o->name());
+    EXPECT_EQ(names, c.objects);
+    EXPECT_EQ(log, c.steps);
+  }
+  Object& late = game.createObject("late");
+  addLogger(late, "late");
+  game.tick(kFrame);
+  EXPECT_EQ(log, (std::vector<std::string>{"u:late", "l:late"})) << "the lists take new components after emptying";
+}
+
 TEST(Find, ByNameSeesOnlyActiveObjectsInCreationOrder) {
   Game game;
   Object& first = game.createObject("twin");
