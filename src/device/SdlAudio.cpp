@@ -143,12 +143,22 @@ void SdlAudio::musicHook(void* self, unsigned char* stream, int bytes) {
 }
 
 void SdlAudio::wantTrack(const std::string& track) {
+  if (!heard()) {
+    if (std::find(unheard_.begin(), unheard_.end(), track) == unheard_.end()) unheard_.push_back(track);
+    return;
+  }
   {
     std::lock_guard lock(wantedMutex_);
     if (!asked_.insert(track).second) return;
     toMake_.push_back(track);
   }
   wanted_.notify_one();
+}
+
+void SdlAudio::askUnheard() {
+  std::vector<std::string> tracks;
+  tracks.swap(unheard_);
+  for (const std::string& track : tracks) wantTrack(track);
 }
 
 // The worker thread: makes the plans of the tracks asked for, in the order asked.
@@ -402,6 +412,7 @@ void SdlAudio::setListener(float volume, bool paused) {
   }
   paused_ = paused;
   if (deck_) deck_->setListener(muted_ ? 0.0f : listenerVolume_, paused);
+  if (heard()) askUnheard();
 }
 
 void SdlAudio::setMuted(bool muted) {

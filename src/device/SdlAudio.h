@@ -162,6 +162,10 @@ class SdlAudio final : public AudioPlayback {
   void openMusic();
   void closeMusic();
   void wantTrack(const std::string& track);
+  // Music nobody hears (the sound switched off, the game paused, a replay muted) is not made
+  // until it can be heard: a track's plan is about a second of a core's work.
+  bool heard() const { return !paused_ && !muted_; }
+  void askUnheard();
   void makeTracks(std::stop_token stop);
   void fillTracks(std::stop_token stop);
   void fillSoon();  // a track starts: the filler makes its first frames now, not at its next look
@@ -198,6 +202,7 @@ class SdlAudio final : public AudioPlayback {
   std::condition_variable_any wanted_;
   std::deque<std::string> toMake_;
   std::set<std::string> asked_;  // every track asked for, made or not
+  std::vector<std::string> unheard_;  // tracks played while nothing was heard, in order
   std::mutex fillMutex_;
   std::condition_variable_any fillNow_;
   bool fillAsked_ = false;

@@ -314,6 +314,38 @@ TEST_F(SdlAudioTest, ATrackIsMadeWhenFirstPlayedAndPlaysOnTheDeck) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// Music played while nothing is heard (the sound switched off pauses the listener; a replay
+// seeking unseen mutes the device) is not made until it can be heard: the listener paused
+// for longer than the track takes to make leaves it unmade, and it is made once the sound
+// comes back.
+TEST_F(SdlAudioTest, MusicPlayedWhileNothingIsHeardIsMadeOnceItCanBe) {
+  for (const bool paused : {true, false}) {
+    SCOPED_TRACE(paused ? "listener paused" : "device muted");
+    TearDown();
+    SetUp();
+    const std::string track = "music/menu";
+    Uint32 start = SDL_GetTicks();
+    ASSERT_NE(makeTrackPlan(track, 22050), nullptr);
+    const Uint32 making = SDL_GetTicks() - start;
+    if (paused)
+      game->setListener(1.0f, true);
+    else
+      audio->setMuted(true);
+    source->clip = track;
+    source->setLoop(true);
+    source->play();
+    SDL_Delay(std::max<Uint32>(2 * making, 200));
+    EXPECT_FALSE(audio->trackReady(track)) << "a track nobody hears was made";
+    if (paused)
+      game->setListener(1.0f, false);
+    else
+      audio->setMuted(false);
+    start = SDL_GetTicks();
+    while (!audio->trackReady(track) && SDL_GetTicks() - start < 60000) SDL_Delay(20);
+    EXPECT_TRUE(audio->trackReady(track)) << "the track was not made once it could be heard";
+  }
+}
+
 TEST_F(SdlAudioTest, MusicAskedForAsAOneShotIsRefusedWithOneLogLine) {
   source->playOneShot("music/menu");
   source->playOneShot("music/menu");
