@@ -158,6 +158,9 @@ class GlDrawer {
   // The next draw() draws whatever it finds: the window lost what it showed (it was
   // uncovered, or shown again).
   void redrawNext() { redraw_ = true; }
+  // The renderers whose looks are remembered from the last frame drawn (what a renderer gone
+  // must not be among).
+  size_t lookCount() const { return looks_.size(); }
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -219,6 +222,11 @@ class GlDrawer {
   void foldBatch();
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
+  // The index in looks_ of what `renderer` looks like this frame: last frame's entry when it
+  // is the same renderer and its names have not changed, else one resolved anew.
+  size_t recallLook(const Renderer& renderer);
+  // The picture of no texture (plain white), asked for when first needed.
+  const GlTexture& white();
   void gatherText(const TextMesh& text);
   void gatherLight(const Light& light);
   // The drawables' textures, asked for once a frame when the first camera draws.
@@ -311,6 +319,25 @@ class GlDrawer {
   std::vector<Sun> suns_;
   std::vector<NearLight> sceneLights_;   // point and spot lights that reach anything
   std::vector<Drawable> drawables_;      // renderers and world texts, in creation order
+  // What a renderer's names (its mesh and its material's texture) resolved to, kept from one
+  // frame to the next so that a frame looks up nothing by name unless a name changed. Kept
+  // in the order the renderers are gathered (creation order), and matched against last
+  // frame's by walking both lists together: a renderer gone leaves no entry behind.
+  struct Look {
+    const Renderer* renderer = nullptr;
+    uint64_t serial = 0;        // its object's: a renderer's address may be reused
+    std::string mesh, texture;  // the names the rest was resolved from
+    const Mesh* shape = nullptr;          // the built-in mesh it is drawn with
+    const Model* model = nullptr;         // or the model
+    bool bar = false;                     // or a health bar
+    bool own = false;                     // a bar or a model: colours of its own, no picture
+    const GlTexture* drawn = nullptr;     // what it is grouped by and drawn with (resolvePictures)
+    const GlTexture* material = nullptr;  // its material's picture (resolvePictures)
+  };
+  std::vector<Look> looks_, lastLooks_;
+  size_t lastLook_ = 0;  // how far gathering has matched lastLooks_
+  const GlTexture* white_ = nullptr;
+  const GlTexture* shadowPicture_ = nullptr;
   bool picturesResolved_ = false;
   glm::vec3 ambient_{1.0f};
   bool anyLight_ = false;       // the scene has a Light: surfaces are lit

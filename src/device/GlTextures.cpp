@@ -84,14 +84,17 @@ const GlTexture& GlTextures::texture(const std::string& name) {
 }
 
 void GlTextures::replace(const std::string& name, const Picture& picture) {
-  if (auto it = textures_.find(name); it != textures_.end()) {
-    glDeleteTextures(1, &it->second.id);
-    textures_.erase(it);
-  }
+  auto it = textures_.find(name);
+  if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
   GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
   t.round = picture.round;
   applyFiltering(t);
-  textures_.emplace(name, t);
+  // In place: whoever holds the entry (the drawer keeps what each renderer draws with) sees
+  // the new picture.
+  if (it != textures_.end())
+    it->second = t;
+  else
+    textures_.emplace(name, t);
 }
 
 void GlTextures::applyFiltering(const GlTexture& t) const {
@@ -134,7 +137,7 @@ int GlTextures::lineSkip(int pixelHeight) {
 
 const GlTexture* GlTextures::text(const std::string& text, int pixelHeight, TextAlignment alignment) {
   if (text.empty() || pixelHeight <= 0) return nullptr;
-  auto key = std::make_tuple(text, pixelHeight, static_cast<int>(alignment));
+  const TextOrder::View key{text, pixelHeight, static_cast<int>(alignment)};
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -157,7 +160,7 @@ const GlTexture* GlTextures::text(const std::string& text, int pixelHeight, Text
   const bool packed = placeInAtlas(rgba->w, rgba->h, rgba->pixels, rgba->pitch, t);
   if (!packed) t = upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4, true, false);
   SDL_FreeSurface(rgba);
-  auto& cached = texts_[key];
+  auto& cached = texts_[TextKey{text, pixelHeight, static_cast<int>(alignment)}];
   cached.texture = t;
   cached.lastUsed = frame_;
   cached.inAtlas = packed;
