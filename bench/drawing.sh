@@ -62,6 +62,6 @@ awk -v frames="$frames" '
 if [[ "$top" -gt 0 ]]; then
   echo "the game code's costliest functions (instructions a frame, their own):"
   grep -E '\[.*/outposts\]$' "$work/annotated.txt" | head -n "$top" |
-    awk -v frames="$frames" '{ c = $1; gsub(",", "", c); $1 = ""; $2 = ""; printf "  %10.0f %s\n", c / frames, $0 }' |
-    sed -e 's/ \[.*\]$//' -e 's/???://'
+    sed -e 's/^ *\([0-9,]*\) *([ 0-9.]*%) *???:/\1 /' -e 's/ \[.*\]$//' |
+    awk -v frames="$frames" '{ c = $1; gsub(",", "", c); $1 = ""; printf "  %10.0f%s\n", c / frames, substr($0, 1, 150) }'
 fi
