@@ -744,9 +744,7 @@ void GlDrawer::gatherFrame(Game& game) {
   suns_.clear();
   sceneLights_.clear();
   drawables_.clear();
-  std::swap(looks_, lastLooks_);
-  looks_.clear();
-  lastLook_ = 0;
+  looks_.beginFrame();
   anyLight_ = false;
   picturesResolved_ = false;
   for (const auto& object : game.objects()) {
@@ -811,14 +809,9 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
 }
 
 size_t GlDrawer::recallLook(const Renderer& r) {
-  // Both lists are in creation order: last frame's entries before this renderer's object
-  // belong to renderers gone (or not drawn this frame), and are passed by.
-  const uint64_t serial = r.object().serial();
-  while (lastLook_ < lastLooks_.size() && lastLooks_[lastLook_].serial < serial) ++lastLook_;
-  Look* kept = nullptr;
-  if (lastLook_ < lastLooks_.size() && lastLooks_[lastLook_].serial == serial && lastLooks_[lastLook_].renderer == &r)
-    kept = &lastLooks_[lastLook_++];
-  Look& look = kept ? looks_.emplace_back(std::move(*kept)) : looks_.emplace_back();
+  bool kept = false;
+  const size_t index = looks_.recall(r.object().serial(), &r, kept);
+  Look& look = looks_[index];
   if (!kept || look.mesh != r.mesh) {
     look.mesh = r.mesh;
     look.bar = r.mesh == "bar";
@@ -831,9 +824,17 @@ size_t GlDrawer::recallLook(const Renderer& r) {
     look.texture = r.material.mainTexture;
     look.drawn = look.material = nullptr;
   }
-  look.renderer = &r;
-  look.serial = serial;
-  return looks_.size() - 1;
+  return index;
+}
+
+const GlTexture& GlDrawer::spritePicture(const UIImage& image, int layer) {
+  bool kept = false;
+  SpriteLook& look = sprites_[sprites_.recall({layer, image.object().serial()}, &image, kept)];
+  if (!kept || !look.picture || look.sprite != image.sprite) {
+    look.sprite = image.sprite;
+    look.picture = &textures_.texture(image.sprite);
+  }
+  return *look.picture;
 }
 
 const GlTexture& GlDrawer::white() {
@@ -1246,6 +1247,7 @@ void GlDrawer::drawInterface(Game& game) {
     if (object->hasUiElement() && object->activeInHierarchy() && !object->isRemoved())
       interfaceOrder_.emplace_back(stackingLayer(*object), object.get());
   sortInPlace(interfaceOrder_, [](const auto& a, const auto& b) { return a.first < b.first; });
+  sprites_.beginFrame();
   for (const auto& [layer, object] : interfaceOrder_) {
     const bool hasImage = object->get<UIImage>() != nullptr;
     const UIOutline* outline = object->get<UIOutline>();
@@ -1297,7 +1299,7 @@ void GlDrawer::drawInterface(Game& game) {
         }
         // A button's own picture fades with it when it cannot be pressed.
         const UIButton* own = object->get<UIButton>();
-        add(vertices, glm::mat4(1.0f), textures_.texture(image->sprite),
+        add(vertices, glm::mat4(1.0f), spritePicture(*image, layer),
             faded(image->color.toVec4(), !own || !own->enabled() || own->interactable));
       } else if (auto* button = part.as<UIButton>()) {
         if (hasImage) continue;  // the button's own picture is its look

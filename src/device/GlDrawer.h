@@ -107,6 +107,7 @@
 
 #include "art/Model.h"
 #include "art/Models.h"
+#include "device/FrameRecall.h"
 #include "device/GlTextures.h"
 #include "device/StaticLayer.h"
 #include "platform/DrawOrder.h"
@@ -123,6 +124,7 @@ class Renderer;
 class TextMesh;
 class UIOutline;
 class UIDropdown;
+class UIImage;
 class UIRect;
 class UISlider;
 struct CameraView;
@@ -158,9 +160,10 @@ class GlDrawer {
   // The next draw() draws whatever it finds: the window lost what it showed (it was
   // uncovered, or shown again).
   void redrawNext() { redraw_ = true; }
-  // The renderers whose looks are remembered from the last frame drawn (what a renderer gone
-  // must not be among).
+  // The renderers whose looks are remembered from the last frame gathered (what a renderer
+  // gone must not be among).
   size_t lookCount() const { return looks_.size(); }
+  size_t spriteCount() const { return sprites_.size(); }  // the same for interface images
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -320,12 +323,9 @@ class GlDrawer {
   std::vector<NearLight> sceneLights_;   // point and spot lights that reach anything
   std::vector<Drawable> drawables_;      // renderers and world texts, in creation order
   // What a renderer's names (its mesh and its material's texture) resolved to, kept from one
-  // frame to the next so that a frame looks up nothing by name unless a name changed. Kept
-  // in the order the renderers are gathered (creation order), and matched against last
-  // frame's by walking both lists together: a renderer gone leaves no entry behind.
+  // frame to the next (FrameRecall.h) so that a frame looks up nothing by name unless a name
+  // changed; a renderer gone leaves no entry behind.
   struct Look {
-    const Renderer* renderer = nullptr;
-    uint64_t serial = 0;        // its object's: a renderer's address may be reused
     std::string mesh, texture;  // the names the rest was resolved from
     const Mesh* shape = nullptr;          // the built-in mesh it is drawn with
     const Model* model = nullptr;         // or the model
@@ -334,8 +334,15 @@ class GlDrawer {
     const GlTexture* drawn = nullptr;     // what it is grouped by and drawn with (resolvePictures)
     const GlTexture* material = nullptr;  // its material's picture (resolvePictures)
   };
-  std::vector<Look> looks_, lastLooks_;
-  size_t lastLook_ = 0;  // how far gathering has matched lastLooks_
+  FrameRecall<uint64_t, Look> looks_;  // by the object's serial: an address may be reused
+  // The picture an interface image's sprite names, kept from frame to frame in the same way,
+  // by stacking layer and serial.
+  struct SpriteLook {
+    std::string sprite;
+    const GlTexture* picture = nullptr;
+  };
+  FrameRecall<std::pair<int, uint64_t>, SpriteLook> sprites_;
+  const GlTexture& spritePicture(const UIImage& image, int layer);
   const GlTexture* white_ = nullptr;
   const GlTexture* shadowPicture_ = nullptr;
   bool picturesResolved_ = false;

@@ -1,7 +1,8 @@
 // What GlDrawer keeps of a renderer from one frame to the next (its mesh, its model and its
-// pictures, resolved by name once): a renderer whose texture or mesh changes is drawn with
-// the new one, a picture made again shows in every renderer drawing with it, and a renderer
-// gone leaves nothing behind, not even for a new one in its place. Each test draws real
+// pictures, resolved by name once), and of an interface image (its sprite's picture): one
+// whose texture or mesh changes is drawn with the new one, a picture made again shows in
+// every renderer drawing with it, and one gone leaves nothing behind, not even for a new one
+// in its place. Each test draws real
 // frames with one drawer, so it runs itself again under xvfb-run (skipped where that is not
 // installed).
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "platform/Camera.h"
 #include "platform/Game.h"
 #include "platform/Render.h"
+#include "platform/UI.h"
 
 namespace outposts {
 namespace {
@@ -169,6 +171,38 @@ TEST(DrawerLook, ARendererGoneLeavesNothingBehind) {
   frames.game().find("Third")->setActive(false);
   EXPECT_EQ(frames.drawAndLookAt(0.0f), kBackground);
   EXPECT_EQ(frames.drawer().lookCount(), 1u);
+}
+
+TEST(DrawerLook, AnInterfaceImageIsDrawnWithItsSpriteOfTheMoment) {
+  RUN_UNDER_DISPLAY("DrawerLook.AnInterfaceImageIsDrawnWithItsSpriteOfTheMoment");
+  Frames frames;
+  ASSERT_TRUE(frames.ready());
+  // Two images over the middle of the screen, the second on a higher layer over the first.
+  auto image = [&](const std::string& name, const std::string& sprite, int layer) -> UIImage& {
+    UIImage& picture = frames.game().createObject(name).add<UIImage>();
+    picture.sprite = sprite;
+    picture.layer = layer;
+    picture.sizeDelta = {40.0f, 40.0f};
+    return picture;
+  };
+  UIImage& over = image("Over", "test/red", 2);
+  UIImage& under = image("Under", "test/blue", 1);
+  under.sizeDelta = {100.0f, 60.0f};
+  ASSERT_EQ(frames.drawAndLookAt(0.0f), kRed);
+  EXPECT_EQ(frames.at(-4.0f), kBlue) << "the lower image, wider, beside the upper one";
+  EXPECT_EQ(frames.drawer().spriteCount(), 2u);
+  over.sprite = "test/blue";
+  EXPECT_EQ(frames.drawAndLookAt(0.0f), kBlue);
+  under.sprite = "test/red";
+  EXPECT_EQ(frames.drawAndLookAt(-4.0f), kRed);
+  EXPECT_EQ(frames.at(0.0f), kBlue);
+  frames.game().remove(over.object());
+  frames.game().tick(1.0 / 60.0);
+  EXPECT_EQ(frames.drawAndLookAt(0.0f), kRed) << "the upper image gone, the lower one shows";
+  EXPECT_EQ(frames.drawer().spriteCount(), 1u);
+  image("New", "test/blue", 2);
+  EXPECT_EQ(frames.drawAndLookAt(0.0f), kBlue);
+  EXPECT_EQ(frames.drawer().spriteCount(), 2u);
 }
 
 }  // namespace
