@@ -53,26 +53,27 @@ profile_of() {
         >"$out/valgrind.log" 2>&1
   # The game's process is the one whose profile names the shot.
   callgrind_annotate --threshold=100 "$(grep -l "shot --scene" "$out"/callgrind.* | head -n 1)" |
-    sed -n 's/^ *\([0-9,]*\) *([ 0-9.]*%) *\(.*\) \[\(.*\)\]$/\1\t\2\t\3/p' | tr -d , > "$out.txt"
+    sed -n 's/^ *\([0-9,]*\) *([ 0-9.]*%) *\(.*\) \[\(.*\)\]$/\1\t\2\t\3/p' > "$out.txt"
 }
 profile_of "$frames" &
 profile_of "$((2 * frames))" &
 wait
 
-# Function by function: the longer run's count less the shorter one's, a frame.
+# Each part's total, and each function of the game's code, in the longer run less in the
+# shorter one, a frame.
 awk -F'\t' -v frames="$frames" '
-  FNR == NR { first[$2] = $1; next }
-  { per = ($1 - first[$2]) / frames
-    if ($3 ~ /\/outposts$/) { game += per; cost[$2] = per }
-    else if ($3 ~ /libc\.so|libstdc\+\+|libm\.so|libgcc/) libs += per
-    else driver += per }
+  { gsub(",", "", $1)
+    part = $3 ~ /\/outposts$/ ? "game" : $3 ~ /libc\.so|libstdc\+\+|libm\.so|libgcc/ ? "libs" : "driver"
+    sign = FNR == NR ? -1 : 1
+    total[part] += sign * $1
+    if (part == "game") cost[$2] += sign * $1 }
   END {
     printf "instructions a frame in GlDrawer::draw, frames %d to %d\n", frames + 1, 2 * frames
-    printf "  game code     %12.0f\n", game
-    printf "  C/C++ libs    %12.0f\n", libs
-    printf "  GL driver     %12.0f\n", driver
-    printf "  all           %12.0f\n", game + libs + driver
-    for (f in cost) printf "%.0f\t%s\n", cost[f], f > "/dev/stderr"
+    printf "  game code     %12.0f\n", total["game"] / frames
+    printf "  C/C++ libs    %12.0f\n", total["libs"] / frames
+    printf "  GL driver     %12.0f\n", total["driver"] / frames
+    printf "  all           %12.0f\n", (total["game"] + total["libs"] + total["driver"]) / frames
+    for (f in cost) printf "%.0f\t%s\n", cost[f] / frames, f > "/dev/stderr"
   }' "$work/$frames.txt" "$work/$((2 * frames)).txt" 2> "$work/costs.txt"
 if [[ "$top" -gt 0 ]]; then
   echo "the game code's costliest functions (instructions a frame, their own):"
