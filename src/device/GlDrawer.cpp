@@ -1476,7 +1476,9 @@ void GlDrawer::drawGui(Game& game) {
     const int anchor = static_cast<int>(alignmentOf(command));
     fold(&anchor, sizeof anchor);
   }
-  if (!imgui_ || dry_) return;
+  // A frame without immediate-mode GUI (most of them) opens no GUI frame: its start, its
+  // render and the GL state its backend saves and restores would draw nothing.
+  if (!imgui_ || dry_ || commands.empty()) return;
   const Screen& screen = game.screen();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
