@@ -837,6 +837,14 @@ const GlTexture& GlDrawer::spritePicture(const UIImage& image, int layer) {
   return *look.picture;
 }
 
+const GlTexture& GlDrawer::pictureNamed(NamedPicture& slot, std::string_view name) {
+  if (!slot.picture || slot.name != name) {
+    slot.name = name;
+    slot.picture = &textures_.texture(slot.name);
+  }
+  return *slot.picture;
+}
+
 const GlTexture& GlDrawer::white() {
   if (!white_) white_ = &textures_.texture(std::string());
   return *white_;
@@ -934,8 +942,7 @@ void GlDrawer::resolvePictures() {
 }
 
 void GlDrawer::useNearLights() {
-  std::stable_sort(nearLights_.begin(), nearLights_.end(),
-                   [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
+  sortInPlace(nearLights_, [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
   std::array<glm::vec3, kMostLights> pointPosition{}, spotPosition{}, spotDirection{};
   std::array<glm::vec4, kMostLights> pointColor{}, spotColor{};
   std::array<glm::vec2, kMostLights> spotCone{};
@@ -1381,7 +1388,7 @@ void GlDrawer::addSlider(const UISlider& slider, float dpi) {
   const float x = r.x + 0.5f * knob + slider.normalizedValue() * std::max(0.0f, r.width - knob);
   addRectangle(r.x, mid - half, r.x + r.width, mid + half, white, faded(kGroove, on));
   addRectangle(r.x, mid - half, x, mid + half, white, faded(kFill, on));
-  addRectangle(x - 0.5f * knob, r.y, x + 0.5f * knob, r.y + r.height, textures_.texture("ui/knob"),
+  addRectangle(x - 0.5f * knob, r.y, x + 0.5f * knob, r.y + r.height, pictureNamed(knobPicture_, "ui/knob"),
                faded(glm::vec4(1.0f), on));
   const Rect value{r.x + r.width + kValueGap * dpi, r.y, 4.0f * r.height + 40.0f * dpi, r.height};
   addTextIn(slider.valueText(), kControlFontSize, TextAnchor::MiddleLeft, value, faded(kLightText, on), dpi);
@@ -1390,7 +1397,7 @@ void GlDrawer::addSlider(const UISlider& slider, float dpi) {
 void GlDrawer::addDropdown(const UIDropdown& dropdown, float dpi) {
   const Rect r = dropdown.screenRect();
   const bool on = dropdown.interactable;
-  addRectangle(r.x, r.y, r.x + r.width, r.y + r.height, textures_.texture("ui/button"), faded(kBox, on));
+  addRectangle(r.x, r.y, r.x + r.width, r.y + r.height, pictureNamed(boxPicture_, "ui/button"), faded(kBox, on));
   const float pad = 10.0f * dpi, arrow = std::min(r.height, 28.0f * dpi);
   addTextIn(dropdown.selectedText(), kControlFontSize, TextAnchor::MiddleLeft,
             Rect{r.x + pad, r.y, r.width - 2.0f * pad - arrow, r.height}, faded(kBoxText, on), dpi);
@@ -1456,7 +1463,7 @@ void GlDrawer::drawPointer(Game& game) {
   beginPass(glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height)));
   interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                         {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
-  add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(picture.texture), glm::vec4(1.0f));
+  add(interfaceVertices_, glm::mat4(1.0f), pictureNamed(pointerPicture_, picture.texture), glm::vec4(1.0f));
   foldBatch();
   endPass();
 }

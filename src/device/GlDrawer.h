@@ -95,6 +95,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -344,6 +345,13 @@ class GlDrawer {
   FrameRecall<std::pair<int, uint64_t>, SpriteLook> sprites_;
   const GlTexture& spritePicture(const UIImage& image, int layer);
   const GlTexture* white_ = nullptr;
+  // A picture one place asks for by a name that seldom changes: looked up when it does.
+  struct NamedPicture {
+    std::string name;
+    const GlTexture* picture = nullptr;
+  };
+  const GlTexture& pictureNamed(NamedPicture& slot, std::string_view name);
+  NamedPicture knobPicture_, boxPicture_, pointerPicture_;
   const GlTexture* shadowPicture_ = nullptr;
   bool picturesResolved_ = false;
   glm::vec3 ambient_{1.0f};
