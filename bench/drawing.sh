@@ -34,7 +34,7 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target outposts >/dev/null
 data="$PWD/build/release"
-[[ -n "$game" ]] || game="$data/outposts"
+[[ -n "$game" ]] || game="$(realpath "$data/outposts")"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -61,9 +61,9 @@ wait
 
 # Each part's total, and each function of the game's code, in the longer run less in the
 # shorter one, a frame.
-awk -F'\t' -v frames="$frames" '
+awk -F'\t' -v frames="$frames" -v game="$game" '
   { gsub(",", "", $1)
-    part = $3 ~ /\/outposts$/ ? "game" : $3 ~ /libc\.so|libstdc\+\+|libm\.so|libgcc/ ? "libs" : "driver"
+    part = $3 == game ? "game" : $3 ~ /libc\.so|libstdc\+\+|libm\.so|libgcc/ ? "libs" : "driver"
     sign = FNR == NR ? -1 : 1
     total[part] += sign * $1
     if (part == "game") cost[$2] += sign * $1 }
