@@ -233,6 +233,19 @@ bool castleModel(const std::string& mesh) {
 
 glm::vec4 faded(glm::vec4 c, bool on) { return on ? c : glm::vec4(glm::vec3(c), c.a * kFaded); }
 
+// A stable sort in place, without the scratch buffer std::stable_sort asks for on every call:
+// for the frame's short lists (cameras, interface elements), which come mostly in order.
+template <class T, class Less>
+void sortInPlace(std::vector<T>& items, Less less) {
+  for (size_t i = 1; i < items.size(); ++i) {
+    if (!less(items[i], items[i - 1])) continue;
+    T item = std::move(items[i]);
+    size_t j = i;
+    for (; j > 0 && less(item, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+    items[j] = std::move(item);
+  }
+}
+
 }  // namespace
 
 // A renderer or a world text of this frame and what every camera needs of it, gathered
@@ -244,6 +257,7 @@ struct GlDrawer::GuiCommands {
 struct GlDrawer::Drawable {
   const Renderer* renderer = nullptr;  // or
   const TextMesh* text = nullptr;
+  size_t look = 0;           // a renderer's entry in looks_
   glm::vec3 position{0.0f};  // its object's, in the world: how far along each camera's view
   glm::mat4 figure{1.0f};    // figurePlace() of its object
   glm::mat4 place{1.0f};     // figure times its object's localToWorld: where its mesh goes
@@ -493,7 +507,7 @@ void GlDrawer::addBar(const Renderer& renderer, const glm::quat& cameraRotation,
     };
     interfaceVertices_ = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y0), at(x1, y1), at(x0, y1)};
   };
-  const GlTexture& white = textures_.texture("");
+  const GlTexture& white = this->white();
   const float halfW = kBarWidth * 0.5f, halfH = kBarHeight * 0.5f, border = kBarHeight * kBarBorder;
   rectangle(-halfW, -halfH, halfW, halfH, glm::vec3(0.0f));
   add(interfaceVertices_, glm::mat4(1.0f), white, back);
@@ -885,6 +899,7 @@ void GlDrawer::gatherFrame(Game& game) {
   suns_.clear();
   sceneLights_.clear();
   drawables_.clear();
+  looks_.beginFrame();
   anyLight_ = false;
   picturesResolved_ = false;
   for (const auto& object : game.objects()) {
@@ -894,20 +909,20 @@ void GlDrawer::gatherFrame(Game& game) {
     bool cameraSeen = false, lightSeen = false;
     for (const auto& component : object->components()) {
       Component* c = component.get();
-      if (const auto* renderer = dynamic_cast<const Renderer*>(c)) {
+      if (const auto* renderer = c->as<Renderer>()) {
         gatherRenderer(*renderer);
-      } else if (const auto* text = dynamic_cast<const TextMesh*>(c)) {
+      } else if (const auto* text = c->as<TextMesh>()) {
         gatherText(*text);
-      } else if (const auto* light = dynamic_cast<const Light*>(c); light && !lightSeen) {
+      } else if (const auto* light = c->as<Light>(); light && !lightSeen) {
         lightSeen = true;
         if (light->enabled()) gatherLight(*light);
-      } else if (auto* camera = dynamic_cast<Camera*>(c); camera && !cameraSeen) {
+      } else if (auto* camera = c->as<Camera>(); camera && !cameraSeen) {
         cameraSeen = true;
         if (camera->enabled()) cameras_.push_back(camera);
       }
     }
   }
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  sortInPlace(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   const Color& ambient = game.renderSettings().ambientLight;
   ambient_ = glm::vec3(ambient.r, ambient.g, ambient.b);
 }
@@ -917,15 +932,18 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
   // covers the whole screen).
   if (!drawsRenderer(r)) return;
   const Object& object = r.object();
+  const size_t lookIndex = recallLook(r);
+  const Look& look = looks_[lookIndex];
   Drawable& d = drawables_.emplace_back();
   d.renderer = &r;
+  d.look = lookIndex;
   d.sortingOrder = r.sortingOrder;
   d.still = r.staticLayer;
   d.position = object.position();
   d.figure = figurePlace(object);
-  if (r.mesh == "bar") return;
+  if (look.bar) return;
   d.place = d.figure * object.localToWorld();
-  d.model = models_.find(r.mesh);
+  d.model = look.model;
   if (d.model)
     d.animator = animatorOf(object);
   else
@@ -938,10 +956,53 @@ void GlDrawer::gatherRenderer(const Renderer& r) {
   const glm::vec3 feet = object.position();
   Drawable& shadow = drawables_.emplace_back();
   shadow.renderer = &r;
+  shadow.look = lookIndex;
   shadow.shadow = true;
   shadow.position = feet;
   shadow.place = shadowPlace(model, place, feet, model.figure);
   shadow.sortingOrder = kShadowOrder;
+}
+
+size_t GlDrawer::recallLook(const Renderer& r) {
+  bool kept = false;
+  const size_t index = looks_.recall(r.object().serial(), &r, kept);
+  Look& look = looks_[index];
+  if (!kept || look.mesh != r.mesh) {
+    look.mesh = r.mesh;
+    look.bar = r.mesh == "bar";
+    look.model = look.bar ? nullptr : models_.find(r.mesh);
+    look.own = look.bar || modelExists(r.mesh);  // colours of their own, no picture
+    look.shape = &meshFor(r.mesh);
+    look.drawn = nullptr;
+  }
+  if (!kept || look.texture != r.material.mainTexture) {
+    look.texture = r.material.mainTexture;
+    look.drawn = look.material = nullptr;
+  }
+  return index;
+}
+
+const GlTexture& GlDrawer::spritePicture(const UIImage& image, int layer) {
+  bool kept = false;
+  SpriteLook& look = sprites_[sprites_.recall({layer, image.object().serial()}, &image, kept)];
+  if (!kept || !look.picture || look.sprite != image.sprite) {
+    look.sprite = image.sprite;
+    look.picture = &textures_.texture(image.sprite);
+  }
+  return *look.picture;
+}
+
+const GlTexture& GlDrawer::pictureNamed(NamedPicture& slot, std::string_view name) {
+  if (!slot.picture || slot.name != name) {
+    slot.name = name;
+    slot.picture = &textures_.texture(slot.name);
+  }
+  return *slot.picture;
+}
+
+const GlTexture& GlDrawer::white() {
+  if (!white_) white_ = &textures_.texture(std::string());
+  return *white_;
 }
 
 glm::mat4 GlDrawer::shadowPlace(const Model& model, const glm::mat4& place, glm::vec3 feet, bool figure) {
@@ -1005,32 +1066,38 @@ void GlDrawer::gatherLight(const Light& light) {
 void GlDrawer::resolvePictures() {
   // Pictures are made on first use and numbered as they are made, and the number orders level
   // neighbours: so they are asked for in one fixed order (every drawable's own first, then
-  // the material's), and not at all in a frame that no camera draws.
+  // the material's), and not at all in a frame that no camera draws. A look resolved in an
+  // earlier frame asks for nothing: its pictures are made already.
   picturesResolved_ = true;
   for (Drawable& d : drawables_) {
     if (!d.renderer) continue;
-    const Renderer& r = *d.renderer;
-    const bool own = r.mesh == "bar" || modelExists(r.mesh);  // colours of their own, no picture
-    d.texture = textures_.texture(d.shadow ? std::string("fx/shadow") : own ? std::string() : r.material.mainTexture).id;
+    if (d.shadow) {
+      if (!shadowPicture_) shadowPicture_ = &textures_.texture("fx/shadow");
+      d.texture = shadowPicture_->id;
+      continue;
+    }
+    Look& look = looks_[d.look];
+    if (!look.drawn) look.drawn = look.own ? &white() : &textures_.texture(look.texture);
+    d.texture = look.drawn->id;
   }
   for (Drawable& d : drawables_) {
     if (!d.renderer) continue;
     if (d.shadow) {
       d.seeThrough = true;
-      d.picture = &textures_.texture("fx/shadow");
+      d.picture = shadowPicture_;
       continue;
     }
-    const Material& m = d.renderer->material;
-    d.seeThrough = m.color.a < 0.999f || textures_.texture(m.mainTexture).seeThrough;
-    if (!d.model && d.renderer->mesh != "bar") d.picture = &textures_.texture(m.mainTexture);
+    Look& look = looks_[d.look];
+    if (!look.material) look.material = &textures_.texture(look.texture);
+    d.seeThrough = d.renderer->material.color.a < 0.999f || look.material->seeThrough;
+    if (!d.model && !look.bar) d.picture = look.material;
   }
   keys_.clear();
   for (const Drawable& d : drawables_) keys_.push_back({d.position, d.sortingOrder, d.seeThrough, d.texture});
 }
 
 void GlDrawer::useNearLights() {
-  std::stable_sort(nearLights_.begin(), nearLights_.end(),
-                   [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
+  sortInPlace(nearLights_, [](const NearLight& a, const NearLight& b) { return a.distance < b.distance; });
   std::array<glm::vec3, kMostLights> pointPosition{}, spotPosition{}, spotDirection{};
   std::array<glm::vec4, kMostLights> pointColor{}, spotColor{};
   std::array<glm::vec2, kMostLights> spotCone{};
@@ -1313,13 +1380,14 @@ void GlDrawer::batchItems(const CameraView& view, glm::vec3 cameraForward, size_
 
 void GlDrawer::addRenderer(const Drawable& d, const CameraView& view, glm::vec3 cameraForward) {
   const Renderer& r = *d.renderer;
+  const Look& look = looks_[d.look];
   const glm::vec4 color = r.material.color.toVec4();
-  if (r.mesh == "bar") {
+  if (look.bar) {
     addBar(r, view.rotation, d.figure, d.figure[0][0]);  // a uniform scaling: its first entry is the scale
     return;
   }
   if (d.model) {
-    addModel(*d.model, animatorPose(d.animator), d.place, textures_.texture(""), color);
+    addModel(*d.model, animatorPose(d.animator), d.place, white(), color);
     return;
   }
   const SurfaceLight light = lightOn(d, cameraForward);
@@ -1327,7 +1395,7 @@ void GlDrawer::addRenderer(const Drawable& d, const CameraView& view, glm::vec3 
   const glm::vec4 shown = texture.keepsHue ? hueKeepingTint(color) : color;
   // A round picture shown whole needs no fan: the quad shows the same disc.
   const bool whole = r.material.textureScale == glm::vec2(1.0f) && r.material.textureOffset == glm::vec2(0.0f);
-  const Mesh& mesh = r.mesh == "disc" && texture.round && whole ? quad_ : meshFor(r.mesh);
+  const Mesh& mesh = look.shape == &disc_ && texture.round && whole ? quad_ : *look.shape;
   add(mesh.vertices, d.place, texture, shown, r.material.textureScale, r.material.textureOffset, &light);
 }
 
@@ -1349,7 +1417,7 @@ void GlDrawer::drawInterface(Game& game) {
   const Screen& screen = game.screen();
   const float dpi = screen.dpiScale;
   const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
-  const GlTexture& white = textures_.texture("");
+  const GlTexture& white = this->white();
   std::vector<Vertex>& vertices = interfaceVertices_;
   beginPass(pixels);
   auto rectangle = [&](float x0, float y0, float x1, float y1) {
@@ -1361,8 +1429,8 @@ void GlDrawer::drawInterface(Game& game) {
   for (const auto& object : game.objects())
     if (object->hasUiElement() && object->activeInHierarchy() && !object->isRemoved())
       interfaceOrder_.emplace_back(stackingLayer(*object), object.get());
-  std::stable_sort(interfaceOrder_.begin(), interfaceOrder_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  sortInPlace(interfaceOrder_, [](const auto& a, const auto& b) { return a.first < b.first; });
+  sprites_.beginFrame();
   for (const auto& [layer, object] : interfaceOrder_) {
     const bool hasImage = object->get<UIImage>() != nullptr;
     const UIOutline* outline = object->get<UIOutline>();
@@ -1370,18 +1438,18 @@ void GlDrawer::drawInterface(Game& game) {
     bool outlined = false;  // the object's first image or button look gets the outline
     for (const auto& component : object->components()) {
       if (!component->enabled()) continue;
+      const Component& part = *component;
       if (outline && !outlined) {
-        const auto* rect = dynamic_cast<const UIRect*>(component.get());
-        const bool framed = rect && (dynamic_cast<const UIImage*>(rect) ||
-                                     (!hasImage && dynamic_cast<const UIButton*>(rect)));
+        const UIRect* framed = part.as<UIImage>();
+        if (!framed && !hasImage) framed = part.as<UIButton>();
         if (framed) {
-          addOutline(rect->screenRect(), *outline, dpi);
+          addOutline(framed->screenRect(), *outline, dpi);
           outlined = true;
-        } else if (const auto* text = dynamic_cast<const UIText*>(component.get()); text && !hasImage) {
+        } else if (part.as<UIText>() && !hasImage) {
           outlined = true;  // a text's outline: copies of it, offset, under it (below)
         }
       }
-      if (auto* image = dynamic_cast<const UIImage*>(component.get())) {
+      if (auto* image = part.as<UIImage>()) {
         Rect r = image->screenRect();
         float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         if (image->fillMethod == UIImage::FillMethod::Radial) {
@@ -1414,19 +1482,19 @@ void GlDrawer::drawInterface(Game& game) {
         }
         // A button's own picture fades with it when it cannot be pressed.
         const UIButton* own = object->get<UIButton>();
-        add(vertices, glm::mat4(1.0f), textures_.texture(image->sprite),
+        add(vertices, glm::mat4(1.0f), spritePicture(*image, layer),
             faded(image->color.toVec4(), !own || !own->enabled() || own->interactable));
-      } else if (auto* button = dynamic_cast<const UIButton*>(component.get())) {
+      } else if (auto* button = part.as<UIButton>()) {
         if (hasImage) continue;  // the button's own picture is its look
         Rect r = button->screenRect();
         rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
         Color look = button->interactable ? Color{0.85f, 0.85f, 0.85f, 1.0f} : Color{0.6f, 0.6f, 0.6f, 1.0f};
         add(vertices, glm::mat4(1.0f), white, look.toVec4());
-      } else if (auto* slider = dynamic_cast<const UISlider*>(component.get())) {
+      } else if (auto* slider = part.as<UISlider>()) {
         addSlider(*slider, dpi);
-      } else if (auto* dropdown = dynamic_cast<const UIDropdown*>(component.get())) {
+      } else if (auto* dropdown = part.as<UIDropdown>()) {
         addDropdown(*dropdown, dpi);
-      } else if (auto* text = dynamic_cast<const UIText*>(component.get())) {
+      } else if (auto* text = part.as<UIText>()) {
         const FittedText& fit = text->fitted();
         const GlTexture* texture =
             textures_.text(fit.text, textPixels(fit.fontSize, screen.dpiScale), alignmentOfAnchor(text->alignment));
@@ -1465,7 +1533,7 @@ void GlDrawer::addRectangle(float x0, float y0, float x1, float y1, const GlText
 }
 
 void GlDrawer::addFrame(const Rect& r, float width, glm::vec4 color) {
-  const GlTexture& white = textures_.texture("");
+  const GlTexture& white = this->white();
   const float x0 = r.x - width, y0 = r.y - width, x1 = r.x + r.width + width, y1 = r.y + r.height + width;
   addRectangle(x0, y0, x1, r.y, white, color);
   addRectangle(x0, r.y + r.height, x1, y1, white, color);
@@ -1489,14 +1557,14 @@ void GlDrawer::addTextIn(const std::string& text, int fontSize, TextAnchor align
 void GlDrawer::addSlider(const UISlider& slider, float dpi) {
   const Rect r = slider.screenRect();
   const bool on = slider.interactable;
-  const GlTexture& white = textures_.texture("");
+  const GlTexture& white = this->white();
   // The groove across the middle, filled up to the knob, and the knob as tall as the slider.
   const float mid = r.y + 0.5f * r.height, half = std::max(2.0f * dpi, 0.16f * r.height);
   const float knob = r.height;
   const float x = r.x + 0.5f * knob + slider.normalizedValue() * std::max(0.0f, r.width - knob);
   addRectangle(r.x, mid - half, r.x + r.width, mid + half, white, faded(kGroove, on));
   addRectangle(r.x, mid - half, x, mid + half, white, faded(kFill, on));
-  addRectangle(x - 0.5f * knob, r.y, x + 0.5f * knob, r.y + r.height, textures_.texture("ui/knob"),
+  addRectangle(x - 0.5f * knob, r.y, x + 0.5f * knob, r.y + r.height, pictureNamed(knobPicture_, "ui/knob"),
                faded(glm::vec4(1.0f), on));
   const Rect value{r.x + r.width + kValueGap * dpi, r.y, 4.0f * r.height + 40.0f * dpi, r.height};
   addTextIn(slider.valueText(), kControlFontSize, TextAnchor::MiddleLeft, value, faded(kLightText, on), dpi);
@@ -1505,7 +1573,7 @@ void GlDrawer::addSlider(const UISlider& slider, float dpi) {
 void GlDrawer::addDropdown(const UIDropdown& dropdown, float dpi) {
   const Rect r = dropdown.screenRect();
   const bool on = dropdown.interactable;
-  addRectangle(r.x, r.y, r.x + r.width, r.y + r.height, textures_.texture("ui/button"), faded(kBox, on));
+  addRectangle(r.x, r.y, r.x + r.width, r.y + r.height, pictureNamed(boxPicture_, "ui/button"), faded(kBox, on));
   const float pad = 10.0f * dpi, arrow = std::min(r.height, 28.0f * dpi);
   addTextIn(dropdown.selectedText(), kControlFontSize, TextAnchor::MiddleLeft,
             Rect{r.x + pad, r.y, r.width - 2.0f * pad - arrow, r.height}, faded(kBoxText, on), dpi);
@@ -1513,13 +1581,13 @@ void GlDrawer::addDropdown(const UIDropdown& dropdown, float dpi) {
   const float cx = r.x + r.width - pad - 0.5f * arrow, cy = r.y + 0.5f * r.height, a = 0.3f * arrow;
   interfaceVertices_ = {{cx - a, cy + 0.5f * a, 0, 0.5f, 0.5f}, {cx + a, cy + 0.5f * a, 0, 0.5f, 0.5f},
                         {cx, cy - 0.6f * a, 0, 0.5f, 0.5f}};
-  add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(""), faded(kBoxText, on));
+  add(interfaceVertices_, glm::mat4(1.0f), white(), faded(kBoxText, on));
 }
 
 void GlDrawer::addOpenList(Game& game, float dpi) {
   const UIDropdown* open = game.ui().openDropdown();
   if (!open) return;
-  const GlTexture& white = textures_.texture("");
+  const GlTexture& white = this->white();
   const Rect list = open->listRect();
   addFrame(list, 2.0f * dpi, glm::vec4(0.1f, 0.1f, 0.1f, 1.0f));
   addRectangle(list.x, list.y, list.x + list.width, list.y + list.height, white, kBox);
@@ -1545,7 +1613,7 @@ void GlDrawer::addOutline(const Rect& r, const UIOutline& outline, float dpiScal
   auto strip = [&](float ax, float ay, float bx, float by) {
     interfaceVertices_ = {{ax, ay, 0, 0, 0}, {bx, ay, 0, 1, 0}, {bx, by, 0, 1, 1},
                           {ax, ay, 0, 0, 0}, {bx, by, 0, 1, 1}, {ax, by, 0, 0, 1}};
-    add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(""), outline.effectColor.toVec4());
+    add(interfaceVertices_, glm::mat4(1.0f), white(), outline.effectColor.toVec4());
   };
   strip(x0, y0, x1, r.y);                         // below
   strip(x0, r.y + r.height, x1, y1);              // above
@@ -1571,7 +1639,7 @@ void GlDrawer::drawPointer(Game& game) {
   beginPass(glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height)));
   interfaceVertices_ = {{x0, y0, 0, 0, 0}, {x1, y0, 0, 1, 0}, {x1, y1, 0, 1, 1},
                         {x0, y0, 0, 0, 0}, {x1, y1, 0, 1, 1}, {x0, y1, 0, 0, 1}};
-  add(interfaceVertices_, glm::mat4(1.0f), textures_.texture(picture.texture), glm::vec4(1.0f));
+  add(interfaceVertices_, glm::mat4(1.0f), pictureNamed(pointerPicture_, picture.texture), glm::vec4(1.0f));
   foldBatch();
   endPass();
 }
@@ -1592,10 +1660,10 @@ void GlDrawer::drawGui(Game& game) {
     fold(&anchor, sizeof anchor);
     if (tracking_) foldGuiTiles(look, sizeof look, command.text, r.x, r.y, r.width, r.height, game.screen().height);
   }
-  if (!imgui_ || dry_) return;
-  // A frame without GUI draws none: Dear ImGui's font texture and shaders are made at its
-  // first frame, and a conquest battle never needs them (a few megabytes of the GL's).
-  if (commands.empty()) return;
+  // A frame without GUI (most of them) opens no GUI frame: its start, its render and the GL
+  // state its backend saves and restores would draw nothing, and Dear ImGui's font texture
+  // and shaders are made at its first frame, which a conquest battle never needs.
+  if (!imgui_ || dry_ || commands.empty()) return;
   const Screen& screen = game.screen();
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(screen.width), static_cast<float>(screen.height));

@@ -95,6 +95,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -108,6 +109,7 @@
 #include "art/Model.h"
 #include "art/Models.h"
 #include "device/FrameDamage.h"
+#include "device/FrameRecall.h"
 #include "device/GlTextures.h"
 #include "device/KeptFrame.h"
 #include "device/StaticLayer.h"
@@ -125,6 +127,7 @@ class Renderer;
 class TextMesh;
 class UIOutline;
 class UIDropdown;
+class UIImage;
 class UIRect;
 class UISlider;
 struct CameraView;
@@ -180,6 +183,10 @@ class GlDrawer {
     double partShare = 0.0;
   };
   const DamageCounts& damageCounts() const { return damageCounts_; }
+  // The renderers whose looks are remembered from the last frame gathered (what a renderer
+  // gone must not be among).
+  size_t lookCount() const { return looks_.size(); }
+  size_t spriteCount() const { return sprites_.size(); }  // the same for interface images
   // How often the static layer was drawn into its picture since construction, and whether
   // the last draw() showed the picture instead of drawing the static renderers.
   int staticLayerDraws() const { return staticLayer_.draws(); }
@@ -259,6 +266,11 @@ class GlDrawer {
   void renderGuiInDamage(int screenHeight);
   void gatherFrame(Game& game);
   void gatherRenderer(const Renderer& renderer);
+  // The index in looks_ of what `renderer` looks like this frame: last frame's entry when it
+  // is the same renderer and its names have not changed, else one resolved anew.
+  size_t recallLook(const Renderer& renderer);
+  // The picture of no texture (plain white), asked for when first needed.
+  const GlTexture& white();
   void gatherText(const TextMesh& text);
   void gatherLight(const Light& light);
   // The drawables' textures, asked for once a frame when the first camera draws.
@@ -351,6 +363,36 @@ class GlDrawer {
   std::vector<Sun> suns_;
   std::vector<NearLight> sceneLights_;   // point and spot lights that reach anything
   std::vector<Drawable> drawables_;      // renderers and world texts, in creation order
+  // What a renderer's names (its mesh and its material's texture) resolved to, kept from one
+  // frame to the next (FrameRecall.h) so that a frame looks up nothing by name unless a name
+  // changed; a renderer gone leaves no entry behind.
+  struct Look {
+    std::string mesh, texture;  // the names the rest was resolved from
+    const Mesh* shape = nullptr;          // the built-in mesh it is drawn with
+    const Model* model = nullptr;         // or the model
+    bool bar = false;                     // or a health bar
+    bool own = false;                     // a bar or a model: colours of its own, no picture
+    const GlTexture* drawn = nullptr;     // what it is grouped by and drawn with (resolvePictures)
+    const GlTexture* material = nullptr;  // its material's picture (resolvePictures)
+  };
+  FrameRecall<uint64_t, Look> looks_;  // by the object's serial: an address may be reused
+  // The picture an interface image's sprite names, kept from frame to frame in the same way,
+  // by stacking layer and serial.
+  struct SpriteLook {
+    std::string sprite;
+    const GlTexture* picture = nullptr;
+  };
+  FrameRecall<std::pair<int, uint64_t>, SpriteLook> sprites_;
+  const GlTexture& spritePicture(const UIImage& image, int layer);
+  const GlTexture* white_ = nullptr;
+  // A picture one place asks for by a name that seldom changes: looked up when it does.
+  struct NamedPicture {
+    std::string name;
+    const GlTexture* picture = nullptr;
+  };
+  const GlTexture& pictureNamed(NamedPicture& slot, std::string_view name);
+  NamedPicture knobPicture_, boxPicture_, pointerPicture_;
+  const GlTexture* shadowPicture_ = nullptr;
   bool picturesResolved_ = false;
   glm::vec3 ambient_{1.0f};
   bool anyLight_ = false;       // the scene has a Light: surfaces are lit

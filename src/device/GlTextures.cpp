@@ -19,8 +19,9 @@ namespace outposts {
 namespace {
 
 constexpr uint64_t kTextKeptFrames = 180;  // three seconds at 60 fps
-// Texels a side: 4 MB, room for a screenful of texts several times over (a full atlas starts
-// afresh); one of 2048 held 16 MB for texts that fill a tenth of it.
+// Texels a side: 1 MB (one byte a texel), room for a screenful of texts several times over
+// (a full atlas starts afresh); one of 2048 held 16 MB in four bytes a texel for texts that
+// fill a tenth of it.
 constexpr int kAtlasSize = 1024;
 constexpr int kAtlasTallest = 256;         // taller texts get a texture of their own
 // GL_EXT_texture_filter_anisotropic's name, which the ES 3.0 headers leave out.
@@ -148,14 +149,17 @@ const GlTexture& GlTextures::texture(const std::string& name) {
 }
 
 void GlTextures::replace(const std::string& name, const Picture& picture) {
-  if (auto it = textures_.find(name); it != textures_.end()) {
-    glDeleteTextures(1, &it->second.id);
-    textures_.erase(it);
-  }
+  auto it = textures_.find(name);
+  if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
   GlTexture t = upload(picture.width, picture.height, picture.rgba.data(), 0, picture.seeThrough, picture.repeat);
   t.round = picture.round;
   applyFiltering(t);
-  textures_.emplace(name, t);
+  // In place: whoever holds the entry (the drawer keeps what each renderer draws with) sees
+  // the new picture.
+  if (it != textures_.end())
+    it->second = t;
+  else
+    textures_.emplace(name, t);
 }
 
 void GlTextures::applyFiltering(const GlTexture& t) const {
@@ -198,7 +202,7 @@ int GlTextures::lineSkip(int pixelHeight) {
 
 const GlTexture* GlTextures::text(const std::string& text, int pixelHeight, TextAlignment alignment) {
   if (text.empty() || pixelHeight <= 0) return nullptr;
-  auto key = std::make_tuple(text, pixelHeight, static_cast<int>(alignment));
+  const TextOrder::View key{text, pixelHeight, static_cast<int>(alignment)};
   auto it = texts_.find(key);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
@@ -221,7 +225,7 @@ const GlTexture* GlTextures::text(const std::string& text, int pixelHeight, Text
   const bool packed = placeInAtlas(rgba->w, rgba->h, rgba->pixels, rgba->pitch, t);
   if (!packed) t = upload(rgba->w, rgba->h, rgba->pixels, rgba->pitch / 4, true, false);
   SDL_FreeSurface(rgba);
-  auto& cached = texts_[key];
+  auto& cached = texts_[TextKey{text, pixelHeight, static_cast<int>(alignment)}];
   cached.texture = t;
   cached.lastUsed = frame_;
   cached.inAtlas = packed;
@@ -243,21 +247,30 @@ bool GlTextures::placeInAtlas(int width, int height, const void* rgba, int pitch
   if (!atlas_.id) {
     glGenTextures(1, &atlas_.id);
     glBindTexture(GL_TEXTURE_2D, atlas_.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Texts are white, to be tinted: the atlas keeps only their coverage, one byte a texel,
+    // and reads back as white with that alpha.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     // No mipmaps: they would have to be made again for every new text.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
-  std::vector<uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-  for (int row = 0; row < height; ++row)
-    std::memcpy(&padded[(static_cast<size_t>(row + 1) * static_cast<size_t>(w) + 1) * 4],
-                static_cast<const uint8_t*>(rgba) + static_cast<size_t>(row) * static_cast<size_t>(pitch),
-                static_cast<size_t>(width) * 4);
+  // The text's alpha (the fourth byte of each texel), with its clear border.
+  std::vector<uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* from = static_cast<const uint8_t*>(rgba) + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    uint8_t* to = &padded[static_cast<size_t>(row + 1) * static_cast<size_t>(w) + 1];
+    for (int column = 0; column < width; ++column) to[column] = from[static_cast<size_t>(column) * 4 + 3];
+  }
   glBindTexture(GL_TEXTURE_2D, atlas_.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, atlas_.x, atlas_.y, w, h, GL_RED, GL_UNSIGNED_BYTE, padded.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, atlas_.x, atlas_.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
   constexpr float kTexel = 1.0f / static_cast<float>(kAtlasSize);
   out.id = atlas_.id;
   out.width = width;

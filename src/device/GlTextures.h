@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -52,9 +53,11 @@ class GlTextures {
   GlTextures& operator=(const GlTextures&) = delete;
   ~GlTextures();
 
-  // The texture for a material's name; made on first use, kept.
+  // The texture for a material's name; made on first use, kept. The reference stays valid
+  // as long as this store, and shows what replace() puts in its place.
   const GlTexture& texture(const std::string& name);
-  // Makes the texture of `name` again from `picture` (a graph the game painted anew).
+  // Makes the texture of `name` again from `picture` (a graph the game painted anew), in the
+  // same entry.
   void replace(const std::string& name, const Picture& picture);
   // `text` rasterised with lines `pixelHeight` pixels apart (its line skip), lines lined up
   // by `alignment`. Null for empty text or when the font is missing. Valid until the next
@@ -93,7 +96,22 @@ class GlTextures {
 
   std::unordered_map<std::string, GlTexture> textures_;
   std::map<int, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, int>, CachedText> texts_;
+  // A text's key, and its order, which finds a text by a view of it: asking for a text that
+  // is cached copies nothing.
+  struct TextKey {
+    std::string text;
+    int pixelHeight = 0;
+    int alignment = 0;
+  };
+  struct TextOrder {
+    using is_transparent = void;
+    using View = std::tuple<std::string_view, int, int>;
+    static View view(const TextKey& k) { return {k.text, k.pixelHeight, k.alignment}; }
+    static const View& view(const View& v) { return v; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return view(a) < view(b); }
+  };
+  std::map<TextKey, CachedText, TextOrder> texts_;
   Atlas atlas_;
   uint64_t frame_ = 0;
   bool ttfStarted_ = false;

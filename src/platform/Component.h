@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/StepScheduler.h"
 
@@ -51,6 +52,20 @@ class Component {
   virtual void onGUI() {}
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onScreenChange() {}
+
+  // This component as a T when it was added as one, else null. T is a final class, so the
+  // answer is a comparison of class keys, not a cast walking the class tree: the drawer
+  // sorts every component of the scene this way every frame.
+  template <class T>
+  T* as() {
+    static_assert(std::is_final_v<T>, "as<T>() tells final classes apart; use dynamic_cast for a base class");
+    return classKey_ == classKeyOf<T>() ? static_cast<T*>(this) : nullptr;
+  }
+  template <class T>
+  const T* as() const {
+    static_assert(std::is_final_v<T>, "as<T>() tells final classes apart; use dynamic_cast for a base class");
+    return classKey_ == classKeyOf<T>() ? static_cast<const T*>(this) : nullptr;
+  }
 
   Object& object() const { return *object_; }
   Game& game() const { return *game_; }

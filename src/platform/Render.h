@@ -114,7 +114,7 @@ class TextMesh final : public Component {
 // A light at its object. Directional lights shine along the object's forward from
 // infinitely far; point lights reach `range` units around the object; spot lights shine
 // along the forward in a cone of `spotAngle` degrees (full angle) up to `range`.
-class Light : public Component {
+class Light final : public Component {
  public:
   enum class Type { Directional, Point, Spot };
 

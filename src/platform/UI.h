@@ -112,7 +112,7 @@ int stackingLayer(const Object& object);
 // font's metrics (TextFit.h): broken at its spaces when `wrap` allows, else drawn smaller
 // step by step down to minFontSize, never cut; one that fits keeps its size. fitted() is
 // what is drawn.
-class UIText : public UIRect {
+class UIText final : public UIRect {
  public:
   std::string text;
   int fontSize = 14;
@@ -141,7 +141,7 @@ class UIText : public UIRect {
 
 // A picture (or a plain tinted panel when the sprite is ""). fillAmount 0..1 shows that part
 // of it along the fill method: from the left, from the bottom, or clockwise from the top.
-class UIImage : public UIRect {
+class UIImage final : public UIRect {
  public:
   enum class FillMethod { None, Horizontal, Vertical, Radial };
 
@@ -152,7 +152,7 @@ class UIImage : public UIRect {
 };
 
 // Runs its handlers when the player clicks or taps it (see UISystem::dispatchClicks).
-class UIButton : public UIRect {
+class UIButton final : public UIRect {
  public:
   bool interactable = true;
   std::vector<std::function<void()>> onClick;
@@ -167,7 +167,7 @@ class UIButton : public UIRect {
 
 // A value between minValue and maxValue that the player drags along the element's width,
 // minValue at the left edge. Handlers hear each change of the value, with the new value.
-class UISlider : public UIRect {
+class UISlider final : public UIRect {
  public:
   float minValue = 0.0f;
   float maxValue = 1.0f;
@@ -203,7 +203,7 @@ class UISlider : public UIRect {
 // drop-down shows the chosen option's text; a click opens it (UISystem): its options are
 // then listed in rows as tall as the drop-down, below it or, when they would leave the
 // screen there, above it, over everything, until one is chosen or the list is closed.
-class UIDropdown : public UIRect {
+class UIDropdown final : public UIRect {
  public:
   std::vector<std::string> options;
   // Options that cannot be chosen (false), listed greyed; missing entries can be chosen.
@@ -232,7 +232,7 @@ class UIDropdown : public UIRect {
 };
 
 // An outline around the text or image of the same object, offset by effectDistance pixels.
-class UIOutline : public Component {
+class UIOutline final : public Component {
  public:
   Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
   glm::vec2 effectDistance{1.0f, -1.0f};
