@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnFrame.h"
 #include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -163,12 +164,8 @@ class Board {
 class Frames {
  public:
   Frames(Game& game, bool targetKeeps) : game_(game) {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
     WindowFault fault;
-    window_ = Window::open(options, fault);
+    window_ = testdisplay::openHiddenWindow(kWidth, kHeight, fault);
     if (!window_) return;
     tracking_ = std::make_unique<GlDrawer>();
     tracking_->setDrawsDamage(true);

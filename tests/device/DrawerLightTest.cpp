@@ -34,14 +34,7 @@ class LitGround {
   explicit LitGround(int width = kSide) : width_(width) {
     game_.screen().width = width;
     game_.screen().height = kSide;
-    Object& camera = game_.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.setPosition({0.0f, 10.0f, 0.0f});
-    camera.setEulerAngles({90.0f, 0.0f, 0.0f});
-    Camera& lens = camera.add<Camera>();
-    lens.orthographic = true;
-    lens.orthographicSize = 5.0f;
-    lens.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    Camera& lens = testdisplay::addTopDownCamera(game_, Color{0.0f, 0.0f, 0.0f, 1.0f});
     lens.viewport = {0.0f, 0.0f, static_cast<float>(kSide) / static_cast<float>(width), 1.0f};
     Object& ground = game_.createObject("Ground");
     ground.setLocalScale({10.0f, 1.0f, 10.0f});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnFrame.h"
 #include "UnderDisplay.h"
 #include "art/Picture.h"
 #include "device/GlDrawer.h"
@@ -53,20 +54,9 @@ class Frames {
   Frames() {
     game_.screen().width = kWidth;
     game_.screen().height = kHeight;
-    Object& camera = game_.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.setPosition({0.0f, 10.0f, 0.0f});
-    camera.setEulerAngles({90.0f, 0.0f, 0.0f});
-    Camera& lens = camera.add<Camera>();
-    lens.orthographic = true;
-    lens.orthographicSize = 5.0f;
-    lens.background = Color{0.0f, 0.0f, 0.0f, 1.0f};
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
+    testdisplay::addTopDownCamera(game_, Color{0.0f, 0.0f, 0.0f, 1.0f});
     WindowFault fault;
-    window_ = Window::open(options, fault);
+    window_ = testdisplay::openHiddenWindow(kWidth, kHeight, fault);
     if (!window_) return;
     drawer_ = std::make_unique<GlDrawer>();
     target_ = std::make_unique<OffscreenTarget>(kWidth, kHeight);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnFrame.h"
 #include "UnderDisplay.h"
 #include "device/GlDrawer.h"
 #include "device/GlReadback.h"
@@ -32,15 +33,7 @@ class StillGround {
   StillGround() {
     game_.screen().width = kWidth;
     game_.screen().height = kHeight;
-    Object& camera = game_.createObject("Main Camera");
-    camera.setTag("MainCamera");
-    camera.setPosition({0.0f, 10.0f, 0.0f});
-    camera.setEulerAngles({90.0f, 0.0f, 0.0f});
-    Camera& lens = camera.add<Camera>();
-    lens.orthographic = true;
-    lens.orthographicSize = 5.0f;
-    lens.background = Color{0.0f, 0.0f, 0.3f, 1.0f};
-    camera_ = &camera;
+    camera_ = &testdisplay::addTopDownCamera(game_, Color{0.0f, 0.0f, 0.3f, 1.0f}).object();
 
     Object& ground = game_.createObject("Ground");
     ground_ = &ground;
@@ -93,12 +86,8 @@ class StillGround {
 class Frames {
  public:
   explicit Frames(Game& game) : game_(game) {
-    WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.hidden = true;
     WindowFault fault;
-    window_ = Window::open(options, fault);
+    window_ = testdisplay::openHiddenWindow(kWidth, kHeight, fault);
     if (!window_) return;
     drawer_ = std::make_unique<GlDrawer>();
     target_ = std::make_unique<OffscreenTarget>(kWidth, kHeight);
