@@ -6,11 +6,12 @@
 
 #include <chrono>
 #include <functional>
-#include <regex>
+#include <string>
 #include <thread>
 
 #include "../ShippedData.h"
 #include "app/NetMatchService.h"
+#include "net/JoinCode.h"
 #include "net/MatchConnection.h"
 
 namespace outposts {
@@ -41,8 +42,13 @@ TEST(NetMatchService, AHostAndAJoinerMeetAndTheHostStartsTheMatch) {
   ASSERT_EQ(hosting.phase, Phase::Waiting) << hosting.fault;
   EXPECT_TRUE(hosting.owner);
   EXPECT_EQ(hosting.seat, 0);
-  EXPECT_TRUE(std::regex_match(hosting.code, std::regex("[A-Z2-9]{4}-[A-Z2-9]{4}"))) << hosting.code;
-  EXPECT_TRUE(std::regex_match(hosting.address, std::regex(".+:[0-9]+"))) << hosting.address;
+  EXPECT_FALSE(normalJoinCode(hosting.code).empty()) << hosting.code;
+  EXPECT_EQ(shownJoinCode(normalJoinCode(hosting.code)), hosting.code) << "shown as two groups of four";
+  const size_t colon = hosting.address.rfind(':');
+  ASSERT_NE(colon, std::string::npos) << hosting.address;
+  const std::string port = hosting.address.substr(colon + 1);
+  EXPECT_GT(colon, 0u) << hosting.address;
+  EXPECT_TRUE(!port.empty() && port.find_first_not_of("0123456789") == std::string::npos) << hosting.address;
 
   guest.join(loopback(hosting), hosting.code);
   ASSERT_TRUE(serveUntil(host, guest, [&] { return host.lobby().people == 0b011; })) << guest.lobby().fault;

@@ -376,7 +376,8 @@ TEST(Pictures, RoundPicturesAreClearOutsideTheirCircle) {
 TEST(Pictures, BaseLooksShowTheirSideKindAndLevel) {
   std::set<uint32_t> sides;
   for (const char* side : {"neutral", "player", "enemy", "outlander"}) {
-    const uint8_t* disc = at(makePicture(std::string("base/") + side + "/ground/1"), 0.5f, 0.5f);
+    const Picture base = makePicture(std::string("base/") + side + "/ground/1");
+    const uint8_t* disc = at(base, 0.5f, 0.5f);  // into `base`: the picture must outlive it
     sides.insert(uint32_t(disc[0]) << 16 | uint32_t(disc[1]) << 8 | disc[2]);
   }
   EXPECT_EQ(sides.size(), 4u) << "two sides share a colour";
