@@ -15,7 +15,6 @@ WindowOutput::WindowOutput(Game& game, Window& window, GlDrawer& drawer, bool sk
     : game_(game), window_(window), drawer_(drawer) {
   drawer_.setSkipsRepeats(skipRepeats);
   drawer_.setDrawsDamage(drawsDamage);
-  drawsDamage_ = drawsDamage;
   game_.setDrawer([&drawer](Game& g) { drawer.draw(g); });
 }
 
@@ -46,7 +45,7 @@ void WindowOutput::beforeTick(Game& game) {
   can.vsyncMissing = can.vsync ? "" : "this display cannot wait for its refresh";
   // A window that can show parts of its back buffer, never swapping it, keeps the picture
   // in it: the drawer draws what changed straight into it, and only that is shown.
-  partsShown_ = drawsDamage_ && window_.canPresentParts();
+  partsShown_ = drawer_.drawsDamage() && window_.canPresentParts();
   drawer_.setTargetKeepsPicture(partsShown_);
   // Someone else swapped the window (a replay watched in it): what its back buffer holds is
   // not this drawer's last frame.

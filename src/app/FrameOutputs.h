@@ -50,7 +50,6 @@ class WindowOutput final : public FrameOutput {
  private:
   Game& game_;
   Window& window_;
-  bool drawsDamage_ = true;
   bool partsShown_ = false;  // this frame is shown by copying what it drew again, not by a swap
   uint64_t swapsSeen_ = 0;   // the window's swaps after this output's last frame shown
   GlDrawer& drawer_;

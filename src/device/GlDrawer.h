@@ -170,6 +170,7 @@ class GlDrawer {
   // framebuffer bound when draw() began. Off by default (an offscreen picture is drawn whole
   // each time); the window's output turns it on.
   void setDrawsDamage(bool on) { drawsDamage_ = on; }
+  bool drawsDamage() const { return drawsDamage_; }
   // The framebuffer bound when draw() begins keeps what is drawn into it until the next
   // draw() (a window shown by copying its back buffer, never swapping it): the damage is
   // drawn straight into it, and the drawer keeps no picture of its own.

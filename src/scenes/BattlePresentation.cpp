@@ -183,36 +183,33 @@ Object& buildHud(Game& game) {
   return sound;  // the leftmost button
 }
 
-// A labelled button of the results panel (its parent's world y scale is 0.001).
-Object& addPanelButton(Game& game, Object& holder, const std::string& name, float x, const std::string& label) {
-  Object& button = game.createObject(name, &holder);
-  button.setLocalPosition({x, 0.0f, kButtonRow});
-  button.setLocalScale(kButtonScale);
-  addQuad(button, "ui/button");
-  addTapBox(button, kPanelThickness * kButtonScale.y);
-  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / kButtonScale.y, 0.0f}, 0.5f,
-                           TextAnchor::MiddleCenter, label);
-  text.object().setLocalScale({1.0f / kButtonScale.x, 1.0f, 1.0f / kButtonScale.z});
-  text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
-  button.add<TapTarget>().label = &text.object();
-  return button;
-}
-
-// A button of the panel's replay row (its parent's world y scale is 0.001): `size` design units.
-Object& addReplayButton(Game& game, Object& block, const std::string& name, glm::vec2 place, glm::vec2 size,
-                        const std::string& label) {
-  const glm::vec3 scale{size.x, kPanelThickness, size.y};
-  Object& button = game.createObject(name, &block);
-  button.setLocalPosition({place.x, 0.0f, place.y});
+// A labelled button of the results panel (its parent's world y scale is 0.001), `scale` its
+// size in design units, `textSize` its label's.
+Object& addLabelledButton(Game& game, Object& parent, const std::string& name, glm::vec3 position, glm::vec3 scale,
+                          float textSize, const std::string& label) {
+  Object& button = game.createObject(name, &parent);
+  button.setLocalPosition(position);
   button.setLocalScale(scale);
   addQuad(button, "ui/button");
   addTapBox(button, kPanelThickness * scale.y);
-  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / scale.y, 0.0f}, 0.4f,
+  TextMesh& text = addText(game, button, name + " label", {0.0f, 100.0f / scale.y, 0.0f}, textSize,
                            TextAnchor::MiddleCenter, label);
   text.object().setLocalScale({1.0f / scale.x, 1.0f, 1.0f / scale.z});
   text.color = Color{0.1f, 0.1f, 0.1f, 1.0f};
   button.add<TapTarget>().label = &text.object();
   return button;
+}
+
+// A button of the panel's row of buttons.
+Object& addPanelButton(Game& game, Object& holder, const std::string& name, float x, const std::string& label) {
+  return addLabelledButton(game, holder, name, {x, 0.0f, kButtonRow}, kButtonScale, 0.5f, label);
+}
+
+// A button of the panel's replay row: `size` design units.
+Object& addReplayButton(Game& game, Object& block, const std::string& name, glm::vec2 place, glm::vec2 size,
+                        const std::string& label) {
+  return addLabelledButton(game, block, name, {place.x, 0.0f, place.y}, {size.x, kPanelThickness, size.y}, 0.4f,
+                           label);
 }
 
 // A statistic line: its label, right-aligned, and its value text, which is returned.

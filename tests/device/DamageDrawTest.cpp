@@ -184,6 +184,13 @@ class Frames {
 
   std::vector<uint8_t> tracked() { return drawnBy(*tracking_, trackedInto_); }
   std::vector<uint8_t> twin() { return drawnBy(*whole_, wholeInto_); }
+  // The first frames are drawn whole (nothing kept yet, then the static layer): past them.
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      twin();
+      tracked();
+    }
+  }
   std::vector<uint8_t> fresh() {
     GlDrawer once;
     return drawnBy(once, wholeInto_);
@@ -251,11 +258,7 @@ TEST_P(DamageDraw, FramesDrawnWhereTheyChangedEqualFramesDrawnWhole) {
   board.game().renderSettings().antiAliasing = GetParam().antiAliasing;
   Frames frames(board.game(), GetParam().targetKeeps);
   ASSERT_TRUE(frames.ready());
-  // Settle: the first frames are drawn whole (nothing kept yet, then the static layer).
-  for (int i = 0; i < 3; ++i) {
-    frames.twin();
-    frames.tracked();
-  }
+  frames.settle();
   const std::vector<Change> kChanges = {
       {"nothing changes", [](Board&) {}, Kind::None},
       {"a column moves by a pixel", [](Board& b) { b.column().setPosition({-4.95f, 0.0f, -2.0f}); }, Kind::Part},
@@ -324,10 +327,7 @@ TEST_P(DamageDraw, AFramePartlyDrawnKeepsItsRectanglesFewAndApart) {
   board.game().renderSettings().antiAliasing = GetParam().antiAliasing;
   Frames frames(board.game(), GetParam().targetKeeps);
   ASSERT_TRUE(frames.ready());
-  for (int i = 0; i < 3; ++i) {
-    frames.twin();
-    frames.tracked();
-  }
+  frames.settle();
   // Things change in the four corners at once, the immediate-mode label among them.
   board.column().setPosition({-6.5f, 0.0f, -3.5f});
   board.counter().text = "Gold 99";
